@@ -65,7 +65,8 @@ KinEngineValues& kinEngine()
 
 std::array<KinPathRecord, kKinPaths>& kinPathRecords()
 {
-    static std::array<KinPathRecord, kKinPaths> records;
+    // built before any code runs: every move reads them, with no first-use check
+    constinit static std::array<KinPathRecord, kKinPaths> records;
     return records;
 }
 

@@ -57,15 +57,16 @@ struct KinPathRecord {
     KinM4 tableRotation = kKinIdentity;
     KinM4 pivotTranslation = kKinIdentity, centreMinus = kKinIdentity, centrePlus = kKinIdentity;
     KinM4 axisRotA = kKinIdentity, axisRotB = kKinIdentity, axisRotC = kKinIdentity;
-    KinM4 programTransform = kKinIdentity, programTransformInverse = kKinIdentity;
-    KinM4 slantFrame = kKinIdentity; // the plain slant mode's tilt and shift of programmed points
+    StampedM4 programTransform;
+    KinM4 programTransformInverse = kKinIdentity;
+    StampedM4 slantFrame; // the plain slant mode's tilt and shift of programmed points
     // Parts of the program transform: scaling, the plane rotation, a second rotation, the
     // mirror and its three axis mirrors; the stacked rotation steps and the last table turn.
     KinM4 scaleMatrix = kKinIdentity, coordRotation = kKinIdentity, coordRotation2 = kKinIdentity;
     KinM4 mirrorMatrix = kKinIdentity, mirrorX = kKinIdentity, mirrorY = kKinIdentity, mirrorZ = kKinIdentity;
     std::array<KinM4, 3> rotationSteps{kKinIdentity, kKinIdentity, kKinIdentity};
     KinM4 tableTurnResult = kKinIdentity;
-    KinM4 tableTransform = kKinIdentity;
+    StampedM4 tableTransform;
     KinM4 tableTransformInverse = kKinIdentity, tableTransformInverse2 = kKinIdentity;
     KinM4 progToMachine = kKinIdentity;
     KinM4 tableMoveMatrix = kKinIdentity;
