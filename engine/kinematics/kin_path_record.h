@@ -129,6 +129,10 @@ KinHandler kinCurrentHandler();
 // Calls the current channel's handler; false (and out untouched) when it has none.
 bool kinCallHandler(txpos& out, long command, double* a, double* b, double* c, txpos* p);
 
+// The current channel's machine point of a point in the program frame, as its handler
+// answers KIN_CMD_MACHINE_POINT; false (and out untouched) without a handler.
+bool kinMachinePoint(txpos& out, const txpos& p);
+
 // The tool-setting transform of the current channel's tool station (the mount a head is
 // fixed on); the identity when none is set.
 KinM4 kinStationToolSetting();
