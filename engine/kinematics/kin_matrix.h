@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "sl_types.h"
 #include "tx_math.h"
@@ -40,10 +41,13 @@ class StampedM4 {
 public:
     constexpr StampedM4() = default;
     explicit StampedM4(const KinM4& m) : m_(m), stamp_(nextStamp()) {}
+    // The same value written again keeps its stamp: what was worked out from it still holds.
     StampedM4& operator=(const KinM4& m)
     {
-        m_ = m;
-        stamp_ = nextStamp();
+        if (std::memcmp(m_.data(), m.data(), sizeof m_) != 0) {
+            m_ = m;
+            stamp_ = nextStamp();
+        }
         return *this;
     }
     operator const KinM4&() const { return m_; }

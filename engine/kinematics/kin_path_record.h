@@ -85,7 +85,7 @@ struct KinPathRecord {
     // line, without the set-up rotation; as the frame last built it, and as it stood when the
     // tables were last turned (kinTurnTo), which places the work.
     KinM4 tablesFrame = kKinIdentity;
-    KinM4 turnedTables = kKinIdentity;
+    StampedM4 turnedTables;
     std::array<double, 3> angleCache{};
     // The angles the kinematics stand at now (kinTurnTo), within a rotary move too, where
     // angleCache still holds the move's start.
