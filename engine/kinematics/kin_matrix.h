@@ -3,6 +3,9 @@
 // conversion to and from the geometry kernel's row-vector form.
 #pragma once
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "sl_types.h"
 #include "tx_math.h"
@@ -28,6 +31,37 @@ inline txpos posMultiM4x4(const txpos& p, const KinM4& m)
             m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
             m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11]};
 }
+// A matrix that carries a stamp naming its value: every assignment of a new value takes a
+// stamp no value had before, and copying the matrix copies its stamp with it, so the same
+// stamp always means the same value, bit for bit, even across whole-record copies. Readers
+// that keep something worked out from it compare stamps instead of the 128 bytes. It can
+// only be written whole: an element written in place would keep a stale stamp. The
+// identity a matrix starts as has stamp 0 (so that records of them need no start-up code).
+class StampedM4 {
+public:
+    constexpr StampedM4() = default;
+    explicit StampedM4(const KinM4& m) : m_(m), stamp_(nextStamp()) {}
+    // The same value written again keeps its stamp: what was worked out from it still holds.
+    StampedM4& operator=(const KinM4& m)
+    {
+        if (std::memcmp(m_.data(), m.data(), sizeof m_) != 0) {
+            m_ = m;
+            stamp_ = nextStamp();
+        }
+        return *this;
+    }
+    operator const KinM4&() const { return m_; }
+    const KinM4& value() const { return m_; }
+    double operator[](size_t i) const { return m_[i]; }
+    uint64_t stamp() const { return stamp_; }
+    friend bool operator==(const StampedM4& a, const KinM4& b) { return a.m_ == b; }
+
+private:
+    static uint64_t nextStamp();
+    KinM4 m_ = kKinIdentity;
+    uint64_t stamp_ = 0;
+};
+
 // Between this convention and tagSLm4x4s (the transpose); the one place that converts.
 KinM4 kinFromSL(const tagSLm4x4s& sl);
 tagSLm4x4s kinToSL(const KinM4& m);

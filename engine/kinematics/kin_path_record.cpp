@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "core/axis_table.h"
 #include "kinematics/kin_orientation.h"
+#include "kinematics/kin_types.h"
 #include "mchdef/mch_definition.h"
 #include "tx_math.h"
 
@@ -65,7 +67,8 @@ KinEngineValues& kinEngine()
 
 std::array<KinPathRecord, kKinPaths>& kinPathRecords()
 {
-    static std::array<KinPathRecord, kKinPaths> records;
+    // built before any code runs: every move reads them, with no first-use check
+    constinit static std::array<KinPathRecord, kKinPaths> records;
     return records;
 }
 
@@ -81,6 +84,40 @@ bool kinCallHandler(txpos& out, long command, double* a, double* b, double* c, t
     if (!h)
         return false;
     h(&out, command, a, b, c, p);
+    return true;
+}
+
+namespace {
+
+// The machine types whose machine point is the program point through progToMachine and
+// nothing else: every move asks for it, so they are spared the handler's call.
+bool machinePointIsItsMatrix(KinHandler h)
+{
+    static constexpr KinHandler kByMatrix[] = {kinTableABC, kinTableC,  kinIgnoreABC, kinSpnIndexTblYonC,
+                                               kinExSpnBTblC, kinSpnA, kinIngersoll};
+    thread_local KinHandler lastHandler = nullptr;
+    thread_local bool lastAnswer = false;
+    if (h != lastHandler) {
+        lastAnswer = std::find(std::begin(kByMatrix), std::end(kByMatrix), h) != std::end(kByMatrix);
+        lastHandler = h;
+    }
+    return lastAnswer;
+}
+
+} // namespace
+
+bool kinMachinePoint(txpos& out, const txpos& p)
+{
+    const int ch = currentChannel();
+    const KinHandler h = kinEngine().slots[ch];
+    if (!h)
+        return false;
+    if (machinePointIsItsMatrix(h)) {
+        out = posMultiM4x4(p, kinPathRecords()[ch].progToMachine);
+        return true;
+    }
+    double a = p.x, b = p.y, c = p.z;
+    h(&out, KIN_CMD_MACHINE_POINT, &a, &b, &c, nullptr);
     return true;
 }
 

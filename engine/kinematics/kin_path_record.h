@@ -57,15 +57,16 @@ struct KinPathRecord {
     KinM4 tableRotation = kKinIdentity;
     KinM4 pivotTranslation = kKinIdentity, centreMinus = kKinIdentity, centrePlus = kKinIdentity;
     KinM4 axisRotA = kKinIdentity, axisRotB = kKinIdentity, axisRotC = kKinIdentity;
-    KinM4 programTransform = kKinIdentity, programTransformInverse = kKinIdentity;
-    KinM4 slantFrame = kKinIdentity; // the plain slant mode's tilt and shift of programmed points
+    StampedM4 programTransform;
+    KinM4 programTransformInverse = kKinIdentity;
+    StampedM4 slantFrame; // the plain slant mode's tilt and shift of programmed points
     // Parts of the program transform: scaling, the plane rotation, a second rotation, the
     // mirror and its three axis mirrors; the stacked rotation steps and the last table turn.
     KinM4 scaleMatrix = kKinIdentity, coordRotation = kKinIdentity, coordRotation2 = kKinIdentity;
     KinM4 mirrorMatrix = kKinIdentity, mirrorX = kKinIdentity, mirrorY = kKinIdentity, mirrorZ = kKinIdentity;
     std::array<KinM4, 3> rotationSteps{kKinIdentity, kKinIdentity, kKinIdentity};
     KinM4 tableTurnResult = kKinIdentity;
-    KinM4 tableTransform = kKinIdentity;
+    StampedM4 tableTransform;
     KinM4 tableTransformInverse = kKinIdentity, tableTransformInverse2 = kKinIdentity;
     KinM4 progToMachine = kKinIdentity;
     KinM4 tableMoveMatrix = kKinIdentity;
@@ -84,7 +85,7 @@ struct KinPathRecord {
     // line, without the set-up rotation; as the frame last built it, and as it stood when the
     // tables were last turned (kinTurnTo), which places the work.
     KinM4 tablesFrame = kKinIdentity;
-    KinM4 turnedTables = kKinIdentity;
+    StampedM4 turnedTables;
     std::array<double, 3> angleCache{};
     // The angles the kinematics stand at now (kinTurnTo), within a rotary move too, where
     // angleCache still holds the move's start.
@@ -127,6 +128,10 @@ std::array<double, kKinParamCount>& kinParams();
 KinHandler kinCurrentHandler();
 // Calls the current channel's handler; false (and out untouched) when it has none.
 bool kinCallHandler(txpos& out, long command, double* a, double* b, double* c, txpos* p);
+
+// The current channel's machine point of a point in the program frame, as its handler
+// answers KIN_CMD_MACHINE_POINT; false (and out untouched) without a handler.
+bool kinMachinePoint(txpos& out, const txpos& p);
 
 // The tool-setting transform of the current channel's tool station (the mount a head is
 // fixed on); the identity when none is set.

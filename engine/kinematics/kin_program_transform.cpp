@@ -2,7 +2,6 @@
 #include "kinematics/kin_program_transform.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "kinematics/kin_type_parts.h"
 #include "kinematics/kin_types.h"
@@ -181,10 +180,11 @@ void kinBuildPathRotationMatrices()
 namespace {
 
 // Every move asks for the frame several times while the three transforms stay put: the
-// product of the same matrices (bit for bit) is the same, so the last one is kept, with its
-// inverse once asked for.
+// product of the same matrices is the same, so the last one is kept, with its inverse once
+// asked for. The stamps tell the same matrices (bit for bit) without comparing them.
 struct FrameProduct {
-    KinM4 table{}, program{}, slant{}, frame{}, inverse{};
+    uint64_t table = 0, program = 0, slant = 0;
+    KinM4 frame{}, inverse{};
     bool made = false, inverted = false;
 };
 
@@ -192,10 +192,9 @@ FrameProduct& currentFrame()
 {
     thread_local FrameProduct last;
     const KinPathRecord& r = kinCurrentRecord();
-    const auto same = [](const KinM4& a, const KinM4& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; };
-    if (!last.made || !same(r.tableTransform, last.table) || !same(r.programTransform, last.program) ||
-        !same(r.slantFrame, last.slant)) {
-        last = {r.tableTransform, r.programTransform, r.slantFrame,
+    if (!last.made || r.tableTransform.stamp() != last.table || r.programTransform.stamp() != last.program ||
+        r.slantFrame.stamp() != last.slant) {
+        last = {r.tableTransform.stamp(), r.programTransform.stamp(), r.slantFrame.stamp(),
                 times(times(r.tableTransform, r.programTransform), r.slantFrame), {}, true, false};
     }
     return last;

@@ -246,12 +246,15 @@ long mofout_putValues(const mof_records* record, const double* values, int32_t c
     mof_records r = *record;
     r.size = kMofRecordBytes + 8 * count;
     const size_t valueBytes = sizeof(double) * static_cast<size_t>(std::max(count, 0));
+    // appended, not grown and then written over: the pending room stays between flushes
+    unsigned char head[kMofRecordBytes];
+    packRecord(r, head);
     std::vector<unsigned char>& bytes = w.pending;
-    const size_t at = bytes.size();
-    bytes.resize(at + kMofRecordBytes + valueBytes);
-    packRecord(r, bytes.data() + at);
-    if (valueBytes > 0)
-        std::memcpy(bytes.data() + at + kMofRecordBytes, values, valueBytes);
+    bytes.insert(bytes.end(), head, head + kMofRecordBytes);
+    if (valueBytes > 0) {
+        const auto* from = reinterpret_cast<const unsigned char*>(values);
+        bytes.insert(bytes.end(), from, from + valueBytes);
+    }
     w.offset += r.size;
     if (bytes.size() >= kPendingBytes)
         return mofout_flush() == 0 ? 1 : -110;

@@ -32,7 +32,7 @@ struct RecordLog {
 
 RecordLog& recordLog()
 {
-    static RecordLog log;
+    constinit static RecordLog log; // every record asks: no first-use check
     return log;
 }
 
@@ -102,19 +102,21 @@ void logRecord(int code, int lineKind, const mof_records& header)
 }
 
 // Empties the buffer so that the next record starts afresh.
-void emptyBuffer()
+void emptyBuffer(MotionBuffer& b)
 {
-    MotionBuffer& b = mofBuffer();
     b.taken = 0;
     b.count = 0;
 }
 
+void emptyBuffer() { emptyBuffer(mofBuffer()); }
+
 // Executes a record the buffer took, or had no need to take: its steps start afresh. Kept
 // inline in both callers, so that a run's records pay no call for the pre-scan's way.
-[[gnu::always_inline]] inline void executeTaken(int code, const double* values, int16_t motionType, int pathClass)
+[[gnu::always_inline]] inline void executeTaken(MotionBuffer& b, int code, const double* values, int16_t motionType,
+                                                int pathClass)
 {
     const int count = code % 100;
-    mofBuffer().stepFlags = 0;
+    b.stepFlags = 0;
     StepState& s = motStepState();
     s.newRecord = true;
     const MotionRecordKind kind = motRecordKindOfCode(code);
@@ -128,17 +130,16 @@ void emptyBuffer()
 }
 
 // A line of the pre-scan taken as executeTaken would take it, its execution the short way.
-void takePreScanLine(const double* values, int16_t motionType, int pathClass)
+void takePreScanLine(MotionBuffer& b, const double* values, int16_t motionType, int pathClass)
 {
     ++motPreScanLineSwitch().lines;
-    MotionBuffer& b = mofBuffer();
     b.stepFlags = 0;
     StepState& s = motStepState();
     s.newRecord = true;
     s.rotaryMove = false;
     s.steps.clear();
     motExecPreScanLine(values, motionType, pathClass);
-    emptyBuffer();
+    emptyBuffer(b);
 }
 
 // A record the buffer cannot take is reported and dropped; the buffer is emptied so that
@@ -153,13 +154,13 @@ long refuseRecord()
 
 PreScanLineSwitch& motPreScanLineSwitch()
 {
-    static PreScanLineSwitch lever;
+    constinit static PreScanLineSwitch lever;
     return lever;
 }
 
 MotionBuffer& mofBuffer()
 {
-    static MotionBuffer buffer;
+    constinit static MotionBuffer buffer; // every record asks: no first-use check
     return buffer;
 }
 
@@ -233,9 +234,9 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
         // a hole's line tells the hole sink where it lies: that goes the whole way
         if (code == motRecordCode(MotionRecordKind::Line) && motPreScanLineSwitch().enabled &&
             !mofCycleMarks().holeRecord)
-            takePreScanLine(values, motionType, lineKind);
+            takePreScanLine(b, values, motionType, lineKind);
         else
-            executeTaken(code, values, motionType, lineKind);
+            executeTaken(b, code, values, motionType, lineKind);
         return 0;
     }
     if (b.count == 0)
@@ -273,7 +274,7 @@ bool mofExecuteRecord(int code, const double* values, int16_t motionType, int pa
         return false;
     }
     ++b.count;
-    executeTaken(code, values, motionType, pathClass);
+    executeTaken(b, code, values, motionType, pathClass);
     return true;
 }
 

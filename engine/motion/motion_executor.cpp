@@ -30,9 +30,8 @@ namespace {
 txpos transform(const txpos& p, const KinM4& frame)
 {
     const txpos q = posMultiM4x4(p, frame);
-    double a = q.x, b = q.y, c = q.z;
     txpos out{};
-    return kinCallHandler(out, KIN_CMD_MACHINE_POINT, &a, &b, &c, nullptr) ? out : q;
+    return kinMachinePoint(out, q) ? out : q;
 }
 
 // The machine point of the records' origin: the frame's, carried on by the parallel axes.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -138,17 +137,17 @@ void updateBox(StepState& s, const txpos& q, int type)
 
 // Where the tables carry the origin. On a machine whose tables carry the work, turning a
 // point back is a pure function of the tables' frame as they were last turned, so the shift
-// is worked out again only when that frame changes (bit for bit): the tables stand still
+// is worked out again only when that frame changes (its stamp tells): the tables stand still
 // through most moves, and each turning back costs several handler calls and sine pairs.
 txpos tableShiftOfOrigin()
 {
-    static KinM4 cachedTables{};
+    static uint64_t cachedTables = 0;
     static txpos cachedShift{0, 0, 0};
     static bool cached = false;
-    const KinM4& tables = kinCurrentRecord().turnedTables;
-    if (!cached || std::memcmp(tables.data(), cachedTables.data(), sizeof tables) != 0) {
+    const StampedM4& tables = kinCurrentRecord().turnedTables;
+    if (!cached || tables.stamp() != cachedTables) {
         cachedShift = kinWorkPoint({0, 0, 0});
-        cachedTables = tables;
+        cachedTables = tables.stamp();
         cached = true;
     }
     return cachedShift;

@@ -226,3 +226,32 @@ TEST_F(MachineTypes, TheStockSitsWhereTheTypesFramePutsTheWork)
 }
 
 } // namespace
+
+// The machine point of every type, asked the short way, is the handler's answer bit for
+// bit: with the tables or the head turned, a matrix of the type's own and a negative zero.
+TEST_F(MachineTypes, TheMachinePointIsTheHandlersAnswer)
+{
+    const txpos points[] = {{12.5, -3.25, 40}, {-0.0, 0.0, -0.0}, {1e9, -7e-9, 3}};
+    KinM4 ownMatrix = kinM4x4RotAxis(0.3, 1, 2, 3);
+    ownMatrix[3] = 5, ownMatrix[7] = -0.5;
+    for (const wchar_t* name : kAllTypes) {
+        install(kinHandlerByName(name), kMachinePlaneXY);
+        double a = 15, b = -30, c = 45;
+        call(KIN_CMD_SET_ANGLES, &a, &b, &c);
+        for (const KinM4& own : {kKinIdentity, ownMatrix}) {
+            kinCurrentRecord().progToMachine = own;
+            for (const txpos& p : points) {
+                double x = p.x, y = p.y, z = p.z;
+                const txpos want = call(KIN_CMD_MACHINE_POINT, &x, &y, &z);
+                txpos got{9, 9, 9};
+                ASSERT_TRUE(kinMachinePoint(got, p)) << narrow(name);
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                    << narrow(name) << " at " << p.x << " " << p.y << " " << p.z;
+            }
+        }
+    }
+    kinEngine().slots.fill(nullptr);
+    txpos untouched{9, 9, 9};
+    EXPECT_FALSE(kinMachinePoint(untouched, points[0])) << "no handler, no machine point";
+    EXPECT_EQ(untouched.x, 9);
+}

@@ -2,10 +2,13 @@
 // rotations, the stack of kind-13 steps with its cancels, and a record that cannot be
 // executed.
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "core/axis_table.h"
 #include "engine/motion/motion_fixture.h"
 #include "kinematics/kin_path_record.h"
+#include "kinematics/kin_program_transform.h"
 #include "motion/motion_executor.h"
 #include "motion/run_reset.h"
 
@@ -175,3 +178,36 @@ TEST_F(ProgramTransforms, ARecordWithANonFiniteValueChangesNothing)
 }
 
 } // namespace
+
+// The frame is kept between moves and worked out again only when one of its parts changed:
+// by a record, by a matrix written whole, by a whole-record copy bringing an earlier frame
+// back, or by another path becoming current. After each change it is the product anew.
+TEST_F(ProgramTransforms, TheKeptFrameFollowsEveryChangeOfItsParts)
+{
+    KinPathRecord& r = kinCurrentRecord();
+    KinPathRecord kept;
+    const int32_t path = ncCurrentPath();
+    const KinM4 slant = times(kinM4x4Translate({0, 0, 7}), kinM4x4RotX(10 * kDeg));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"scaling", [] { putValues(MotionRecordKind::Scaling, {2, 3, 1, 1, 0, 0}); }},
+        {"rotation", [] { put({30, {1, 2, 3}, {0, 0, 1}, 15, 11}); }},
+        {"mirror", [] { putValues(MotionRecordKind::AxisMirror, {'9', 4, 0}); }},
+        {"copy kept", [&] { kept = r; }},
+        {"slant frame", [&] { r.slantFrame = slant; }},
+        {"table turned", [&] { r.tableTransform = kinM4x4RotZ(-20 * kDeg); }},
+        {"earlier record back", [&] { r = kept; }},
+        {"other path", [&] { ncCurrentPath() = path + 1; }},
+        {"path back", [&] { ncCurrentPath() = path; }},
+        {"record reset", [&] { r = KinPathRecord{}; }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        const KinPathRecord& now = kinCurrentRecord();
+        const KinM4 want = times(times(now.tableTransform, now.programTransform), now.slantFrame);
+        EXPECT_EQ(kinProgramFrame(), want) << "after " << c.what;
+        EXPECT_EQ(kinProgramFrame(), want) << "asked again after " << c.what;
+    }
+}

@@ -163,9 +163,8 @@ TEST_F(WorkGui, AutoSizeFollowsTheMovesOfTheLastRun)
     EXPECT_EQ(guiAutoCalcWorkSize(nullptr), 0);
 
     // on a table shifted by (10, 0, 5) the stock's corner is the moves' corner taken back
-    KinM4& table = kinCurrentRecord().tableTransform;
-    table = kKinIdentity;
-    table[3] = 10, table[11] = 5;
+    StampedM4& table = kinCurrentRecord().tableTransform;
+    table = kinM4x4Translate({10, 0, 5});
     const tagGUIPackParams sizes = p;
     ASSERT_EQ(guiAutoCalcWorkSize(&p), 0);
     table = kKinIdentity;

@@ -91,12 +91,12 @@ TEST_F(WorkPlacementTest, StockMatrixTurnsAboutTheTableFrame)
 
     // with a table shifted by (10, 0, 0) the turn is about the table's origin
     wrkPlacement().placementState = 0;
-    kinCurrentRecord().tableTransform[3] = 10;
+    kinCurrentRecord().tableTransform = kinM4x4Translate({10, 0, 0});
     wrkGetStockMatrix(&m, &quarter);
     const txpos aboutTable = slMultiM4x4(txpos{-10, 0, 0}, &m);
     EXPECT_NEAR(aboutTable.x, -10, 1e-9);
     EXPECT_NEAR(aboutTable.y, 0, 1e-9);
-    kinCurrentRecord().tableTransform[3] = 0;
+    kinCurrentRecord().tableTransform = kKinIdentity;
 
     tagSLm4x4s t;
     wrkM4x4Transpose(&m, &t);
