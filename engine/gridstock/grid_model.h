@@ -72,6 +72,7 @@ struct GridStock {
     // A comparison result's reference work and its date stamp; empty for a plain stock.
     char referencePath[260] = {};
     char referenceDate[64] = {};
+    double compareTolerances[2] = {}; // gouge and uncut of that comparison
     int32_t formatVersion = 1; // of the file the model was read from: 0 the older 4-byte cells
     int64_t budget = 0; // model memory in bytes
     double cellVolume = 0; // one height unit of one cell, mm3
