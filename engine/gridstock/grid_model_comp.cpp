@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/model_comp_design.h"
+#include "analysis/turn_compare_settings.h"
 #include "core/message_list.h"
 #include "gridstock/grid_header_fields.h"
 #include "gridstock/grid_image.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int32_t kGridCompFunction = 0x1F1;
 constexpr long kMsgUncutTooLarge = -3104;
 constexpr long kMsgGougeTooLarge = -3105;
-constexpr long kMsgAlreadyCompared = -3100;
 // The tolerances as multiples of the grid's precision: the defaults and the largest taken.
 constexpr double kDefaultGougeCells = 0.2, kDefaultUncutCells = 2, kMostGougeCells = 0.5, kMostUncutCells = 5;
 constexpr double kTolerance = 1e-10;
@@ -176,7 +176,7 @@ long compGridCompare()
     GridCompareState& s = compGridState();
     const GridStock& g = grdModel();
     if (g.referenceDate[0] != 0)
-        return refuse(kMsgAlreadyCompared, 9);
+        return refuse(kCompAlreadyCompared, 9);
     const double gouge = gougeInForce(), uncut = uncutInForce();
     if (uncut - kMostUncutCells * precision() > kTolerance)
         return refuse(kMsgUncutTooLarge, 2);
