@@ -436,6 +436,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-3994, L"The command was skipped."},
     {-3995, L"The cycle is read but not carried out: the run goes on without it."},
     {-3996, L"The common variables are not saved: the machine's controller keeps no common-variable file, or this one cannot be written: %s"},
+    {-3997, L"The stock the work defines cannot be built: the default stock is used in its place, %s."},
     {-5000, L"The tool meets the stock above its cutting part."},
     {-5001, L"A rapid move meets the stock."},
     {-5002, L"The holder meets the stock."},

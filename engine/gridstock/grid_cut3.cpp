@@ -892,7 +892,9 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         return kEngFailed;
     }
     if (g.referenceDate[0] != 0) {
-        refuseMove(kMsgStockBlocked, 2);
+        // every move is refused; one message a run says why
+        if (grdFirstReportThisRun(kMsgStockBlocked, 0))
+            refuseMove(kMsgStockBlocked, 2);
         return kEngFailed;
     }
     GridCutter cutter;

@@ -20,6 +20,7 @@ enum : size_t {
     kAtNextFree = 428,
     kAtRowLength5 = 432,
     kAtFreshLeft = 436,
+    kAtViewMatrix = 440,
     kAtOrigin = 568,
     kAtBox = 592,
     kAtSx = 640,
@@ -32,6 +33,7 @@ enum : size_t {
     kAtShape = 704,
     kAtShapeSizes = 712,
     kAtPitch = 752,
+    kAtCompareTolerances = 768, // a comparison result's gouge and uncut tolerances
     kAtColourKind = 836,
     kAtColour = 838,
     kAtFreeHead = 844, // engine-held: the 5-axis free record list and its length

@@ -11,6 +11,7 @@
 #include "core/engine_status.h"
 #include "core/message_list.h"
 #include "gridstock/tool_mask.h"
+#include "kinematics/kin_matrix.h"
 
 namespace {
 
@@ -288,6 +289,7 @@ bool sizeGrid(GridStock& g, int32_t mode, const double box[6], double pitch)
         g.cellSize = 1.0 / g.sx;
         g.heightUnit = 1.0 / g.hs;
         g.cellVolume = g.cellSize * g.cellSize * g.heightUnit;
+        grdSetBuildView(g);
         return true;
     }
     return false;
@@ -309,6 +311,13 @@ GridStock& grdFreshModel(int32_t mode, int64_t budget)
     g.mode = mode;
     g.budget = budget;
     return g;
+}
+
+void grdSetBuildView(GridStock& g)
+{
+    constexpr double kTiltX = 10 * M_PI / 180, kTurnZ = 7 * M_PI / 180;
+    const KinM4 view = kinM4x4Multiply(kinM4x4RotX(-kTiltX), kinM4x4RotZ(-kTurnZ));
+    std::memcpy(g.viewMatrix, view.data(), sizeof g.viewMatrix);
 }
 
 long grdBuildGrid(int32_t mode, const double box[6], double pitch, int64_t budget)

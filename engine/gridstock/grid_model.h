@@ -72,6 +72,8 @@ struct GridStock {
     // A comparison result's reference work and its date stamp; empty for a plain stock.
     char referencePath[260] = {};
     char referenceDate[64] = {};
+    double compareTolerances[2] = {}; // gouge and uncut of that comparison
+    double viewMatrix[16] = {}; // the view the grid was built for, kept in its work file
     int32_t formatVersion = 1; // of the file the model was read from: 0 the older 4-byte cells
     int64_t budget = 0; // model memory in bytes
     double cellVolume = 0; // one height unit of one cell, mm3
@@ -125,6 +127,9 @@ struct GridStock {
 
 // The engine's one grid model.
 GridStock& grdModel();
+
+// A new grid's view: tilted 10 degrees about X, then turned 7 degrees about Z.
+void grdSetBuildView(GridStock& g);
 
 // Rounds half away from zero, as every position-to-grid conversion does.
 int32_t grdRound(double v);

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <new>
 #include <vector>
 
 #include "analysis/model_comp_design.h"
+#include "analysis/turn_compare_settings.h"
 #include "core/message_list.h"
+#include "gridstock/grid_header_fields.h"
 #include "gridstock/grid_image.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_stock_slots.h"
@@ -44,6 +47,7 @@ double uncutInForce() { return compGridState().uncut > 0 ? compGridState().uncut
 
 struct DesignGrid {
     GridStock header;
+    std::string date; // the design file's stamp
     std::vector<GridCell3> cells;
 };
 
@@ -60,6 +64,8 @@ bool readDesign(const std::wstring& path, DesignGrid* out)
         std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size() && grdParseHeader(bytes, &out->header) == 0 &&
         out->header.mode == kGridMode3Axis && out->header.formatVersion == 1 && out->header.sx > 0 &&
         out->header.hs > 0) {
+        out->date.assign(reinterpret_cast<const char*>(bytes.data()) + grid_header::kAtDate,
+                         strnlen(reinterpret_cast<const char*>(bytes.data()) + grid_header::kAtDate, 64));
         const int64_t count = out->header.cellCount;
         const int64_t needed = static_cast<int64_t>(out->header.rowLength) * (out->header.ny + 1);
         if (count > 0 && count >= needed && count * static_cast<int64_t>(sizeof(GridCell3)) <= kMostDesignBytes) {
@@ -109,6 +115,21 @@ void compareCells(const GridStock& g, const DesignGrid& d, GridCompareState* s)
     }
 }
 
+// The grid holds a comparison result from now on: it names the design and its stamp (which a
+// saved result is checked against when loaded again) and keeps the tolerances, so that the
+// result is neither cut nor compared again.
+void markCompared(GridStock& g, const std::wstring& designPath, const std::string& designDate, double gouge,
+                  double uncut)
+{
+    const std::string path = platToUtf8(designPath);
+    std::memset(g.referencePath, 0, sizeof g.referencePath);
+    std::memset(g.referenceDate, 0, sizeof g.referenceDate);
+    std::memcpy(g.referencePath, path.data(), std::min(path.size(), sizeof g.referencePath - 1));
+    std::memcpy(g.referenceDate, designDate.data(), std::min(designDate.size(), sizeof g.referenceDate - 1));
+    g.compareTolerances[0] = gouge;
+    g.compareTolerances[1] = uncut;
+}
+
 } // namespace
 
 GridCompareState& compGridState()
@@ -154,6 +175,8 @@ long compGridCompare()
 {
     GridCompareState& s = compGridState();
     const GridStock& g = grdModel();
+    if (g.referenceDate[0] != 0)
+        return refuse(kCompAlreadyCompared, 9);
     const double gouge = gougeInForce(), uncut = uncutInForce();
     if (uncut - kMostUncutCells * precision() > kTolerance)
         return refuse(kMsgUncutTooLarge, 2);
@@ -168,6 +191,7 @@ long compGridCompare()
     s.usedGouge = gouge;
     s.usedUncut = uncut;
     compareCells(g, design, &s);
+    markCompared(grdModel(), s.designPath, design.date, gouge, uncut);
     s.present = true;
     grdImageInvalidate(); // the views show the deviations
     return 0;

@@ -102,6 +102,8 @@ void store(GridStock& g, const txpos& min, const txpos& max, const Extents& e, d
     g.cellVolume = g.cellSize * g.cellSize * g.heightUnit;
     std::memset(g.referencePath, 0, sizeof g.referencePath);
     std::memset(g.referenceDate, 0, sizeof g.referenceDate);
+    g.compareTolerances[0] = g.compareTolerances[1] = 0;
+    grdSetBuildView(g);
 }
 
 // The pitch loop of both modes: the pitch grows until the cells of cellBytes each fit the

@@ -368,6 +368,8 @@ GridHeaderBytes grdSerialiseHeader(const GridStock& g, const char* date)
     put<int32_t>(b, kAtShape, g.shapeCode);
     std::memcpy(b.data() + kAtShapeSizes, g.shapeSizes, sizeof g.shapeSizes);
     put(b, kAtPitch, g.pitch);
+    std::memcpy(b.data() + kAtCompareTolerances, g.compareTolerances, sizeof g.compareTolerances);
+    std::memcpy(b.data() + kAtViewMatrix, g.viewMatrix, sizeof g.viewMatrix);
     put<int16_t>(b, kAtColourKind, g.colourKind);
     put<int16_t>(b, kAtColour, static_cast<int16_t>(g.cutColour));
     put(b, kAtCellVolume, g.cellVolume);
@@ -446,6 +448,8 @@ long grdParseHeader(const GridHeaderBytes& b, GridStock* out)
     g.stockHeight = std::isfinite(height) ? height : 0.0;
     getText(b, kAtReferencePath, sizeof g.referencePath, g.referencePath);
     getText(b, kAtReferenceDate, sizeof g.referenceDate, g.referenceDate);
+    std::memcpy(g.compareTolerances, b.data() + kAtCompareTolerances, sizeof g.compareTolerances);
+    std::memcpy(g.viewMatrix, b.data() + kAtViewMatrix, sizeof g.viewMatrix);
     g.colourKind = get<int16_t>(b, kAtColourKind);
     g.cutColour = static_cast<uint16_t>(get<int16_t>(b, kAtColour));
     g.cellSize = 1.0 / sx;

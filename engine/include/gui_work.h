@@ -100,8 +100,9 @@ GUI_API long guiGetMinMaxWork(long id, txpos* min, txpos* max, txpos offset);
 GUI_API txpos guiCalcCenterPosWJ(txpos min, txpos max, txpos rotation, long top);
 // The centre of a work's stock box before its rotation, at the top (top 1) or the bottom.
 GUI_API txpos guiCalcCenterDiffWork(long id, long top);
-// Bit 2: the size of the first work's stock as a message.
-GUI_API void guiOutputWorkProperty(long bits);
+// The first work's stock as messages: bit 1 its volume, bit 2 its size, bit 4 its centre.
+// 0, or -1 when there is no stock to measure (nothing is reported).
+GUI_API long guiOutputWorkProperty(long bits);
 // Lathe set-ups on the tile stock: a work file chosen for a turning work must hold a
 // revolved stock; otherwise -1706 is reported with the path and the result is -1. 0.
 GUI_API long guiCheckRvlStock(const wchar_t* path);

@@ -320,8 +320,8 @@ long guiFileOpenWrk(long work, const wchar_t* path)
 long guiFileSaveWrkToStl(long work, const wchar_t* path)
 {
     const auto exportStl = stkSlots().exportStl;
-    if (!exportStl)
-        return 0;
+    if (!exportStl) // an edition without a stock has none to write
+        return reportFailure(kMsgExportFailed, kEngFailed, 7, path);
     const long result = exportStl(static_cast<int32_t>(work), path, engStartup().flag(kStartupAsciiStl));
     return result < 0 ? reportFailure(kMsgExportFailed, result, 7, path) : 0;
 }

@@ -40,6 +40,7 @@ constexpr long kWorkBuildFunction = 0x1A8;
 constexpr long kMsgItemFacets = -3919;
 constexpr long kMsgCollisionTree = -1750;
 constexpr long kMsgRevolvedFacets = -3920;
+constexpr long kMsgDefaultStockUsed = -3997;
 constexpr long kMsgGridConvertedTo5Axis = 9241, kMsgGridConvertedTo3Axis = 9240;
 constexpr long kTextTopsKept = 9040;
 constexpr int32_t kRegisterWorkFile = kPathSetPath | kPathSetFolder;
@@ -64,6 +65,15 @@ void giveDefaultShape(WorkItem* work)
 {
     wrkSetDefaultShape(&work->shape);
     dropBuiltShape(work);
+}
+
+// The default stock stands in for the one the work defines: a stock the user never defined
+// is cut from here on, so the run says which.
+void reportDefaultInForce(const WorkItem& work)
+{
+    const wchar_t* which = work.shape.code == kShapeCylinder ? L"a bar of diameter 100 and length 100"
+                                                              : L"a box of 100 x 100 x 100";
+    report(kMsgDefaultStockUsed, 0, 20, which);
 }
 
 // The build slot's verdict: its result, or -1 when it only raised the failure flag.
@@ -131,6 +141,7 @@ long buildFromShape(StockBuildSlot build, WorkItem* work, int16_t fallback)
             report(kMsgDefaultNotBuilt, result, 2);
             return result;
         }
+        reportDefaultInForce(*work);
     }
     saveStandardStock(work);
     return 0;
@@ -151,6 +162,7 @@ long buildFacetsOnly(WorkItem* work, int16_t fallback)
                 report(kMsgDefaultNotBuilt, result, 4);
                 return result;
             }
+            reportDefaultInForce(*work);
         }
     }
     if (!work->shape.facets) {
@@ -208,6 +220,7 @@ long loadWork(StockLoadSlot load, WorkItem* work)
             report(kMsgDefaultNotBuilt, built, 7);
             return built;
         }
+        reportDefaultInForce(*work);
     }
     saveStandardStock(work);
     result = loadThroughSlot(load, work, path);

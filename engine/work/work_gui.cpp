@@ -267,16 +267,16 @@ constexpr int32_t kInfoLocation = 0x143;
 
 // The first work's stock as the engine measures it: bit 1 its volume, bit 2 its size, bit 4
 // its centre of gravity (a point message).
-void guiOutputWorkProperty(long bits)
+long guiOutputWorkProperty(long bits)
 {
     const auto measure = stkSlots().measureStock;
     StockMeasures m;
     if (!measure || !measure(0, &m))
-        return;
+        return kEngFailed;
     if (m.sizeOnly) {
         if (bits & 2)
             msgReport(kTextStockSize, 0, kInfoLocation, 0, m.size.x, m.size.y, m.size.z);
-        return;
+        return 0;
     }
     if (bits & 1)
         msgReport(kTextStockVolume, 0, kInfoLocation, 0, m.volume);
@@ -292,6 +292,7 @@ void guiOutputWorkProperty(long bits)
         if (serial > 0)
             msgSetPosition(serial, &m.centre, kMsgPositionPoint);
     }
+    return 0;
 }
 
 long guiCheckRvlStock(const wchar_t* path)

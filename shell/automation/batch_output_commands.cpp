@@ -127,10 +127,15 @@ public:
         : CBCOutputCommand(index, line, words, batch), bits_(bits)
     {
     }
-    int ParseArgs() override { return EngineMode(kModeMaskTileStock) ? NotAvailable() : CBCommand::ParseArgs(); }
+    // the display-only edition keeps no stock
+    int ParseArgs() override
+    {
+        return EngineMode(kModeMaskTileStock | kModeToolEdition) ? NotAvailable() : CBCommand::ParseArgs();
+    }
     int Apply() override
     {
-        guiOutputWorkProperty(bits_);
+        if (guiOutputWorkProperty(bits_) != 0)
+            return Fail(kBatchCommandFailed, L"there is no stock to measure: load or build a stock first");
         return kResultDone;
     }
 

@@ -140,6 +140,9 @@ long EngineBatchHost::LoadVmFile(const std::wstring& path)
     vmLoaded_ = guiVmLoad(path.c_str()) >= 0; // a failed load leaves none loaded
     if (!vmLoaded_)
         return kShellFailed;
+    // the model check finds what the load let through (a component whose shape could not be
+    // built stays in the model without faces and would never collide)
+    guiVmErrCheck();
     ReportVmLoadFindings(path);
     UpdateSimOptions(kSimMachineCollision, kSimMachineCollision);
     for (long unit = 0; unit < guiGetWUDCnt(); ++unit)
@@ -147,9 +150,10 @@ long EngineBatchHost::LoadVmFile(const std::wstring& path)
     return 0;
 }
 
-// The window lists what the load found (lines ignored, values missing) in its check dialog;
-// a batch has no dialog, so each finding goes to the log and the echo in words, naming the
-// machine file and the line it is about.
+// The window lists what the load and the model check found (lines ignored, values missing,
+// components without a shape) in its check dialog; a batch has no dialog, so each finding
+// goes to the log and the echo in words, naming the machine file and the line or the
+// component it is about.
 void EngineBatchHost::ReportVmLoadFindings(const std::wstring& path)
 {
     constexpr std::wstring_view kSubjectLead = L" ==> ";

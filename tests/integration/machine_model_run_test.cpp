@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/batch_exit.h"
 #include "support/machine_batch.h"
@@ -269,6 +270,40 @@ TEST(MachineModelRun, TheHolderOptimisationLengthensTheStickOutUntilTheHolderCle
         for (const char* code : {"part.h:4: error -3154", "part.h:4: error -3152"})
             EXPECT_EQ(output.find(code) != std::string::npos, c.beyondTwiceTheLength) << code << ": " << output;
     }
+}
+
+// A component whose shape cannot be built stays in the model without faces, so nothing
+// would ever meet it: the batch's load names it, as the window's model check does.
+TEST(MachineModelRun, AComponentWithoutAShapeIsNamedWhenTheModelLoads)
+{
+    struct Case {
+        const char* shape;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        // the hole is wider than the cylinder
+        {"CYLINDEREX 300 400 50 0 0", {"warning -22504: The shape of the component has no faces: "}},
+        {"STL nothere.stl",
+         {"error -22007: The shape file of the component cannot be read: ",
+          "warning -22504: The shape of the component has no faces: "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const MachineBatch batch;
+        writeBytes(batch.file(L"f.msf"),
+                   exampleText("mill3.msf") + "\n#\nCOMP_START\nCOMP_ID 6\nCOMP_NAME fixture\nPARENT_ID 3\n"
+                                              "COMP_PRIMTYPE " + c.shape + "\nCOMP_OFFSET 0 150 25\n"
+                                              "COLLISION_CHECK YES\nCOMP_SHOW YES\nCOMP_END\n");
+        const std::string output =
+            outputOf(batch.runDefinition(exampleText("mill3.mch"), "O1\nG90 G00 X0 Y0 Z0\nM30\n", "LOAD_VM on f.msf\nCUT part.h\n"));
+        for (const std::string& told : c.told)
+            EXPECT_NE(output.find(told + platToUtf8(batch.file(L"f.msf")) + ": fixture"), std::string::npos) << output;
+    }
+    // a sound model loads without a word
+    const MachineBatch batch;
+    writeBytes(batch.file(L"mill3.msf"), exampleText("mill3.msf"));
+    const std::string output = outputOf(batch.runDefinition(exampleText("mill3.mch"), "O1\nM30\n", "LOAD_VM on mill3.msf\nCUT part.h\n"));
+    EXPECT_EQ(output.find("-22"), std::string::npos) << output;
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/modal_state.h"
 #include "core/run_state.h"
+#include "core/tool_state.h"
 #include "data_machine_run.h"
 
 namespace {
@@ -54,7 +56,7 @@ TEST_F(InsertedBlockRun, EachDialectsInsertedBlockRunsRightAfterItsBlock)
         // an assignment that stands for a word (tool and offset group)
         {"osp_m.mch", "TG=5 OG=3\nM30\n", L"TG=5 OG=3", {L"T0503"}},
         // the lathe's tool number with its B angle joined to the line
-        {"osp_l.mch", "TL=7 BA=45.\nM30\n", L"TL=7 BA=45.", {L"T7 B45.000000"}},
+        {"osp_l.mch", "TL=7 BA=45.\nM30\n", L"TL=7 BA=45.", {L"T7 B45."}},
         // a COPY range's offset line: its first step's, the next step's, the cancel
         {"osp_m.mch", kCopyRange, L"N10 COPY Q2 X5.", {L"G11 X5.000000 Y0.000000 Z0.000000 P0.000000 P0.000000 "}},
         {"osp_m.mch", kCopyRange, L"N50 COPYE X10.",
@@ -73,6 +75,27 @@ TEST_F(InsertedBlockRun, EachDialectsInsertedBlockRunsRightAfterItsBlock)
             if (parsed[i] == c.block)
                 after.push_back(parsed[i + 1]);
         EXPECT_EQ(after, c.inserted);
+    }
+}
+
+// The definition's B address allows three fraction digits. The tool change and the B angle
+// of a TL and BA line both take effect; an angle with more digits than B allows is refused
+// as the same B word written in the program is.
+TEST_F(InsertedBlockRun, TheBAngleOfAnAssignmentIsHeldToTheDigitsOfItsValue)
+{
+    loadDataMachine("osp_l.mch");
+    runWhole("TL=101 BA=45.\nM30\n");
+    EXPECT_EQ(timesReported(-2016), 0);
+    EXPECT_EQ(ncToolState().currentToolNumber, 1);
+    EXPECT_DOUBLE_EQ(ncModal().programRotary.y, 45.0);
+    runWhole("BA=12.125\nM30\n");
+    EXPECT_EQ(timesReported(-2016), 0);
+    EXPECT_DOUBLE_EQ(ncModal().programRotary.y, 12.125);
+
+    for (const char* program : {"BA=12.1255\nM30\n", "G00 B12.1255\nM30\n"}) {
+        SCOPED_TRACE(program);
+        runWhole(program);
+        EXPECT_EQ(timesReported(-2016), 1);
     }
 }
 

@@ -31,7 +31,7 @@ protected:
 TEST_F(MacturnRun, TheLatheWordNamesBecomeAnInsertedBlock)
 {
     runWhole("M30\n");
-    EXPECT_EQ(insertedBy({L"TL=5", L"BT=1"}), L"T5 B90.000000\n");
+    EXPECT_EQ(insertedBy({L"TL=5", L"BT=1"}), L"T5 B90.\n");
 }
 
 TEST_F(MacturnRun, CommonsEndAtVC999)

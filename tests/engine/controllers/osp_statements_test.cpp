@@ -406,9 +406,10 @@ TEST_F(OspRun, AssignmentsOfWordNamesBecomeInsertedBlocks)
         {"OSP_M", {L"TG=123", L"OG=4"}, 0, L"T1204\n"},
         {"OSP_M", {L"OG=3"}, 12, L"T1203\n"},
         {"OSP_M", {L"SB=1200"}, 0, L""}, // a lathe name only
-        {"OSP_L", {L"TL=7", L"BA=45."}, 0, L"T7 B45.000000\n"},
-        {"OSP_L", {L"BT=1"}, 0, L"B90.000000\n"},
-        {"OSP_L", {L"BT=2"}, 0, L"B0.000000\n"},
+        {"OSP_L", {L"TL=7", L"BA=45."}, 0, L"T7 B45.\n"},
+        {"OSP_L", {L"BT=1"}, 0, L"B90.\n"},
+        {"OSP_L", {L"BT=2"}, 0, L"B0.\n"},
+        {"OSP_L", {L"BA=-12.5"}, 0, L"B-12.5\n"},
         {"OSP_L", {L"SB=1200"}, 0, L"S1200.000000\n"},
         {"MULTUS", {L"TG=3", L"OG=7"}, 0, L"T0307\n"},
         {"OSP_L", {L"TGX=1"}, 0, L""},

@@ -2,6 +2,7 @@
 // files that are truncated, inconsistent or too large are refused with the model whole.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -75,6 +76,14 @@ TEST_F(GridWorkFile, SaveAndLoadKeepHeaderAndCells)
     EXPECT_EQ(std::string(bytes.c_str() + 32), "Brenmo");
     EXPECT_EQ(std::string(bytes.c_str() + 128), "ZP0001D");
     EXPECT_EQ(std::string(bytes.c_str() + 137), "SOLID3");
+    // the view the grid was built for: turned 7 degrees about Z after a tilt of 10 about X
+    const double c7 = std::cos(7 * M_PI / 180), s7 = std::sin(7 * M_PI / 180);
+    const double c10 = std::cos(10 * M_PI / 180), s10 = std::sin(10 * M_PI / 180);
+    const double view[16] = {c7, -s7 * c10, s7 * s10, 0, s7, c7 * c10, -c7 * s10, 0, 0, s10, c10, 0, 0, 0, 0, 1};
+    double written[16];
+    std::memcpy(written, bytes.data() + 128 + 440, sizeof written);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(written[i], view[i], 1e-15) << i;
 
     grdFreeModel();
     ASSERT_EQ(stkSlots().load(0, file.c_str(), nullptr, nullptr), 0);
@@ -88,6 +97,7 @@ TEST_F(GridWorkFile, SaveAndLoadKeepHeaderAndCells)
     EXPECT_EQ(g.sx, saved.sx);
     EXPECT_EQ(g.hs, saved.hs);
     EXPECT_EQ(g.shapeCode, kGridShapeBox);
+    EXPECT_EQ(std::memcmp(g.viewMatrix, written, sizeof written), 0);
     ASSERT_GE(g.cells.size(), static_cast<size_t>(g.cellCount));
     EXPECT_EQ(std::memcmp(g.cells.data(), saved.cells.data(), static_cast<size_t>(g.cellCount) * 6), 0);
     EXPECT_EQ(gridVolume(), volume);

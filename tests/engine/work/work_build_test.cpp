@@ -122,6 +122,11 @@ TEST_F(WorkBuildTest, UnbuildableShapeAndTheFallback)
 
     EXPECT_EQ(wrkBuildWork(0, w, 1), 0);
     EXPECT_EQ(w->shape.code, kShapeBox);
+    // the stand-in is said, as a stock the user never defined is cut from here on
+    EXPECT_EQ(reportedCodes(), (std::vector<long>{-3909, -3909, -3997}));
+    ASSERT_NE(msgList()->last, nullptr);
+    EXPECT_NE(std::wstring(msgList()->last->msg.text).find(L"default stock is used in its place, a box of 100 x 100 x 100"),
+              std::wstring::npos);
     ASSERT_NE(w->shape.facets, nullptr);
     txpos lo, hi;
     slGetMinMaxFacets(&lo, &hi, w->shape.facets);
@@ -168,6 +173,7 @@ TEST_F(WorkBuildTest, FailedBuildUsesTheDefaultShapeOnlyWithTheFallback)
     EXPECT_EQ(wrkBuildWork(0, w, 1), 0);
     EXPECT_EQ(w->shape.dims[0], 100);
     EXPECT_EQ(g_engine.loads.size(), 1u);
+    EXPECT_EQ(reportedCodes(), std::vector<long>{-3997});
 }
 
 TEST_F(WorkBuildTest, DeletedWorkFileIsRebuiltFromTheShape)

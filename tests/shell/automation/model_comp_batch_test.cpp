@@ -260,8 +260,8 @@ TEST(ModelCompBatch, GridEditionComparesTheCutGridWithADesignWork)
     copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc"});
     const std::wstring batchFile = scratch.file(L"c.txb");
     writeBytes(batchFile, "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\nSW box.wrk\n"
-                          "CUT job.nc ic_asw_a_ g.wrk\nMODELCOMP g.wrk\nMODELCOMP box.wrk\nMODELCOMP job.nc\n"
-                          "MODELCOMP g.wrk 5 5\nEXIT\n");
+                          "CUT job.nc ic_asw_a_ g.wrk\nMODELCOMP g.wrk\nLOADWORK g.wrk\nMODELCOMP box.wrk\n"
+                          "LOADWORK g.wrk\nMODELCOMP job.nc\nMODELCOMP g.wrk 5 5\nEXIT\n");
     startGridEdition(scratch);
     GridCompareHost host;
     EXPECT_EQ(RunBatchFile(batchFile, host), kBatchCompleted);
@@ -345,6 +345,58 @@ TEST(ModelCompBatch, GridEditionComparesTheCutGridWithADesignWork)
     EXPECT_NEAR(block.dbls[7], 0.5 * p, 1e-12);
     EXPECT_EQ(block.flags[2], 0);
     guiTermDll();
+}
+
+// A compared grid says so in its saved file (the design, its stamp and the tolerances) and
+// is neither cut nor compared again until a stock is loaded or built anew.
+TEST(ModelCompBatch, AComparedGridIsRecordedAndRefusesCuttingAndASecondComparison)
+{
+    const TempFolder scratch{"grid-comp-mark-"}, runtime{"grid-comp-mark-runtime-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    copyExampleFiles(scratch, {"job.mch", "job.tol", "job.nc"});
+    const std::string head = "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n";
+    writeBytes(scratch.file(L"c.txb"), head + "SW design.wrk\nCUT job.nc\nMODELCOMP design.wrk 0.1 0.2\n"
+                                              "SW compared.wrk\nCUT job.nc\nMODELCOMP design.wrk 0.1 0.2\nEXIT\n");
+    ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "c.txb"});
+    EXPECT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
+    EXPECT_NE(outcome.output.find("-7002"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("cannot be cut"), std::string::npos) << outcome.output;
+    const auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(outcome.output, "error -7002"), 1u) << "one refusal a run, not one a move";
+    EXPECT_NE(outcome.output.find("-3100"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("already been compared"), std::string::npos) << outcome.output;
+
+    // the grid header record follows the 128-byte file header
+    const std::string compared = readBytes(scratch.file(L"compared.wrk"));
+    const std::string design = readBytes(scratch.file(L"design.wrk"));
+    ASSERT_GT(compared.size(), 128u + 1120u);
+    ASSERT_GT(design.size(), 128u + 1120u);
+    const auto text = [](const std::string& file, size_t at) { return std::string(file.c_str() + 128 + at); };
+    const std::string path = text(compared, 89);
+    EXPECT_GE(path.size(), 10u);
+    EXPECT_EQ(path.substr(path.size() - 10), "design.wrk");
+    EXPECT_FALSE(text(compared, 349).empty());
+    EXPECT_EQ(text(compared, 349), text(design, 25)) << "the reference stamp is the design file's";
+    EXPECT_TRUE(text(design, 349).empty());
+    double tolerances[2] = {};
+    std::memcpy(tolerances, compared.data() + 128 + 768, sizeof tolerances);
+    EXPECT_DOUBLE_EQ(tolerances[0], 0.1);
+    EXPECT_DOUBLE_EQ(tolerances[1], 0.2);
+
+    // the saved result keeps its mark when loaded again; a stock built anew has none
+    writeBytes(scratch.file(L"l.txb"), head + "LOADWORK compared.wrk\nCUT job.nc\nLOADBOXMATERIAL 100 80 30\n"
+                                              "CUT job.nc\nMODELCOMP design.wrk 0.1 0.2\nEXIT\n");
+    outcome = runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-brenmo_%_", "-batchmode", "-batch", "l.txb"});
+    EXPECT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
+    EXPECT_NE(outcome.output.find("-7002"), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("-3100"), std::string::npos) << outcome.output;
 }
 
 // The thickness job's own record of where the grown stock went and whether it was there.

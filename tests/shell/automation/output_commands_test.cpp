@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "automation/batch_command_table.h"
 #include "automation/engine_batch_host.h"
@@ -218,6 +219,37 @@ TEST(ExampleBatchResults, ProgramWritesTheStlAndABadOutputLineWritesNothing)
         GTEST_SKIP() << "admesh is not installed";
     EXPECT_EQ(admesh->openEdges, 0) << admesh->output;
     EXPECT_EQ(admesh->backwardsEdges, 0) << admesh->output;
+}
+
+// A line or an output that has nothing to work on says so and fails the batch: the volume
+// of no stock, and, in the display-only edition (which keeps no stock), the volume and the
+// STL of the stock.
+TEST(ExampleBatchResults, NothingToMeasureOrWriteIsSaidInWords)
+{
+    const TempFolder scratch{"example-nostock-"}, runtime{"example-runtime-"}, data{"example-data-"};
+    ASSERT_FALSE(scratch.folder().empty());
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(scratch, {"job.mch", "job.tol"});
+    const struct {
+        const char* edition;
+        const char* lines;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"-brenmo_%_", "LM job.mch\nPRINTVOLUME\n", {"error -1603", "there is no stock to measure"}},
+        {"-pelmor_%_", "LM job.mch\nLT job.tol\nLBOX 100 80 30\nPRINTVOLUME\n",
+         {"warning -3990", "PRINTVOLUME is not available in this edition", "error -3912",
+          "the STL of work 0 was not written"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edition);
+        writeBytes(scratch.file(L"n.txb"), std::string(c.lines) + "EXIT\n");
+        const ProgramOutcome outcome = runProgram(
+            TXSHELL_PROGRAM, scratch.path().string(), {c.edition, "-batchmode", "-batch", "n.txb", "-convstl", "n.stl"});
+        EXPECT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
+        for (const std::string& told : c.told)
+            EXPECT_NE(outcome.output.find(told), std::string::npos) << told << ": " << outcome.output;
+    }
 }
 
 // The cutting-condition example as a user runs it: with -kembrasi each block whose feed or
