@@ -979,6 +979,48 @@ TEST_F(GuiJob, ViewsComeAndGoByLayoutAndByClosingTheirWindows)
     EXPECT_EQ(guiDrawTxView(view()), 0);
 }
 
+// A view opened after one in the middle was closed takes that view's number: its title
+// and its place in a layout follow the number, not the order the windows were opened in.
+TEST_F(GuiJob, AReopenedViewTakesTheClosedViewsTitleAndPlace)
+{
+    QMdiArea* client = session_->peer->Client();
+    ASSERT_TRUE(session_->trigger("Layout: four"));
+    session_->qt->ProcessEventsFor(100);
+    const auto childTitled = [client](const QString& title) -> QMdiSubWindow* {
+        for (QMdiSubWindow* child : client->subWindowList())
+            if (child->windowTitle() == title)
+                return child;
+        return nullptr;
+    };
+    QMdiSubWindow* third = childTitled(QStringLiteral("View: 3"));
+    ASSERT_NE(third, nullptr);
+    third->close();
+    session_->qt->ProcessEventsFor(200);
+    ASSERT_TRUE(session_->trigger("&New view"));
+    ASSERT_TRUE(session_->trigger("Layout: four"));
+    session_->qt->ProcessEventsFor(100);
+    ASSERT_EQ(client->subWindowList().size(), 4);
+
+    const QSize area = client->viewport()->size();
+    const int left = area.width() / 2, top = area.height() / 2;
+    const QRect places[] = {{0, 0, left, top},
+                            {0, top, left, area.height() - top},
+                            {left, 0, area.width() - left, top},
+                            {left, top, area.width() - left, area.height() - top}};
+    std::vector<std::wstring> listed; // as the window list shows them
+    for (CWnd* child : frame_->GetMDIChildren())
+        listed.push_back(child->GetWindowText());
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"View: 1", L"View: 2", L"View: 3", L"View: 4"}));
+    for (int number = 1; number <= 4; ++number) {
+        QMdiSubWindow* child = childTitled(QStringLiteral("View: %1").arg(number));
+        ASSERT_NE(child, nullptr) << number;
+        EXPECT_EQ(child->geometry(), places[number - 1]) << "View: " << number;
+    }
+    const auto* active = static_cast<const CTxshellView*>(frame_->MDIGetActive());
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->m_lViewNo, 2) << "the new view took the closed one's engine view";
+}
+
 // The window list (Window > Windows...) is a modal dialog of the views' titles without a
 // help button: Activate makes the chosen view the active child and the engine's active view,
 // Close window(s) closes the chosen views and lists the rest.
