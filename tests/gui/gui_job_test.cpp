@@ -2316,6 +2316,77 @@ TEST_F(GuiJob, TheReportItemsAreChosenInTheirFormAndTheReportIsBuilt)
     guiSetReportItem(options & ~(kReportOptionFeedPerRev | kReportOptionDiameterWithRadius), decimals, &block);
 }
 
+// The report item lists take several rows at once: Ctrl + click adds a row to the selection,
+// Add and Remove move every selected row, Up and Down move only a single row, and the moved
+// row stays selected.
+TEST_F(GuiJob, SeveralReportItemsAreSelectedAndMovedTogether)
+{
+    using S = CSelectItem;
+    const auto names = [](TxQtListView* list) {
+        QStringList rows;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            rows << list->model()->index(row, 0).data().toString();
+        return rows;
+    };
+    const auto click = [](TxQtListView* list, int row, Qt::KeyboardModifiers held = {}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, held, list->visualRect(list->model()->index(row, 0)).center());
+    };
+    const auto press = [](UINT id) {
+        if (auto* button = formControl<QPushButton>(id))
+            button->click();
+        QTest::qWait(20);
+    };
+    const auto selectedRows = [](TxQtListView* list) {
+        QList<int> rows;
+        for (const QModelIndex& index : list->selectionModel()->selectedRows())
+            rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    session_->qt->AddResponder(CReportSelect::IDD, [&](CDialogEx&) {
+        auto* available = formControl<TxQtListView>(S::kAvailable);
+        auto* chosen = formControl<TxQtListView>(S::kChosen);
+        EXPECT_TRUE(available && chosen);
+        if (!available || !chosen)
+            return IDCANCEL;
+        const QStringList before = names(chosen);
+        EXPECT_GE(before.size(), 4) << "rows below the pinned first one to move";
+        if (before.size() < 4)
+            return IDCANCEL;
+
+        click(chosen, 1);
+        click(chosen, 2, Qt::ControlModifier);
+        press(S::kUp);
+        EXPECT_EQ(names(chosen), before) << "Up with two rows selected does nothing";
+
+        press(S::kRemoveSelected);
+        EXPECT_EQ(names(chosen).size(), before.size() - 2);
+        for (int row : {1, 2})
+            EXPECT_TRUE(names(available).contains(before[row])) << before[row].toStdString();
+
+        const int last = available->model()->rowCount() - 1;
+        const QStringList moving = {names(available)[0], names(available)[last]};
+        click(available, 0);
+        click(available, last, Qt::ControlModifier);
+        press(S::kAddSelected);
+        for (const QString& name : moving)
+            EXPECT_TRUE(names(chosen).contains(name)) << name.toStdString();
+
+        // one row steps down and stays selected: a second Down moves it on
+        const QString stepping = names(chosen)[1];
+        click(chosen, 1);
+        press(S::kDown);
+        EXPECT_EQ(names(chosen)[2], stepping);
+        EXPECT_EQ(selectedRows(chosen), QList<int>{2}) << "the moved row is the one shown selected";
+        press(S::kDown);
+        EXPECT_EQ(names(chosen)[3], stepping);
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    session_->trigger("Re&port...");
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+}
+
 // Run > Report's Print button prints the process report through the print dialog, here to
 // a PDF file: a page headed by the report's title with its page number and the job's files,
 // the headings and a row per tool (TX_GUI_REPORT_PRINT_SCREENSHOT names the table's picture).
