@@ -2709,6 +2709,46 @@ TEST_F(GuiJob, TheStockEditTurnsTheStockInItsPreviewAndNoTakesTheTurnBack)
     EXPECT_LE(differingPixels(before, windowPixels()), kFewPixels) << "No gives the stock back";
 }
 
+// A rotation typed as no number and applied is a turn by nothing: the stock in the preview
+// stays as it was, and the edit counts as applied (Reset is offered).
+TEST_F(GuiJob, TheStockEditAppliesARotationThatIsNoNumberAsNoTurn)
+{
+    TxQtBackend& qt = *session_->qt;
+    bool resetBefore = true, resetAfter = false;
+    size_t changed = kFewPixels + 1;
+    session_->qt->AddResponder(CWorkEdit::IDD, [&](CDialogEx&) {
+        qt.ProcessEventsFor(200);
+        const auto previewPixels = [] {
+            Image shown;
+            if (QWidget* preview = formControl<QWidget>(CWorkEdit::kPreview))
+                txX11ReadWindow(preview->winId(), &shown.width, &shown.height, &shown.rgba);
+            return shown;
+        };
+        if (auto* bar = formControl<QTabBar>(CWorkEdit::kTabs))
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        qt.ProcessEventsFor(100);
+        const Image unturned = previewPixels();
+        auto* reset = formControl<QPushButton>(CWorkEdit::kReset);
+        resetBefore = reset && reset->isEnabled();
+        if (auto* angle = formControl<QLineEdit>(CWorkEditRot::kAngles + 2)) {
+            angle->selectAll();
+            QTest::keyClicks(angle, QStringLiteral("abc"));
+        }
+        if (auto* apply = formControl<QPushButton>(CWorkEdit::kApply))
+            apply->click();
+        qt.ProcessEventsFor(300);
+        resetAfter = reset && reset->isEnabled();
+        changed = differingPixels(unturned, previewPixels());
+        session_->qt->ScriptBox(40013, IDNO);
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Edit the stock..."));
+    EXPECT_FALSE(resetBefore);
+    EXPECT_TRUE(resetAfter) << "the turn by nothing was applied";
+    EXPECT_LE(changed, kFewPixels) << "and the preview shows the stock as it was";
+}
+
 // The example job cut in the window, then Run > Model comparison against the work file the
 // batch saved of the same cut: no class is reached and the stock's faced top, green from its
 // tool's cut before, is drawn in the comparison's neutral grey, no class colour on it
