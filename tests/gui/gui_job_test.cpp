@@ -2656,6 +2656,15 @@ TEST_F(GuiJob, AClickInTheScrapRemovalsPreviewErasesWhatItHits)
     EXPECT_LE(differingPixels(before, windowPixels()), kFewPixels) << "No gives the stock back";
 }
 
+// The stock edit's preview as the X server shows it.
+Image stockEditPreviewPixels()
+{
+    Image shown;
+    if (QWidget* preview = formControl<QWidget>(CWorkEdit::kPreview))
+        txX11ReadWindow(preview->winId(), &shown.width, &shown.height, &shown.rgba);
+    return shown;
+}
+
 // File > Edit the stock on the cut example: the tile stock's tabs, a quarter turn about Z typed
 // on the rotation tab and applied turns the stock in the dialog's preview, and closing with No
 // gives the view its stock back (TX_GUI_WORK_EDIT_SCREENSHOT names the PNG of the form after the
@@ -2675,13 +2684,7 @@ TEST_F(GuiJob, TheStockEditTurnsTheStockInItsPreviewAndNoTakesTheTurnBack)
         auto* bar = formControl<QTabBar>(CWorkEdit::kTabs);
         for (int i = 0; bar && i < bar->count(); ++i)
             tabs << bar->tabText(i);
-        const auto previewPixels = [] {
-            Image shown;
-            if (QWidget* preview = formControl<QWidget>(CWorkEdit::kPreview))
-                txX11ReadWindow(preview->winId(), &shown.width, &shown.height, &shown.rgba);
-            return shown;
-        };
-        const Image unturned = previewPixels();
+        const Image unturned = stockEditPreviewPixels();
         if (bar)
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
         qt.ProcessEventsFor(100);
@@ -2693,7 +2696,7 @@ TEST_F(GuiJob, TheStockEditTurnsTheStockInItsPreviewAndNoTakesTheTurnBack)
             apply->click();
         qt.ProcessEventsFor(300);
         modified = edit.Modified();
-        changed = differingPixels(unturned, previewPixels());
+        changed = differingPixels(unturned, stockEditPreviewPixels());
         if (const char* screenshot = std::getenv("TX_GUI_WORK_EDIT_SCREENSHOT")) {
             EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
         }
@@ -2718,16 +2721,10 @@ TEST_F(GuiJob, TheStockEditAppliesARotationThatIsNoNumberAsNoTurn)
     size_t changed = kFewPixels + 1;
     session_->qt->AddResponder(CWorkEdit::IDD, [&](CDialogEx&) {
         qt.ProcessEventsFor(200);
-        const auto previewPixels = [] {
-            Image shown;
-            if (QWidget* preview = formControl<QWidget>(CWorkEdit::kPreview))
-                txX11ReadWindow(preview->winId(), &shown.width, &shown.height, &shown.rgba);
-            return shown;
-        };
         if (auto* bar = formControl<QTabBar>(CWorkEdit::kTabs))
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
         qt.ProcessEventsFor(100);
-        const Image unturned = previewPixels();
+        const Image unturned = stockEditPreviewPixels();
         auto* reset = formControl<QPushButton>(CWorkEdit::kReset);
         resetBefore = reset && reset->isEnabled();
         if (auto* angle = formControl<QLineEdit>(CWorkEditRot::kAngles + 2)) {
@@ -2738,7 +2735,7 @@ TEST_F(GuiJob, TheStockEditAppliesARotationThatIsNoNumberAsNoTurn)
             apply->click();
         qt.ProcessEventsFor(300);
         resetAfter = reset && reset->isEnabled();
-        changed = differingPixels(unturned, previewPixels());
+        changed = differingPixels(unturned, stockEditPreviewPixels());
         session_->qt->ScriptBox(40013, IDNO);
         closeForm("cancel");
         return IDCANCEL;
