@@ -126,8 +126,7 @@ bool CMainFrame::AddView()
         return false;
     auto view = std::make_unique<CTxshellView>();
     std::string error;
-    const std::wstring title = L"View: " + std::to_wstring(m_views.size() + 1);
-    if (!view->Create(*this, *m_pPeer, title.c_str(), &error)) {
+    if (!view->Create(*this, *m_pPeer, &error)) {
         std::fprintf(stderr, "txshell: no 3D view: %s\n", error.c_str());
         return false;
     }
@@ -156,8 +155,13 @@ void CMainFrame::OnArrangeViews(UINT id)
         m_views.pop_back(); // the highest view number first; the first view stays
     while (m_views.size() < wanted && AddView()) {
     }
-    if (m_pPeer)
-        m_pPeer->ArrangeViews(layout);
+    if (!m_pPeer)
+        return;
+    std::vector<TxViewPeer*> places; // in the order of the view numbers
+    for (const auto& view : m_views)
+        if (view->Peer())
+            places.push_back(view->Peer());
+    m_pPeer->ArrangeViews(layout, places);
 }
 
 LRESULT CMainFrame::OnCloseView(WPARAM number, LPARAM)

@@ -275,13 +275,13 @@ void CTxshellView::OnUpdateToggleToolPath(CCmdUI* cmdUI)
                   !(app.UiViewFlags & kViewFrozenDisplay));
 }
 
-BOOL CTxshellView::Create(CMainFrame& frame, TxFramePeer& framePeer, const wchar_t* title, std::string* error)
+BOOL CTxshellView::Create(CMainFrame& frame, TxFramePeer& framePeer, std::string* error)
 {
     m_pMainFrame = &frame;
     m_lPickMode = frame.m_lPickMode;
-    if (!CreateHandle(title))
+    if (!CreateHandle())
         return FALSE;
-    m_pPeer = framePeer.CreateView(*this, title, error);
+    m_pPeer = framePeer.CreateView(*this, L"", error);
     if (!m_pPeer)
         return FALSE;
     int width = 0, height = 0;
@@ -294,6 +294,10 @@ BOOL CTxshellView::Create(CMainFrame& frame, TxFramePeer& framePeer, const wchar
         m_pPeer.reset();
         return FALSE;
     }
+    // the engine reuses a closed view's number, so the title can only follow it from here
+    const std::wstring title = L"View: " + std::to_wstring(m_lViewNo + 1);
+    SetWindowText(title.c_str());
+    m_pPeer->SetTitle(title);
     guiSetActiveTxView(m_lViewNo);
     SetDisplayFlags(static_cast<long>(Options().defaultViewShowFlags)); // as the options set it
     UpdateShadeState();

@@ -69,9 +69,10 @@ public:
     void OnUpdateToggleRevolved(CCmdUI* cmdUI);
     void OnUpdateToggleToolPath(CCmdUI* cmdUI);
 
-    // Makes the native window in the frame's peer and binds it to an engine view; FALSE
-    // (with the reason) when there is no window, surface or free view.
-    BOOL Create(CMainFrame& frame, TxFramePeer& framePeer, const wchar_t* title, std::string* error);
+    // Makes the native window in the frame's peer and binds it to an engine view, titled
+    // by that view's number; FALSE (with the reason) when there is no window, surface or
+    // free view.
+    BOOL Create(CMainFrame& frame, TxFramePeer& framePeer, std::string* error);
     void Unbind();
     // Turns the view to a standard plane (0-13) or user view (14-113), fitted to the works;
     // a refused plane keeps the last one and shows the engine's message in the pane.

@@ -28,6 +28,7 @@ void CSelectItemForm::SetUpLists()
     for (UINT id : {S::kAvailable, S::kChosen}) {
         CTxListCtrlEx& list = List(id);
         list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+        list.m_bMultiSelect = true; // several rows move at once
         std::wstring heading;
         AfxLoadString(id, heading);
         list.InsertColumn(0, heading.c_str(), kListWidth);
@@ -57,16 +58,18 @@ LRESULT CSelectItemForm::OnCellInfo(WPARAM list, LPARAM lParam)
     return 0;
 }
 
-LRESULT CSelectItemForm::OnListClick(WPARAM list, LPARAM lParam)
+LRESULT CSelectItemForm::OnListClick(WPARAM list, LPARAM)
 {
-    const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
     if (const UINT id = ListId(list))
-        m_chooser.Select(id, click->nItem >= 0 ? std::vector<int>{click->nItem} : std::vector<int>{});
+        m_chooser.Select(id, List(id).GetSelectedItems());
     return 0;
 }
 
 void CSelectItemForm::OnButton(UINT id)
 {
+    // the rows selected with Ctrl or Shift reach the list after its click
+    for (UINT listId : {S::kAvailable, S::kChosen})
+        m_chooser.Select(listId, List(listId).GetSelectedItems());
     m_chooser.OnButton(id);
     ShowRows();
 }
@@ -76,10 +79,6 @@ void CSelectItemForm::ShowRows()
     for (UINT id : {S::kAvailable, S::kChosen}) {
         CTxListCtrlEx& list = List(id);
         list.SetItemCountEx(static_cast<int>(m_chooser.Rows(id).size()));
-        const std::vector<int>& selected = m_chooser.Selection(id);
-        if (selected.size() == 1)
-            list.SelectItem(selected.front());
-        else
-            list.ClearSelection();
+        list.SetSelectedItems(m_chooser.Selection(id));
     }
 }

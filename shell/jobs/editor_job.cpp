@@ -89,8 +89,14 @@ CTxThreadInvoke::CTxThreadInvoke(CWnd* owner, bool fromKind, int kind, int chann
 BOOL CTxThreadInvoke::Start()
 {
     TxJobApp* app = txJobApp();
-    if (!m_pProc || !app || app->TextEditor().empty())
+    if (!m_pProc || !app)
         return FALSE;
+    if (app->TextEditor().empty()) {
+        // the standard choice starts no editor: the user learns where to choose one
+        if (!app->InBatchMode())
+            AfxMessageBox(TxJobString(IDS_NO_TEXT_EDITOR).c_str(), MB_ICONINFORMATION, IDS_NO_TEXT_EDITOR);
+        return FALSE;
+    }
     if (m_bFromKind) {
         tagGUIPackParams block{};
         const GuiRegisteredPath path{block};

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cwchar>
+#include <cwctype>
 #include <iterator>
 #include <utility>
 
@@ -216,6 +217,19 @@ void statusColour(const std::wstring& text, int16_t* rgb)
     }
 }
 
+// Settings written on Windows name notepad.exe as the standard editor there. No Linux system
+// has it, so such a file chose the standard: the program's own viewer, no editor to start.
+bool namesWindowsStandardEditor(const std::wstring& editor)
+{
+    const size_t slash = editor.find_last_of(L"/\\");
+    std::wstring name = editor.substr(slash == std::wstring::npos ? 0 : slash + 1);
+    TxTrimLeftBlanks(name);
+    TxTrimRightBlanks(name);
+    for (wchar_t& c : name)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return name == L"notepad.exe" || name == L"notepad";
+}
+
 } // namespace
 
 void CEnvFile::ReadMachineModelDisplay(CTxGuiXML* xml)
@@ -252,6 +266,8 @@ void CEnvFile::ReadGeneralSwitches(CTxGuiXML& xml)
         if (xml.GetInt(L"Common", s.key, s.defaultValue) == 1)
             m_envFlags |= s.bit;
     m_textEditor = xml.GetString(L"Common", L"TextEditor", L"");
+    if (namesWindowsStandardEditor(m_textEditor))
+        m_textEditor.clear();
     if (!m_textEditor.empty())
         m_envFlags |= 0x4;
     m_hideVersion = xml.GetInt(L"Common", L"HideVersion", 0) != 0;

@@ -21,7 +21,6 @@ TxOptionRecord defaultRecord()
     o.ncPrintFontSize = 10;
     o.ncPrintPaperSize = 9;   // A4
     o.ncPrintOrientation = 1; // portrait
-    o.textEditor = L"notepad.exe";
     o.decimals = 4;
     o.workJigLibraryMachine = 1;
     o.screenShotFileName = L"Image";

@@ -33,7 +33,6 @@ struct TxOptionRecord {
     int16_t ncPrintOrientation = 0;
 
     DWORD generalFlags = 0;
-    std::wstring textEditor;
     std::wstring ncExtensions;
     // The maker's web pages the Help menu opens (http or https), set by editing the file.
     std::wstring productUpdateUrl;

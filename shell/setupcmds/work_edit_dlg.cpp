@@ -460,8 +460,9 @@ void CWorkEdit::Apply()
     case kZRotation: value = m_zRotation.Value(); break;
     case kReverse: value = m_reverse.Value(); break;
     case kRotation:
-        if (!m_rotation.Exchange(first, second))
-            return; // a text that is no number: nothing to send
+        // a text that is no number leaves both points at zero: a turn by nothing, still sent
+        // so the preview is fitted and drawn as after any Apply
+        m_rotation.Exchange(first, second);
         break;
     case kColor: value = m_color.Value(); break;
     default: return;

@@ -982,6 +982,48 @@ TEST_F(GuiJob, ViewsComeAndGoByLayoutAndByClosingTheirWindows)
     EXPECT_EQ(guiDrawTxView(view()), 0);
 }
 
+// A view opened after one in the middle was closed takes that view's number: its title
+// and its place in a layout follow the number, not the order the windows were opened in.
+TEST_F(GuiJob, AReopenedViewTakesTheClosedViewsTitleAndPlace)
+{
+    QMdiArea* client = session_->peer->Client();
+    ASSERT_TRUE(session_->trigger("Layout: four"));
+    session_->qt->ProcessEventsFor(100);
+    const auto childTitled = [client](const QString& title) -> QMdiSubWindow* {
+        for (QMdiSubWindow* child : client->subWindowList())
+            if (child->windowTitle() == title)
+                return child;
+        return nullptr;
+    };
+    QMdiSubWindow* third = childTitled(QStringLiteral("View: 3"));
+    ASSERT_NE(third, nullptr);
+    third->close();
+    session_->qt->ProcessEventsFor(200);
+    ASSERT_TRUE(session_->trigger("&New view"));
+    ASSERT_TRUE(session_->trigger("Layout: four"));
+    session_->qt->ProcessEventsFor(100);
+    ASSERT_EQ(client->subWindowList().size(), 4);
+
+    const QSize area = client->viewport()->size();
+    const int left = area.width() / 2, top = area.height() / 2;
+    const QRect places[] = {{0, 0, left, top},
+                            {0, top, left, area.height() - top},
+                            {left, 0, area.width() - left, top},
+                            {left, top, area.width() - left, area.height() - top}};
+    std::vector<std::wstring> listed; // as the window list shows them
+    for (CWnd* child : frame_->GetMDIChildren())
+        listed.push_back(child->GetWindowText());
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"View: 1", L"View: 2", L"View: 3", L"View: 4"}));
+    for (int number = 1; number <= 4; ++number) {
+        QMdiSubWindow* child = childTitled(QStringLiteral("View: %1").arg(number));
+        ASSERT_NE(child, nullptr) << number;
+        EXPECT_EQ(child->geometry(), places[number - 1]) << "View: " << number;
+    }
+    const auto* active = static_cast<const CTxshellView*>(frame_->MDIGetActive());
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->m_lViewNo, 2) << "the new view took the closed one's engine view";
+}
+
 // The window list (Window > Windows...) is a modal dialog of the views' titles without a
 // help button: Activate makes the chosen view the active child and the engine's active view,
 // Close window(s) closes the chosen views and lists the rest.
@@ -2330,6 +2372,77 @@ TEST_F(GuiJob, TheReportItemsAreChosenInTheirFormAndTheReportIsBuilt)
     guiSetReportItem(options & ~(kReportOptionFeedPerRev | kReportOptionDiameterWithRadius), decimals, &block);
 }
 
+// The report item lists take several rows at once: Ctrl + click adds a row to the selection,
+// Add and Remove move every selected row, Up and Down move only a single row, and the moved
+// row stays selected.
+TEST_F(GuiJob, SeveralReportItemsAreSelectedAndMovedTogether)
+{
+    using S = CSelectItem;
+    const auto names = [](TxQtListView* list) {
+        QStringList rows;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            rows << list->model()->index(row, 0).data().toString();
+        return rows;
+    };
+    const auto click = [](TxQtListView* list, int row, Qt::KeyboardModifiers held = {}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, held, list->visualRect(list->model()->index(row, 0)).center());
+    };
+    const auto press = [](UINT id) {
+        if (auto* button = formControl<QPushButton>(id))
+            button->click();
+        QTest::qWait(20);
+    };
+    const auto selectedRows = [](TxQtListView* list) {
+        QList<int> rows;
+        for (const QModelIndex& index : list->selectionModel()->selectedRows())
+            rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    session_->qt->AddResponder(CReportSelect::IDD, [&](CDialogEx&) {
+        auto* available = formControl<TxQtListView>(S::kAvailable);
+        auto* chosen = formControl<TxQtListView>(S::kChosen);
+        EXPECT_TRUE(available && chosen);
+        if (!available || !chosen)
+            return IDCANCEL;
+        const QStringList before = names(chosen);
+        EXPECT_GE(before.size(), 4) << "rows below the pinned first one to move";
+        if (before.size() < 4)
+            return IDCANCEL;
+
+        click(chosen, 1);
+        click(chosen, 2, Qt::ControlModifier);
+        press(S::kUp);
+        EXPECT_EQ(names(chosen), before) << "Up with two rows selected does nothing";
+
+        press(S::kRemoveSelected);
+        EXPECT_EQ(names(chosen).size(), before.size() - 2);
+        for (int row : {1, 2})
+            EXPECT_TRUE(names(available).contains(before[row])) << before[row].toStdString();
+
+        const int last = available->model()->rowCount() - 1;
+        const QStringList moving = {names(available)[0], names(available)[last]};
+        click(available, 0);
+        click(available, last, Qt::ControlModifier);
+        press(S::kAddSelected);
+        for (const QString& name : moving)
+            EXPECT_TRUE(names(chosen).contains(name)) << name.toStdString();
+
+        // one row steps down and stays selected: a second Down moves it on
+        const QString stepping = names(chosen)[1];
+        click(chosen, 1);
+        press(S::kDown);
+        EXPECT_EQ(names(chosen)[2], stepping);
+        EXPECT_EQ(selectedRows(chosen), QList<int>{2}) << "the moved row is the one shown selected";
+        press(S::kDown);
+        EXPECT_EQ(names(chosen)[3], stepping);
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    session_->trigger("Re&port...");
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+}
+
 // Run > Report's Print button prints the process report through the print dialog, here to
 // a PDF file: a page headed by the report's title with its page number and the job's files,
 // the headings and a row per tool (TX_GUI_REPORT_PRINT_SCREENSHOT names the table's picture).
@@ -2599,6 +2712,15 @@ TEST_F(GuiJob, AClickInTheScrapRemovalsPreviewErasesWhatItHits)
     EXPECT_LE(differingPixels(before, windowPixels()), kFewPixels) << "No gives the stock back";
 }
 
+// The stock edit's preview as the X server shows it.
+Image stockEditPreviewPixels()
+{
+    Image shown;
+    if (QWidget* preview = formControl<QWidget>(CWorkEdit::kPreview))
+        txX11ReadWindow(preview->winId(), &shown.width, &shown.height, &shown.rgba);
+    return shown;
+}
+
 // File > Edit the stock on the cut example: the tile stock's tabs, a quarter turn about Z typed
 // on the rotation tab and applied turns the stock in the dialog's preview, and closing with No
 // gives the view its stock back (TX_GUI_WORK_EDIT_SCREENSHOT names the PNG of the form after the
@@ -2618,13 +2740,7 @@ TEST_F(GuiJob, TheStockEditTurnsTheStockInItsPreviewAndNoTakesTheTurnBack)
         auto* bar = formControl<QTabBar>(CWorkEdit::kTabs);
         for (int i = 0; bar && i < bar->count(); ++i)
             tabs << bar->tabText(i);
-        const auto previewPixels = [] {
-            Image shown;
-            if (QWidget* preview = formControl<QWidget>(CWorkEdit::kPreview))
-                txX11ReadWindow(preview->winId(), &shown.width, &shown.height, &shown.rgba);
-            return shown;
-        };
-        const Image unturned = previewPixels();
+        const Image unturned = stockEditPreviewPixels();
         if (bar)
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
         qt.ProcessEventsFor(100);
@@ -2636,7 +2752,7 @@ TEST_F(GuiJob, TheStockEditTurnsTheStockInItsPreviewAndNoTakesTheTurnBack)
             apply->click();
         qt.ProcessEventsFor(300);
         modified = edit.Modified();
-        changed = differingPixels(unturned, previewPixels());
+        changed = differingPixels(unturned, stockEditPreviewPixels());
         if (const char* screenshot = std::getenv("TX_GUI_WORK_EDIT_SCREENSHOT")) {
             EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
         }
@@ -2650,6 +2766,40 @@ TEST_F(GuiJob, TheStockEditTurnsTheStockInItsPreviewAndNoTakesTheTurnBack)
     EXPECT_GT(changed, kFewPixels) << "the preview shows the turned stock";
     qt.ProcessEventsFor(200);
     EXPECT_LE(differingPixels(before, windowPixels()), kFewPixels) << "No gives the stock back";
+}
+
+// A rotation typed as no number and applied is a turn by nothing: the stock in the preview
+// stays as it was, and the edit counts as applied (Reset is offered).
+TEST_F(GuiJob, TheStockEditAppliesARotationThatIsNoNumberAsNoTurn)
+{
+    TxQtBackend& qt = *session_->qt;
+    bool resetBefore = true, resetAfter = false;
+    size_t changed = kFewPixels + 1;
+    session_->qt->AddResponder(CWorkEdit::IDD, [&](CDialogEx&) {
+        qt.ProcessEventsFor(200);
+        if (auto* bar = formControl<QTabBar>(CWorkEdit::kTabs))
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        qt.ProcessEventsFor(100);
+        const Image unturned = stockEditPreviewPixels();
+        auto* reset = formControl<QPushButton>(CWorkEdit::kReset);
+        resetBefore = reset && reset->isEnabled();
+        if (auto* angle = formControl<QLineEdit>(CWorkEditRot::kAngles + 2)) {
+            angle->selectAll();
+            QTest::keyClicks(angle, QStringLiteral("abc"));
+        }
+        if (auto* apply = formControl<QPushButton>(CWorkEdit::kApply))
+            apply->click();
+        qt.ProcessEventsFor(300);
+        resetAfter = reset && reset->isEnabled();
+        changed = differingPixels(unturned, stockEditPreviewPixels());
+        session_->qt->ScriptBox(40013, IDNO);
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Edit the stock..."));
+    EXPECT_FALSE(resetBefore);
+    EXPECT_TRUE(resetAfter) << "the turn by nothing was applied";
+    EXPECT_LE(changed, kFewPixels) << "and the preview shows the stock as it was";
 }
 
 // The example job cut in the window, then Run > Model comparison against the work file the

@@ -203,6 +203,8 @@ public:
     virtual unsigned long NativeWindow() const = 0;
     // Makes the view's child window the active one of the client area.
     virtual void Activate() {}
+    // The title of the view's child window.
+    virtual void SetTitle(const std::wstring&) {}
     // The view's child window shown (not activated, not maximised) at (x, y) of the client
     // area with that outer size.
     virtual void Place(int, int, int, int) {}
@@ -221,8 +223,9 @@ public:
     virtual std::unique_ptr<TxViewPeer> CreateView(CWnd& view, const wchar_t* title, std::string* error) = 0;
     // Places the views in the client area by layout 0 to 8: 0 each view filling it, then
     // two columns, two rows, three columns, three rows, 2 x 2, two rows beside three, three
-    // columns of two, two columns of three; views in creation order.
-    virtual void ArrangeViews(int layout) = 0;
+    // columns of two, two columns of three. The places, taken left to right and top to
+    // bottom within a column, go to the views in the order given.
+    virtual void ArrangeViews(int layout, const std::vector<TxViewPeer*>& views) = 0;
     // Writes the frame's window as a PNG file (the frame and its native views).
     virtual bool Screenshot(const std::wstring& path) = 0;
     // The frame's window and its native views as RGBA pixels, rows from the top.

@@ -666,7 +666,25 @@ QSize TxQtListView::sizeHint() const
 void TxQtListView::Refresh()
 {
     m_model->Refresh();
+    ShowListSelection();
     ScrollToListsTop();
+}
+
+void TxQtListView::ShowListSelection()
+{
+    if (!m_list.m_bMultiSelect || m_model->columnCount() == 0)
+        return;
+    const std::vector<int> wanted = m_list.GetSelectedItems();
+    std::vector<int> shown;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        shown.push_back(index.row());
+    std::sort(shown.begin(), shown.end());
+    if (shown == wanted)
+        return;
+    QItemSelection rows;
+    for (int row : wanted)
+        rows.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
 }
 
 void TxQtListView::RefreshIfChanged()

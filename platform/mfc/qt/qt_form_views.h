@@ -121,6 +121,8 @@ public:
 
 protected:
     void ScrollToListsTop();
+    // A list of several selected rows shows those its owner selected last.
+    void ShowListSelection();
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -1131,24 +1131,21 @@ std::pair<int, int> part(int length, int count, int n)
 
 } // namespace
 
-void TxQtFramePeer::ArrangeViews(int layout)
+void TxQtFramePeer::ArrangeViews(int layout, const std::vector<TxViewPeer*>& views)
 {
-    const QList<QMdiSubWindow*> children = m_client->subWindowList(QMdiArea::CreationOrder);
-    if (children.size() == 1 || layout == 0) {
-        for (QMdiSubWindow* child : children)
+    if (views.size() == 1 || layout == 0) {
+        for (QMdiSubWindow* child : m_client->subWindowList(QMdiArea::CreationOrder))
             child->showMaximized();
         return;
     }
     const QSize area = m_client->viewport()->size();
     const std::vector<int>& columns = layoutColumns(layout);
-    qsizetype next = 0;
+    size_t next = 0;
     for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
         const auto [x, width] = part(area.width(), static_cast<int>(columns.size()), column);
-        for (int row = 0; row < columns[column] && next < children.size(); ++row) {
+        for (int row = 0; row < columns[column] && next < views.size(); ++row) {
             const auto [y, height] = part(area.height(), columns[column], row);
-            QMdiSubWindow* child = children[next++];
-            child->showNormal();
-            child->setGeometry(x, y, width, height);
+            views[next++]->Place(x, y, width, height);
         }
     }
 }

@@ -71,7 +71,7 @@ public:
     bool DragRectangle(int width, int height, const std::vector<uint8_t>& rgba, CRect* chosen) override;
     void AddTabsPane(const TxDockTabs& pane) override;
 
-    void ArrangeViews(int layout) override;
+    void ArrangeViews(int layout, const std::vector<TxViewPeer*>& views) override;
     QMainWindow* Window() const { return m_window; }
     QMdiArea* Client() const { return m_client; }
     // The Qt toolbar of a toolbar control id, or null.

@@ -222,6 +222,12 @@ void TxQtViewPeer::SetPlace(const TxViewPlace& place)
         m_frame->showMinimized();
 }
 
+void TxQtViewPeer::SetTitle(const std::wstring& title)
+{
+    if (m_frame)
+        m_frame->setWindowTitle(txToQt(title));
+}
+
 void TxQtViewPeer::Activate()
 {
     if (auto* child = qobject_cast<QMdiSubWindow*>(m_frame); child && child->mdiArea())

@@ -41,6 +41,7 @@ public:
     void Size(int* width, int* height) const override;
     unsigned long NativeWindow() const override;
     void Activate() override;
+    void SetTitle(const std::wstring& title) override;
     void Place(int x, int y, int width, int height) override;
     bool GetPlace(TxViewPlace* place) const override;
     void SetPlace(const TxViewPlace& place) override;

@@ -242,7 +242,7 @@ TEST_F(HoleReport, TheChosenColumnsAreTheTablesColumns)
             EXPECT_GT(chooser.Rows(CSelectItem::kChosen).size(), 2u);
             select.FormClicked(CSelectItem::kRemoveAll);
             for (int pick = 0; pick < 2; ++pick) {
-                chooser.Select(CSelectItem::kAvailable, {0});
+                select.List(CSelectItem::kAvailable).Click(0, 0);
                 select.FormClicked(CSelectItem::kAddSelected);
             }
             select.OnOK();

@@ -190,6 +190,17 @@ protected:
         pump();
         return readWhenWritten(job_.file(L"args.txt"));
     }
+    // The files pane's row of the machine model, clicked; -1 when it has none.
+    int clickModelRow(CFileView& pane)
+    {
+        pane.RebuildList();
+        for (size_t i = 0; i < pane.Rows().size(); ++i)
+            if (pane.Rows()[i].tag == L"MSF") {
+                pane.List().Click(static_cast<int>(i), 1);
+                return static_cast<int>(i);
+            }
+        return -1;
+    }
     const TempFolder job_{"txshell-vm-editor-"};
 };
 
@@ -205,16 +216,26 @@ TEST_F(MachineModelInEditor, TheModelCommandAndTheFilesPaneRowOpenTheModelsFile)
     fs::remove(platToUtf8(job_.file(L"args.txt")));
     CFileView* pane = frame_.FilePane();
     ASSERT_NE(pane, nullptr);
-    pane->RebuildList();
-    int row = -1;
-    for (size_t i = 0; i < pane->Rows().size(); ++i)
-        if (pane->Rows()[i].tag == L"MSF")
-            row = static_cast<int>(i);
-    ASSERT_GE(row, 0) << "the model has its row";
-    pane->List().Click(row, 1);
+    ASSERT_GE(clickModelRow(*pane), 0) << "the model has its row";
     ASSERT_TRUE(CCmdUIProbe::Query(*pane, ID_FILE_VIEW_OPEN_IN_EDITOR).enabled);
     pane->OnCmdMsg(ID_FILE_VIEW_OPEN_IN_EDITOR, CN_COMMAND, nullptr);
     EXPECT_EQ(edited(), model);
+}
+
+// With the standard choice no editor starts: opening the row in the editor says where to
+// choose one, and no job runs.
+TEST_F(MachineModelInEditor, WithoutAnEditorTheFilesPaneSaysWhereToChooseOne)
+{
+    ASSERT_TRUE(app_.m_strTextEditor.empty());
+    CFileView* pane = frame_.FilePane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_GE(clickModelRow(*pane), 0);
+    boxes_.shown.clear();
+    pane->OnCmdMsg(ID_FILE_VIEW_OPEN_IN_EDITOR, CN_COMMAND, nullptr);
+    ASSERT_FALSE(boxes_.shown.empty());
+    EXPECT_EQ(boxes_.shown.back(), IDS_NO_TEXT_EDITOR);
+    EXPECT_NE(boxes_.texts.back().find(L"Environment"), std::wstring::npos) << "it names the page";
+    EXPECT_FALSE(frame_.HasCurrentJob());
 }
 
 } // namespace

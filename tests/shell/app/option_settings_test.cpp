@@ -50,7 +50,6 @@ TEST_F(OptionSettings, WithoutASettingsFileTheDefaultsStand)
     const TxOptionRecord& o = Options();
     EXPECT_EQ(o.ncEditor.fontName, TxNcEditorSettings::kDefaultFont);
     EXPECT_EQ(o.ncEditor.fontSize, 10);
-    EXPECT_EQ(o.textEditor, L"notepad.exe");
     EXPECT_EQ(o.defaultViewShowFlags, 99u);
     EXPECT_EQ(o.vmOptionFlags, 0x2u) << "relative paths unless the file says otherwise";
     EXPECT_EQ(o.ncEditor.back[7], 0xA0FFFFu);

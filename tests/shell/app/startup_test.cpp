@@ -246,7 +246,7 @@ TEST_F(SettingsLoad, HideVersionForAnyValueButZero)
 }
 
 // The external editor is the settings' text as it stands (a path with blanks kept whole);
-// none set: empty, and the flag word says no editor is configured.
+// none set, or Windows' notepad: empty, and the flag word says no editor is configured.
 TEST_F(SettingsLoad, TheTextEditorComesFromTheCommonSection)
 {
     const struct {
@@ -256,6 +256,10 @@ TEST_F(SettingsLoad, TheTextEditorComesFromTheCommonSection)
         {"<config><Common><TextEditor>/opt/my editor/bin/edit</TextEditor></Common></config>", L"/opt/my editor/bin/edit"},
         {"<config><Common><TextEditor></TextEditor></Common></config>", L""},
         {"<config></config>", L""},
+        // Windows' standard editor: the standard choice here, nothing to start
+        {"<config><Common><TextEditor>notepad.exe</TextEditor></Common></config>", L""},
+        {"<config><Common><TextEditor>C:\\Windows\\NOTEPAD.EXE</TextEditor></Common></config>", L""},
+        {"<config><Common><TextEditor>/usr/bin/notepadqq</TextEditor></Common></config>", L"/usr/bin/notepadqq"},
     };
     const std::wstring folder = platFromUtf8(data() + "/txshell/");
     for (const auto& c : cases) {

@@ -189,7 +189,7 @@ TEST_F(WorkEdit, AppliedEditsShowAtOnceAndResetTakesThemAllBack)
     const auto [x, y] = editedExtent();
     EXPECT_NEAR(x, 80, 1);
     EXPECT_NEAR(y, 100, 1);
-    // a text that is no number sends nothing
+    // a text that is no number turns by nothing
     dialog.FormTyped(CWorkEditRot::kAngles, L"abc");
     dialog.FormClicked(D::kApply);
     EXPECT_NEAR(editedExtent().first, 80, 1);
