@@ -35,6 +35,22 @@ thread_local int32_t currentWorker = -1;
 
 } // namespace
 
+BassBriefMutex::BassBriefMutex()
+{
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+#ifdef PTHREAD_ADAPTIVE_MUTEX_INITIALIZER_NP
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
+#endif
+    pthread_mutex_init(&mutex_, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+}
+
+BassBriefMutex::~BassBriefMutex() { pthread_mutex_destroy(&mutex_); }
+void BassBriefMutex::lock() { pthread_mutex_lock(&mutex_); }
+void BassBriefMutex::unlock() { pthread_mutex_unlock(&mutex_); }
+bool BassBriefMutex::try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
+
 int32_t BassThreadPool::CurrentWorker()
 {
     return currentWorker;

@@ -9,11 +9,29 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "sl_bass_pool.h"
+
+// A mutex for state that many workers touch briefly and often: a thread finding it held
+// spins a little before it sleeps, since the holder is about to let go, and so spares both
+// threads a sleep and a wake-up.
+class BassBriefMutex {
+public:
+    BassBriefMutex();
+    ~BassBriefMutex();
+    BassBriefMutex(const BassBriefMutex&) = delete;
+    BassBriefMutex& operator=(const BassBriefMutex&) = delete;
+    void lock();
+    void unlock();
+    bool try_lock();
+
+private:
+    pthread_mutex_t mutex_;
+};
 
 // Workers beyond this are not started; per-worker records are sized by it.
 constexpr int kBassMaxWorkers = 256;
