@@ -96,7 +96,7 @@ void BassThreadPool::RunGuarded(const BassTask& task, int worker)
 
 void BassThreadPool::NoteFailure(long code)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<BassBriefMutex> lock(mutex);
     ++failedTasks;
     if (failure == 0)
         failure = code;
@@ -104,7 +104,7 @@ void BassThreadPool::NoteFailure(long code)
 
 long BassThreadPool::TakeFailure()
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<BassBriefMutex> lock(mutex);
     const long code = failure;
     failure = 0;
     return code;
@@ -337,7 +337,7 @@ void BassThreadPool::Start(int n)
             handed = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(n));
             wakeSignals.clear();
             for (int i = 0; i < n; ++i)
-                wakeSignals.push_back(std::make_unique<std::condition_variable>());
+                wakeSignals.push_back(std::make_unique<std::condition_variable_any>());
             for (int i = 0; i < n; ++i)
                 workers.emplace_back(&BassThreadPool::WorkerLoop, this, i);
         } catch (const std::exception& e) {
