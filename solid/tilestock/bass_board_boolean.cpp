@@ -578,9 +578,12 @@ void BassMarkTileChanged(SLbass* stock, int32_t tile, BassNormalFixLists& fixes,
 {
     BassTiles* tiles = stock->pTiles;
     // Tiles of one byte may belong to blocks that other workers are finishing right now.
-    if (tagBitmem* bits = tiles->pChangedTiles; bits && tile >= 0 && tile < bits->bitCount)
-        std::atomic_ref<uint8_t>(bits->bytes[tile / 8]).fetch_or(static_cast<uint8_t>(1u << (tile % 8)),
-                                                                 std::memory_order_relaxed);
+    if (tagBitmem* bits = tiles->pChangedTiles; bits && tile >= 0 && tile < bits->bitCount) {
+        std::atomic_ref<uint8_t> byte(bits->bytes[tile / 8]);
+        const auto mask = static_cast<uint8_t>(1u << (tile % 8));
+        if (!(byte.load(std::memory_order_relaxed) & mask))
+            byte.fetch_or(mask, std::memory_order_relaxed);
+    }
     BassApplyVerticalNormals(fixes, stock, tile);
     const int32_t column = (tile - 1) % tiles->nTileCntX, row = (tile - 1) / tiles->nTileCntX;
     if (dirtyMin[0] < 0) {

@@ -85,7 +85,7 @@ void BassReleaseFacetsAndFree(tagfacets* facets)
 
 BassSubtract::BassSubtract(SLbass* stock)
     : zRanges(stock, static_cast<size_t>(stock->pTiles->nTileCount) + 1), pool_(BassThreadPool::Instance()),
-      stock_(stock), lanes_(static_cast<size_t>((stock->pTiles->nTileCntY + kBassLaneRows - 1) / kBassLaneRows) + 1),
+      stock_(stock), buildRecords_(std::make_unique<BuildRecords[]>(kBassMaxWorkers + 1)), lanes_(static_cast<size_t>((stock->pTiles->nTileCntY + kBassLaneRows - 1) / kBassLaneRows) + 1),
       barBudget_(std::clamp<size_t>(kHeldBarBudgetPerWorker * pool_.Size(), kHeldBarBudgetLeast, kHeldBarBudgetMost)),
       kickGate_(std::make_shared<KickGate>())
 {
@@ -127,10 +127,15 @@ BassSubtract::~BassSubtract()
     }
 }
 
-SubtractPacket& BassSubtract::PacketOf()
+size_t BassSubtract::ThreadSlot()
 {
     const int32_t worker = BassThreadPool::CurrentWorker();
-    std::atomic<SubtractPacket*>& slot = packets_[worker >= 0 ? static_cast<size_t>(worker) : kBassMaxWorkers];
+    return worker >= 0 ? static_cast<size_t>(worker) : kBassMaxWorkers;
+}
+
+SubtractPacket& BassSubtract::PacketOf()
+{
+    std::atomic<SubtractPacket*>& slot = packets_[ThreadSlot()];
     if (SubtractPacket* p = slot.load(std::memory_order_acquire))
         return *p;
     auto p = std::make_unique<SubtractPacket>();
@@ -419,9 +424,11 @@ void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
     SubtractPacket* packet = nullptr;
     SubtractWorkingTile* tile = nullptr;
     BassBarMap* bars = nullptr;
+    const size_t home = ThreadSlot();
+    BuildRecords& records = buildRecords_[home];
     const bool built = Guard(move->result, [&] {
         packet = &PacketOf();
-        tile = workingTiles_.Take();
+        tile = records.tiles.Take();
         tile->x0 = item.x0;
         tile->y0 = item.y0;
         tile->x1 = item.x1;
@@ -431,22 +438,22 @@ void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
         else
             Shade(move->facets, *packet, *tile);
         if (!tile->tiles.empty())
-            bars = BuildBlockBars(*packet, *tile);
+            bars = BuildBlockBars(*packet, *tile, records);
     });
     if (!built && tile)
         DropTiles(packet, *tile);
     if (tile && !bars) {
-        workingTiles_.Give(tile);
+        records.tiles.Give(tile);
         tile = nullptr;
     }
-    BlockShaded(move, bars, tile, worker);
+    BlockShaded(move, {bars, tile, home}, worker);
 }
 
 // The block's tool bars, board by board, in a map the lanes read; the tiles are left in
 // row order, so that each lane's share of them is one run.
-BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile)
+BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile, BuildRecords& records)
 {
-    BassBarMap* map = barMaps_.Take();
+    BassBarMap* map = records.maps.Take();
     try {
         // A map is as large as the largest block it served: most blocks are far smaller
         // than the largest plan. Only the entries of this block's tiles are read.
@@ -481,22 +488,22 @@ BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorking
         map->bytes = map->bars.capacity() * sizeof(BassBar) + 2 * map->runs[0].capacity() * sizeof(map->runs[0][0]) +
                      map->tips.capacity();
     } catch (...) {
-        barMaps_.Give(map);
+        records.maps.Give(map);
         throw;
     }
     return map;
 }
 
-void BassSubtract::BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractWorkingTile* tile, int32_t worker)
+void BassSubtract::BlockShaded(BassMoveRecord* move, const BassBuiltBlock& built, int32_t worker)
 {
-    if (bars) {
+    if (built.bars) {
         Lock lock(laneLock_);
-        heldBarBytes_ += bars->bytes;
-        move->barBytes += bars->bytes;
+        heldBarBytes_ += built.bars->bytes;
+        move->barBytes += built.bars->bytes;
         try {
-            move->blocks.push_back({bars, tile});  // room was reserved when the move was planned
+            move->blocks.push_back(built);  // room was reserved when the move was planned
         } catch (...) {
-            BassBuiltBlock dropped{bars, tile};
+            BassBuiltBlock dropped = built;
             ReleaseBlock(dropped);
         }
     }
@@ -634,8 +641,9 @@ void BassSubtract::ReleaseBlock(BassBuiltBlock& block)
         return;
     heldBarBytes_ -= block.bars->bytes;
     block.bars->bytes = 0;
-    barMaps_.Give(block.bars);
-    workingTiles_.Give(block.tile);
+    BuildRecords& records = buildRecords_[block.home];
+    records.maps.Give(block.bars);
+    records.tiles.Give(block.tile);
     block.bars = nullptr;
     block.tile = nullptr;
 }

@@ -72,6 +72,7 @@ struct SubtractPacket {
 struct BassBuiltBlock {
     BassBarMap* bars;
     SubtractWorkingTile* tile;
+    size_t home;  // the packet slot of the thread that built it, whose free lists take it back
     uint32_t piecesLeft = 0;  // guarded by the engine's lane lock
 };
 
@@ -217,6 +218,10 @@ public:
     BassZRanges zRanges;
 
 private:
+    struct BuildRecords {
+        BassFreeList<BassBarMap> maps;
+        BassFreeList<SubtractWorkingTile> tiles;
+    };
     struct ShadeItem {
         BassMoveRecord* move;
         long x0, y0, x1, y1;
@@ -244,7 +249,7 @@ private:
         std::recursive_mutex mutex;
         BassSubtract* engine;
     };
-    using Lock = std::unique_lock<std::mutex>;
+    using Lock = std::unique_lock<BassBriefMutex>;
 
     void Place(tagfacets* facets, const tagSLm4x4s* matrix) const;
     bool MeetsStock(const txpos& boxMin, const txpos& boxMax) const;
@@ -267,8 +272,8 @@ private:
     BassRasterTarget ShadeTarget(SubtractPacket& packet, SubtractWorkingTile& tile);
     void AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& tile, int count, const int* z,
                       const int* position, const tagNrm8x2s* entries, const int* column, const int* row);
-    BassBarMap* BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile);
-    void BlockShaded(BassMoveRecord* move, BassBarMap* bars, SubtractWorkingTile* tile, int32_t worker);
+    BassBarMap* BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile, BuildRecords& records);
+    void BlockShaded(BassMoveRecord* move, const BassBuiltBlock& built, int32_t worker);
     void SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end);
     // Gives a block's map and tile back.
     void ReleaseBlock(BassBuiltBlock& block);
@@ -284,6 +289,8 @@ private:
     // stock is built, and two threads must never share one. It goes by the thread, not by
     // the worker number a task is given: a task run where it was queued has worker 0's.
     SubtractPacket& PacketOf();
+    // The calling thread's slot among the packets and the build records.
+    static size_t ThreadSlot();
 
     // Lanes (bass_subtract_lanes.cpp).
     // `worker` is the pool worker calling, or -1 from any other thread.
@@ -318,12 +325,14 @@ private:
 
     BassThreadPool& pool_;
     SLbass* stock_;
-    BassFreeList<BassBarMap> barMaps_;
-    BassFreeList<SubtractWorkingTile> workingTiles_;
+    // By packet slot: a block's map and tile go back to the lists of the thread that built
+    // them, so that its next block writes memory still in its own core's cache instead of
+    // lines another core wrote last.
+    std::unique_ptr<BuildRecords[]> buildRecords_;
     BassFreeList<BassMoveRecord> moves_;
     std::atomic<SubtractPacket*> packets_[kBassMaxWorkers + 1] = {};  // the last for other threads
 
-    std::mutex laneLock_;
+    BassBriefMutex laneLock_;
     std::vector<BassLane> lanes_;
     std::map<BassTicket, BassMoveRecord*> ready_;    // built, waiting for the moves before
     std::map<BassTicket, ParkedMove> parked_;        // planned, waiting for room to shade

@@ -299,6 +299,9 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
     BassLane* current = &lanes_[lane];
     std::vector<BassLaneFixes> fixes;
     std::vector<BassNormalFixItem> outgoing;
+    // Kept from round to round, so that a worker going on lane after lane allocates no lists.
+    std::vector<size_t> wake;
+    std::vector<BassMoveRecord*> done;
     Lock lock(laneLock_);
     for (;;) {
         BassLane& l = *current;
@@ -335,8 +338,7 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         if (run)
             RunEntry(lane, entry, outcome, outgoing);
         lock.lock();
-        std::vector<size_t> wake;
-        std::vector<BassMoveRecord*> done;
+        wake.clear();
         for (BassLaneFixes& batch : fixes)
             Settle(batch.move, done);
         bool released = false;

@@ -35,6 +35,22 @@ thread_local int32_t currentWorker = -1;
 
 } // namespace
 
+BassBriefMutex::BassBriefMutex()
+{
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+#ifdef PTHREAD_ADAPTIVE_MUTEX_INITIALIZER_NP
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
+#endif
+    pthread_mutex_init(&mutex_, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+}
+
+BassBriefMutex::~BassBriefMutex() { pthread_mutex_destroy(&mutex_); }
+void BassBriefMutex::lock() { pthread_mutex_lock(&mutex_); }
+void BassBriefMutex::unlock() { pthread_mutex_unlock(&mutex_); }
+bool BassBriefMutex::try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
+
 int32_t BassThreadPool::CurrentWorker()
 {
     return currentWorker;
@@ -80,7 +96,7 @@ void BassThreadPool::RunGuarded(const BassTask& task, int worker)
 
 void BassThreadPool::NoteFailure(long code)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<BassBriefMutex> lock(mutex);
     ++failedTasks;
     if (failure == 0)
         failure = code;
@@ -88,7 +104,7 @@ void BassThreadPool::NoteFailure(long code)
 
 long BassThreadPool::TakeFailure()
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<BassBriefMutex> lock(mutex);
     const long code = failure;
     failure = 0;
     return code;
@@ -321,7 +337,7 @@ void BassThreadPool::Start(int n)
             handed = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(n));
             wakeSignals.clear();
             for (int i = 0; i < n; ++i)
-                wakeSignals.push_back(std::make_unique<std::condition_variable>());
+                wakeSignals.push_back(std::make_unique<std::condition_variable_any>());
             for (int i = 0; i < n; ++i)
                 workers.emplace_back(&BassThreadPool::WorkerLoop, this, i);
         } catch (const std::exception& e) {

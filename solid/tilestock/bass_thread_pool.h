@@ -9,11 +9,29 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "sl_bass_pool.h"
+
+// A mutex for state that many workers touch briefly and often: a thread finding it held
+// spins a little before it sleeps, since the holder is about to let go, and so spares both
+// threads a sleep and a wake-up.
+class BassBriefMutex {
+public:
+    BassBriefMutex();
+    ~BassBriefMutex();
+    BassBriefMutex(const BassBriefMutex&) = delete;
+    BassBriefMutex& operator=(const BassBriefMutex&) = delete;
+    void lock();
+    void unlock();
+    bool try_lock();
+
+private:
+    pthread_mutex_t mutex_;
+};
 
 // Workers beyond this are not started; per-worker records are sized by it.
 constexpr int kBassMaxWorkers = 256;
@@ -83,7 +101,7 @@ private:
         BassTask task;
         BassTicket ticket;
     };
-    using Lock = std::unique_lock<std::mutex>;
+    using Lock = std::unique_lock<BassBriefMutex>;
 
     void WorkerLoop(int index);
     // Waits a little, unlocked, for a task handed to an idle worker before it parks: a task
@@ -106,15 +124,15 @@ private:
     std::vector<std::thread> workers;
     std::deque<QueuedTask> queues[kPriorityCount];
     std::vector<int32_t> idleWorkers;
-    std::mutex mutex;
-    std::vector<std::unique_ptr<std::condition_variable>> wakeSignals;
-    std::condition_variable allIdle;
+    BassBriefMutex mutex;
+    std::vector<std::unique_ptr<std::condition_variable_any>> wakeSignals;
+    std::condition_variable_any allIdle;
     std::vector<BassTask> slots;
     // Set when slots[i] is filled for an idle worker, read by that worker while it spins.
     std::unique_ptr<std::atomic<bool>[]> handed;
     bool stopping = false;
     BassTicket nextTicket = 0;
-    std::condition_variable ticketFreed;
+    std::condition_variable_any ticketFreed;
     std::deque<BassTicket> openTickets;
     size_t openTicketLimit = 0;
     std::vector<PendingSerial> pendingSerial;

@@ -35,7 +35,12 @@ public:
     void MarkChanged(int set, size_t tile)
     {
         const size_t bit = 2 * tile + static_cast<size_t>(set);
-        changed_[bit / 64].fetch_or(uint64_t{1} << (bit % 64), std::memory_order_relaxed);
+        const uint64_t mask = uint64_t{1} << (bit % 64);
+        std::atomic<uint64_t>& word = changed_[bit / 64];
+        // Most boards a cut changes were changed before: reading first leaves the word's
+        // cache line shared instead of taking it from the cores that read it.
+        if (!(word.load(std::memory_order_relaxed) & mask))
+            word.fetch_or(mask, std::memory_order_relaxed);
         if (!anyChanged_.load(std::memory_order_relaxed))
             anyChanged_.store(true, std::memory_order_relaxed);
     }
