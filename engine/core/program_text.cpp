@@ -817,42 +817,39 @@ void prgFindBlockBounds()
 
 namespace {
 
-// The word around the cursor: from the last word letter at or before it to the character
-// before the next one, within the block; `at` reads the character at a position.
+// The word around the cursor in its block; `at` reads the character at a position.
 template <typename CharAt>
-void findWordBounds(CursorRecord& c, CharAt at)
+TextSpan findWord(const CursorRecord& c, CharAt at)
 {
     const auto isLetter = [&at](int64_t i) { return prgCharClass(at(i)) == kClassWordLetter; };
-    c.wordStart = c.blockStart;
+    TextSpan word{c.blockStart, c.blockEnd};
     for (int64_t i = c.cursor; i >= c.blockStart; --i)
         if (isLetter(i)) {
-            c.wordStart = i;
+            word.start = i;
             break;
         }
-    c.wordEnd = c.blockEnd;
     for (int64_t i = c.cursor + 1; i <= c.blockEnd; ++i)
         if (isLetter(i)) {
-            c.wordEnd = i - 1;
+            word.end = i - 1;
             break;
         }
+    return word;
 }
 
 } // namespace
 
-void prgFindWordBounds()
+TextSpan prgCursorWord()
 {
-    CursorRecord& c = g_text.cursor;
+    const CursorRecord& c = g_text.cursor;
     // A block of a long program's bytes is read through one view, not looked up character by
     // character; a very long block keeps to the lookups, which page it in only where read.
     const bool viewed = g_compact.active && c.blockStart <= c.cursor && c.cursor <= c.blockEnd &&
                         c.blockEnd < g_compact.bytes.Size() && c.blockEnd - c.blockStart < kWindowChars;
-    if (!viewed) {
-        findWordBounds(c, rawAt);
-        return;
-    }
+    if (!viewed)
+        return findWord(c, rawAt);
     const int64_t from = c.blockStart;
     const uint8_t* bytes = g_compact.bytes.View(from, c.blockEnd + 1);
-    findWordBounds(c, [bytes, from](int64_t i) { return static_cast<wchar_t>(bytes[i - from]); });
+    return findWord(c, [bytes, from](int64_t i) { return static_cast<wchar_t>(bytes[i - from]); });
 }
 
 void prgMakeCursorBlockCurrent()
@@ -871,11 +868,10 @@ void cursorIntoBlockAt(int64_t position)
     c.cursor = position;
     prgFindBlockBounds();
     c.cursor = std::min(c.blockStart + c.rememberedColumn, c.blockEnd);
-    prgFindWordBounds();
-    if (c.rememberedChar != 0 && rawAt(c.cursor) == c.rememberedChar &&
-        c.wordStart + c.rememberedOffset <= c.wordEnd) {
-        c.cursor = c.wordStart + c.rememberedOffset;
-    }
+    if (c.rememberedChar == 0 || rawAt(c.cursor) != c.rememberedChar)
+        return;
+    if (const TextSpan word = prgCursorWord(); word.start + c.rememberedOffset <= word.end)
+        c.cursor = word.start + c.rememberedOffset;
 }
 
 } // namespace
@@ -902,7 +898,6 @@ void prgCursorToTop()
 {
     g_text.cursor.cursor = g_text.prgTextStart + 1;
     prgFindBlockBounds();
-    prgFindWordBounds();
     prgMakeCursorBlockCurrent();
 }
 

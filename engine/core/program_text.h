@@ -51,8 +51,6 @@ struct TextSpan {
 
 struct CursorRecord {
     int64_t cursor = 0;
-    int64_t wordStart = 0;
-    int64_t wordEnd = 0;
     int64_t blockStart = 0;
     int64_t blockEnd = 0;
     wchar_t rememberedChar = 0;
@@ -146,7 +144,10 @@ long prgLoadMaclib();
 void prgFreeBuffer();
 
 void prgFindBlockBounds();
-void prgFindWordBounds();
+// The word around the cursor: from the last word letter at or before it to the character
+// before the next one, within the cursor's block (found when asked: the cursor moves with
+// every block run, its word is read far more rarely).
+TextSpan prgCursorWord();
 // Makes the cursor record's block the current block and the read pointer.
 void prgMakeCursorBlockCurrent();
 long prgCursorToNextBlock();

@@ -170,12 +170,23 @@ const std::wstring& motionWordText(CStatus* controller, wchar_t letter, long cod
     });
 }
 
+// A code definition's value as the code shown, rounded half away from zero: nearly every
+// block shows a whole code, which needs no call to round it.
+long shownCode(double value)
+{
+    constexpr double kWholeLimit = 1e15;
+    if (value > -kWholeLimit && value < kWholeLimit)
+        if (const long whole = static_cast<long>(value); static_cast<double>(whole) == value)
+            return whole;
+    return std::lround(value);
+}
+
 } // namespace
 
 void ncShowMotionWord(const BlockWords&, const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode, bool plain)
 {
     const wchar_t letter = address ? address->letter : L'G';
-    const long code = def && def->kind == kDefKindCode ? std::lround(def->value) : fallbackCode;
+    const long code = def && def->kind == kDefKindCode ? shownCode(def->value) : fallbackCode;
     ncStatusInputs().moveAbsolute = motionWordText(plain ? nullptr : statControllerStatus(), letter, code);
     statTouchItem(kStatMoveMode);
 }

@@ -82,7 +82,6 @@ int64_t ncJumpToText(int64_t position)
     ProgramText& t = prgText();
     t.cursor.cursor = position;
     prgFindBlockBounds();
-    prgFindWordBounds();
     prgMakeCursorBlockCurrent();
     return t.currentBlock.end;
 }

@@ -662,19 +662,7 @@ long BlockScanner::ReplayWords(const ScannedBlock& block)
 // written into the record its reading took, and the selections follow.
 void BlockScanner::ReplayWhole(const ScannedBlock& block)
 {
-    BlockWordTable& table = ncBlockWords();
-    for (int i = 0; i < block.count; ++i) {
-        const ScannedWord& w = block.words[i];
-        const int slot = block.whole.slots[i];
-        BlockWord& record = table.words[slot];
-        record.value = record.written = w.value;
-        record.hasPoint = w.hasPoint ? 1 : 0;
-        ncSetLiveWordPresent(slot);
-        record.order = i;
-        record.negative = w.sign < 0 ? 1 : 0;
-        record.text[0] = 0;
-        w.address->lastValue = w.value;
-    }
+    ncStoreKeptWords(block.words, block.whole.slots, block.count);
     m_order = block.count;
     ncSelectKeptBlock(block, m_selection);
     ++ncWholeReplaySwitch().blocks;

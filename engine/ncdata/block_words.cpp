@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "core/engine_status.h"
 #include "core/modal_state.h"
+#include "ncdata/scanned_blocks.h"
 
 namespace {
 
@@ -238,7 +239,21 @@ void ncClearBothBlockWordTables()
     clearTouched(t.asRead, t.asReadTouched);
 }
 
-void ncSetLiveWordPresent(int index) { SpentWords::SetPresent(index); }
+void ncStoreKeptWords(const ScannedWord* words, const int16_t* slots, int count)
+{
+    BlockWordTable& table = ncBlockWords(); // the live table, its targets settled
+    for (int i = 0; i < count; ++i) {
+        const ScannedWord& w = words[i];
+        BlockWord& record = table.words[slots[i]];
+        record.value = record.written = w.value;
+        record.hasPoint = w.hasPoint ? 1 : 0;
+        SpentWords::SetPresent(slots[i]);
+        record.order = i;
+        record.negative = w.sign < 0 ? 1 : 0;
+        record.text[0] = 0;
+        w.address->lastValue = w.value;
+    }
+}
 
 void ncMarkWordSpent(const BlockWord& word)
 {

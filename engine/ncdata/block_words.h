@@ -325,9 +325,11 @@ void ncLinkWordChains(BlockWordTable& table);
 void ncClearBlockWords();
 // Clears the present flags of both block word tables (what a new block starts from).
 void ncClearBothBlockWordTables();
-// Sets the live table's record of index present, as setting its presence does, the record
-// known to be the live table's.
-void ncSetLiveWordPresent(int index);
+// Writes the words of a kept block straight into the live table's records, word i into
+// record slots[i], as storing each word did: its value as read and as written, point, sign,
+// order and presence, no text; and each address's last value.
+struct ScannedWord;
+void ncStoreKeptWords(const ScannedWord* words, const int16_t* slots, int count);
 // Whether any word of the block word table is present.
 bool ncAnyBlockWordPresent();
 // Spends word, a record of the live table: its presence reads absent until it is set again

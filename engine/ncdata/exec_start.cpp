@@ -27,7 +27,6 @@ void prgSetExecStart()
     if (found >= 0) {
         t.cursor.cursor = found;
         prgFindBlockBounds();
-        prgFindWordBounds();
         prgMakeCursorBlockCurrent();
         return;
     }

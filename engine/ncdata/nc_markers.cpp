@@ -271,7 +271,6 @@ int CNcDataManager::SetExecLine(long ch, long file, int line)
         t.cursor.cursor = data->Lines()->GetLineStart(line);
         engRunState().mainProgramEndBlock = 0; // the run goes on from the line given
         prgFindBlockBounds();
-        prgFindWordBounds();
         prgMakeCursorBlockCurrent();
     }
     return 1;

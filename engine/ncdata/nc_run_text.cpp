@@ -57,7 +57,6 @@ void movePositions(int64_t at, int64_t delta)
     move(t.currentCursor);
     t.cursor.cursor = std::min(std::max<int64_t>(t.cursor.cursor, t.prgTextStart + 1), t.ncProgramTextEnd);
     prgFindBlockBounds();
-    prgFindWordBounds();
     prgMakeCursorBlockCurrent();
     engRunState().fetchedBlock = -1;
     g_attachedVersion = ++t.prgTextVersion;

@@ -7,6 +7,8 @@
 // holds a fixed number of shapes: memory does not grow with the program.
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "ncdata/keyword_dispatch.h"
 
@@ -75,16 +77,18 @@ struct ScannedBlockKey {
 };
 
 // What steers the scan of a plain block besides its text: the definitions and their
-// characters, the parser's special characters and the controller's statement sign.
+// characters, the parser's special characters and the controller's statement sign. Every
+// block looks its shape up under them, so they compare as one run of bytes: no padding.
 struct ScanSettings {
-    int32_t definitionLoad = 0;
+    int64_t definitionLoad = 0;
     uint64_t wordsSerial = 0;
     const void* words = nullptr;
     wchar_t commentOpen = 0, commentClose = 0, commentToEnd = 0, ignoredChar = 0, optionalSkipChar = 0;
     wchar_t statementSign = 0;
     wchar_t endOfBlock = 0, stopMark1 = 0, stopMark2 = 0, stopMark3 = 0;
-    bool operator==(const ScanSettings&) const = default;
+    bool operator==(const ScanSettings& other) const { return std::memcmp(this, &other, sizeof other) == 0; }
 };
+static_assert(std::has_unique_object_representations_v<ScanSettings>, "settings compared as bytes hold no padding");
 
 // The settings in force; statementSign is the controller's.
 ScanSettings ncScanSettings(wchar_t statementSign);

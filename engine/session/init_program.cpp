@@ -38,7 +38,6 @@ void runProgramAt(int64_t position)
     ProgramText& t = prgText();
     t.cursor.cursor = position;
     prgFindBlockBounds();
-    prgFindWordBounds();
     prgMakeCursorBlockCurrent();
     engRunState().initialProgramRunning = true;
     contexec();

@@ -134,13 +134,15 @@ TEST_F(ProgramTextTest, CursorWalksBlocksAndKeepsItsColumn)
     ASSERT_EQ(prgCursorToNextBlock(), 0);
     prgMakeCursorBlockCurrent();
     EXPECT_EQ(currentBlock(), L"(comment)");
-    // a block without address letters: word bounds are the block bounds
-    EXPECT_EQ(t.cursor.wordStart, t.cursor.blockStart);
-    EXPECT_EQ(t.cursor.wordEnd, t.cursor.blockEnd);
+    // a block without address letters: the word is the block
+    EXPECT_EQ(prgCursorWord().start, t.cursor.blockStart);
+    EXPECT_EQ(prgCursorWord().end, t.cursor.blockEnd);
     ASSERT_EQ(prgCursorToNextBlock(), 0);
     prgMakeCursorBlockCurrent();
     EXPECT_EQ(t.cursor.cursor - t.cursor.blockStart, 4);
-    EXPECT_EQ(*prgAt(t.cursor.wordStart), L'X');
+    // the word is that of the block the cursor moved into, at its column
+    EXPECT_EQ(*prgAt(prgCursorWord().start), L'X');
+    EXPECT_EQ(prgCursorWord().end, t.cursor.blockEnd);
     const int64_t cursor = t.cursor.cursor;
     EXPECT_EQ(prgCursorToNextBlock(), -1);
     EXPECT_EQ(t.cursor.cursor, cursor);
@@ -246,7 +248,11 @@ TEST_F(ProgramTextTest, CursorBoundsOverTheBytesAreThoseOverTheWideText)
         ~Restore() { prgSetCompactTextFrom(compactFrom); }
     } restore;
     const std::wstring path = writeFile("G01X10Y20\n(comment)\n\nN5 G02 X1 (a X)\nM30");
-    std::vector<CursorRecord> bounds[2];
+    struct Bounds {
+        CursorRecord cursor;
+        TextSpan word;
+    };
+    std::vector<Bounds> bounds[2];
     for (int compact = 0; compact < 2; ++compact) {
         prgSetCompactTextFrom(compact ? 1 : int64_t{1} << 40);
         ASSERT_EQ(prgOpenProgram(path.c_str()), 0);
@@ -255,16 +261,15 @@ TEST_F(ProgramTextTest, CursorBoundsOverTheBytesAreThoseOverTheWideText)
         for (int64_t p = prgText().prgTextStart + 1; p <= prgText().ncProgramTextEnd; ++p) {
             c.cursor = p;
             prgFindBlockBounds();
-            prgFindWordBounds();
-            bounds[compact].push_back(c);
+            bounds[compact].push_back({c, prgCursorWord()});
         }
     }
     ASSERT_EQ(bounds[0].size(), bounds[1].size());
     for (size_t i = 0; i < bounds[0].size(); ++i) {
-        EXPECT_EQ(bounds[1][i].blockStart, bounds[0][i].blockStart) << "position " << i;
-        EXPECT_EQ(bounds[1][i].blockEnd, bounds[0][i].blockEnd) << "position " << i;
-        EXPECT_EQ(bounds[1][i].wordStart, bounds[0][i].wordStart) << "position " << i;
-        EXPECT_EQ(bounds[1][i].wordEnd, bounds[0][i].wordEnd) << "position " << i;
+        EXPECT_EQ(bounds[1][i].cursor.blockStart, bounds[0][i].cursor.blockStart) << "position " << i;
+        EXPECT_EQ(bounds[1][i].cursor.blockEnd, bounds[0][i].cursor.blockEnd) << "position " << i;
+        EXPECT_EQ(bounds[1][i].word.start, bounds[0][i].word.start) << "position " << i;
+        EXPECT_EQ(bounds[1][i].word.end, bounds[0][i].word.end) << "position " << i;
     }
 }
 

@@ -371,6 +371,38 @@ TEST_F(ParserFixture, ChangedSettingsReadTheTextAgain)
     EXPECT_TRUE(Word(L'Y').present);
 }
 
+// A shape kept under some settings is found again under those alone: a change of any one
+// of them (each set to a value nothing else holds) empties the store.
+TEST_F(ParserFixture, KeptShapesAreFoundUnderTheirOwnSettingsOnly)
+{
+    const ScanSettings base = ncScanSettings(L'@');
+    const std::vector<std::pair<const char*, void (*)(ScanSettings&)>> changes = {
+        {"definition load", [](ScanSettings& s) { ++s.definitionLoad; }},
+        {"words serial", [](ScanSettings& s) { ++s.wordsSerial; }},
+        {"words", [](ScanSettings& s) { s.words = &s; }},
+        {"comment open", [](ScanSettings& s) { s.commentOpen = L'~'; }},
+        {"comment close", [](ScanSettings& s) { s.commentClose = L'~'; }},
+        {"comment to end", [](ScanSettings& s) { s.commentToEnd = L'~'; }},
+        {"ignored", [](ScanSettings& s) { s.ignoredChar = L'~'; }},
+        {"optional skip", [](ScanSettings& s) { s.optionalSkipChar = L'~'; }},
+        {"statement sign", [](ScanSettings& s) { s.statementSign = L'~'; }},
+        {"end of block", [](ScanSettings& s) { s.endOfBlock = L'~'; }},
+        {"stop mark 1", [](ScanSettings& s) { s.stopMark1 = L'~'; }},
+        {"stop mark 2", [](ScanSettings& s) { s.stopMark2 = L'~'; }},
+        {"stop mark 3", [](ScanSettings& s) { s.stopMark3 = L'~'; }},
+    };
+    const wchar_t* text = L"G01 X1.";
+    const ScannedBlockKey key = ncScannedBlockKey(text);
+    for (const auto& [name, change] : changes) {
+        ScanSettings changed = base;
+        change(changed);
+        ncKeepScannedBlock(base, key, text, ScannedBlock{});
+        EXPECT_NE(ncFindScannedBlock(base, key, text), nullptr) << name;
+        EXPECT_EQ(ncFindScannedBlock(changed, key, text), nullptr) << name;
+        EXPECT_EQ(ncFindScannedBlock(base, key, text), nullptr) << name << ": the store was emptied";
+    }
+}
+
 // What a word read again selects follows the settings in force, not those of its first
 // reading: the accepted codes are looked at on every reading.
 TEST_F(ParserFixture, BlockReadAgainChecksTheAcceptedCodesInForce)
