@@ -15,7 +15,7 @@ ADDRESS     GM/%A5.3N5O4P5Q5.3R5.3S5T4D3H3L4F5.3X5.3Y5.3Z5.3I5.3J5.3K5.3
 IGNORE_ADDRESS  %
 
 # The codes the control knows; any other G or M code is an error and its block makes no move.
-USABLE_CODE  G  0-4 15 17-19 28 40-44 49 54-59 65-67 80-92 98-99
+USABLE_CODE  G  0-4 10-11 15 17-19 28 40-44 49 54-59 65-67 80-92 98-99
 USABLE_CODE  M  0-6 8-9 30 98-99
 
 # Modal groups: the first name of each group is its state at the start of a run.
@@ -77,6 +77,10 @@ SELECT_WORK59       G59
 SELECT_ABS          G90
 SELECT_INCR         G91
 SET_COORDINATE      G92
+# G11 shifts the coordinates by X, Y, Z and turns them by P degrees about Z; each G11 takes
+# the place of the last, so a COPY range's passes land at their steps. G10 cancels it.
+ROTATE_ON           G11  osp  1  replace
+ROTATE_CANCEL       G10
 
 # Macro calls.
 CALL_SUBPRO_G65     G65

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "controllers/osp_offset_texts.h"
 #include "core/tool_state.h"
 
 namespace {
@@ -55,26 +56,15 @@ bool toolNumber(const vardats& v, InsertedBlock& inserted)
                        v.integerForm ? format(L"T%.2lf\n", v.value) : formatIntegers(L"T%ld\n", truncated(v.value)));
 }
 
-// The angle to six places without the zeros that end it (45.000000 is "45."): the B
-// word is then held to the fraction digits of the definition's B address as a B word of the
-// program is, by the digits the value has and not by the printing's padding.
-std::wstring angleText(double angle)
-{
-    std::wstring text = format(L"%lf", angle);
-    if (text.find(L'.') != std::wstring::npos)
-        text.erase(text.find_last_not_of(L'0') + 1);
-    return text;
-}
-
 // After a T text the B word joins its line.
 bool bAngle(double angle, InsertedBlock& inserted)
 {
     std::wstring& text = inserted.ncInsertedBlockText;
     if (!text.empty() && text[0] == L'T') {
         text.pop_back();
-        return inserted.Append(L" B" + angleText(angle) + L"\n");
+        return inserted.Append(L" B" + ospNumberText(angle) + L"\n");
     }
-    return replaceWith(inserted, L"B" + angleText(angle) + L"\n");
+    return replaceWith(inserted, L"B" + ospNumberText(angle) + L"\n");
 }
 
 bool bAngleWord(const vardats& v, InsertedBlock& inserted) { return bAngle(v.value, inserted); }

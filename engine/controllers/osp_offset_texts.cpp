@@ -6,13 +6,6 @@
 
 namespace {
 
-std::wstring format(const wchar_t* pattern, double value)
-{
-    wchar_t text[64];
-    std::swprintf(text, 64, pattern, value);
-    return text;
-}
-
 std::wstring formatInteger(const wchar_t* pattern, long value)
 {
     wchar_t text[64];
@@ -24,15 +17,24 @@ double valueOf(const BlockWord& word) { return word.present ? word.value : 0.0; 
 
 } // namespace
 
+std::wstring ospNumberText(double value)
+{
+    wchar_t printed[64];
+    std::swprintf(printed, 64, L"%lf", value);
+    std::wstring text = printed;
+    if (text.find(L'.') != std::wstring::npos)
+        text.erase(text.find_last_not_of(L'0') + 1);
+    return text;
+}
+
 std::wstring ospOffsetTerm(wchar_t letter, const BlockWord& base, const BlockWord& increment, int32_t step)
 {
     const double value = valueOf(base) + (increment.present ? step * increment.value : 0.0);
-    const wchar_t pattern[] = {letter, L'%', L'l', L'f', L' ', 0};
     if (increment.present && !increment.hasPoint) {
         const wchar_t integer[] = {letter, L'%', L'l', L'd', L' ', 0};
         return formatInteger(integer, static_cast<long>(value));
     }
-    return format(pattern, value);
+    return letter + ospNumberText(value) + L' ';
 }
 
 std::wstring ospOffsetLineText(const OspRepetition* r)
@@ -45,7 +47,7 @@ std::wstring ospOffsetLineText(const OspRepetition* r)
     text += ospOffsetTerm(L'Z', r->z, r->dz, r->step);
     // the COPY block's own P, then the P of the step
     text += r->p.present && !r->p.hasPoint ? formatInteger(L"P%ld ", static_cast<long>(r->p.value))
-                                           : format(L"P%lf ", valueOf(r->p));
+                                           : L"P" + ospNumberText(valueOf(r->p)) + L" ";
     text += ospOffsetTerm(L'P', r->p, r->dp, r->step);
     return text + L"\n";
 }

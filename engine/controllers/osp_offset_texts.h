@@ -17,7 +17,12 @@ struct OspRepetition {
     int32_t step = 0;
 };
 
-// The text of the record's current step ("G11 X.. Y.. Z.. P.. P..\n"), or "G10\n" without one.
+// A value to six places without the zeros that end it (45.000000 is "45."): a word written
+// into the inserted block is then held to the fraction digits of its address as the same
+// word of the program is, by the digits the value has and not by the printing's padding.
+std::wstring ospNumberText(double value);
+
+// The text of the record's current step ("G11 X5. Y0. Z0. P0. P0.\n"), or "G10\n" without one.
 std::wstring ospOffsetLineText(const OspRepetition* record);
 // Appends that text to the block inserted after the one being parsed; false (nothing
 // appended) when it does not fit.

@@ -238,4 +238,19 @@ TEST_F(DialectMachineRun, MeldasM98RunsItsProgramLTimes)
     EXPECT_NEAR(cutVolume(), 2.0 * slot, 0.005 * 2.0 * slot);
 }
 
+// An OSP COPY range runs three times, each pass shifted by one more step of X40.: the D10 end
+// mill's 5 long slot 2 deep at Y40 lands at X10, X50 and X90 (the last reaching the box's
+// edge at X100), then the shift is cancelled and a plunge at X95 Y10 falls inside the box.
+// A pass left unshifted or shifted twice, or a shift still in force after the range, leaves
+// material uncut; a shift line the definition refuses is an error of the batch.
+TEST_F(DialectMachineRun, OspCopyRangeCutsEachPassAtItsStep)
+{
+    run("osp_m.mch", "G90 G17\nT1 M06\nG00 X10. Y40. Z35. S3000 M03 M08\nN10 COPY Q3 X0\nG00 X10. Y40.\n"
+                     "G01 Z28. F300.\nX15. F600.\nG00 Z35.\nN50 COPYE X40.\nG00 X95. Y10.\nG01 Z28. F300.\n"
+                     "G00 Z35.\nM30\n");
+    const double slot = (2.0 * 5.0 * 5.0 + kPi * 25.0) * 2.0, plunge = kPi * 25.0 * 2.0;
+    const double exact = 3.0 * slot + plunge;
+    EXPECT_NEAR(cutVolume(), exact, 0.005 * exact) << output();
+}
+
 } // namespace

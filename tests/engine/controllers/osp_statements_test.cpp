@@ -293,31 +293,16 @@ TEST_F(OspRun, ModalCallLimitsAreReported)
 
 TEST_F(OspRun, ACopyRangeRunsItsCountOfTimesWithAStepShiftEach)
 {
-    // G11 and G10 have no binding on this machine: their blocks are reported with their text
-    msgSwitches().noErrorQueue = true;
-    runWhole("N10 COPY Q3 X0\nG01 X1. Y0. F500.\nN50 COPYE X10.\nG01 X99.\nM30\n", 8);
-    msgSwitches().noErrorQueue = false;
-    EXPECT_EQ(movesX(), (std::vector<double>{1.0, 1.0, 1.0, 99.0}));
-    std::vector<std::wstring> inserted;
-    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-        if (std::wcsncmp(n->msg.detail, L"G11", 3) == 0)
-            inserted.emplace_back(n->msg.detail);
-    const std::vector<std::wstring> expected = {
-        L"G11 X0.000000 Y0.000000 Z0.000000 P0.000000 P0.000000 ",
-        L"G11 X10.000000 Y0.000000 Z0.000000 P0.000000 P0.000000 ",
-        L"G11 X20.000000 Y0.000000 Z0.000000 P0.000000 P0.000000 ",
-    };
-    EXPECT_EQ(inserted, expected);
-
+    // each pass writes its X1. again (the shift is the next test's)
+    loadController("OSP_M", "osp_m.mch", {}, "ROTATE_ON  G11  osp  1  replace\nROTATE_CANCEL  G10\n");
     struct Count {
         const char* q;
         size_t runs;
     };
-    for (const Count& c : {Count{"Q0", 1}, Count{"Q-2", 1}, Count{"", 1}, Count{"Q2", 2}}) {
+    for (const Count& c : {Count{"Q0", 1}, Count{"Q-2", 1}, Count{"", 1}, Count{"Q2", 2}, Count{"Q3", 3}}) {
         SCOPED_TRACE(c.q);
-        msgSwitches().noErrorQueue = true;
         runWhole(std::string("N10 COPY ") + c.q + " X0\nG01 X1. Y0. F500.\nN50 COPYE X10.\nG01 X99.\nM30\n", 8);
-        msgSwitches().noErrorQueue = false;
+        EXPECT_EQ(allMessageCodes(), std::vector<long>{});
         std::vector<double> moves(c.runs, 1.0);
         moves.push_back(99.0);
         EXPECT_EQ(movesX(), moves);
@@ -370,15 +355,15 @@ TEST(OspOffsetText, EachTermStepsItsBaseByItsIncrement)
         w.value = value;
         return w;
     };
-    EXPECT_EQ(ospOffsetTerm(L'X', word(10.0, true), word(5.0, true), 2), L"X20.000000 ");
+    EXPECT_EQ(ospOffsetTerm(L'X', word(10.0, true), word(5.0, true), 2), L"X20. ");
     EXPECT_EQ(ospOffsetTerm(L'P', word(100.0, false), word(1.0, false), 3), L"P103 ");
-    EXPECT_EQ(ospOffsetTerm(L'Y', BlockWord{}, BlockWord{}, 4), L"Y0.000000 ") << "absent words count 0";
+    EXPECT_EQ(ospOffsetTerm(L'Y', BlockWord{}, BlockWord{}, 4), L"Y0. ") << "absent words count 0";
     EXPECT_EQ(ospOffsetLineText(nullptr), L"G10\n");
     OspRepetition r;
     r.p = word(7.0, false);
     r.dp = word(2.0, false);
     r.step = 1;
-    EXPECT_EQ(ospOffsetLineText(&r), L"G11 X0.000000 Y0.000000 Z0.000000 P7 P9 \n");
+    EXPECT_EQ(ospOffsetLineText(&r), L"G11 X0. Y0. Z0. P7 P9 \n");
 }
 
 TEST_F(OspRun, ACopyeWithoutCopyDoesNothingAndAShiftTextThatDoesNotFitIsReported)
