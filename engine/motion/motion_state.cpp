@@ -1,11 +1,7 @@
 // Storage of the engine-wide motion records.
 #include "motion/motion_state.h"
 
-CurrentMove& motionExecState()
-{
-    static CurrentMove move;
-    return move;
-}
+constinit CurrentMove g_currentMove;
 
 FiveAxisMove& motFiveAxisMove()
 {

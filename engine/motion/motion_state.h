@@ -26,7 +26,8 @@ struct CurrentMove {
     int32_t arcMode = 0;
     double radiusChangePerTurn = 0.0, advancePerTurn = 0.0;
 };
-CurrentMove& motionExecState();
+extern constinit CurrentMove g_currentMove; // read many times a block
+inline CurrentMove& motionExecState() { return g_currentMove; }
 
 // The five-axis block: the values of the last transform record (scaling, rotation, mirror,
 // rotary transform), which the kinematics' transforms take, and of the five-axis point
