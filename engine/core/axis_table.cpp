@@ -4,33 +4,15 @@
 #include "core/modal_state.h"
 #include "core/engine_status.h"
 
-namespace {
-
-std::array<PathToolState, kMaxPaths>& toolStates()
-{
-    static std::array<PathToolState, kMaxPaths> states;
-    return states;
-}
-
-} // namespace
-
 ProcessSettings& ncProcessSettings()
 {
     static ProcessSettings settings;
     return settings;
 }
 
-int32_t& ncCurrentPath()
-{
-    static int32_t path = 0;
-    return path;
-}
+constinit int32_t g_currentPath = 0;
 
-PathToolState& ncPathToolState()
-{
-    const int32_t path = ncCurrentPath();
-    return toolStates()[path >= 0 && path < kMaxPaths ? path : 0];
-}
+constinit std::array<PathToolState, kMaxPaths> g_pathToolStates;
 
 int ncWorkOffsetColumn(wchar_t axisCode)
 {

@@ -58,8 +58,16 @@ struct ProcessSettings {
 };
 
 ProcessSettings& ncProcessSettings();
-PathToolState& ncPathToolState(); // the record of the current path
-int32_t& ncCurrentPath();
+// Read many times a block, so reached without a call; constant-initialised, hence safe to
+// use from any static initialiser.
+extern constinit int32_t g_currentPath;
+inline int32_t& ncCurrentPath() { return g_currentPath; }
+extern constinit std::array<PathToolState, kMaxPaths> g_pathToolStates;
+inline PathToolState& ncPathToolState() // the record of the current path
+{
+    const int32_t path = g_currentPath;
+    return g_pathToolStates[path >= 0 && path < kMaxPaths ? path : 0];
+}
 
 // Column of an internal axis code in a work-offset row, -1 for any other code.
 int ncWorkOffsetColumn(wchar_t axisCode);

@@ -16,11 +16,7 @@ StartupSettings& engStartup()
     return settings;
 }
 
-EngineState& engState()
-{
-    static EngineState state;
-    return state;
-}
+constinit NeverDestroyed<EngineState> g_engineState;
 
 bool engTileStockMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 

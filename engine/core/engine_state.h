@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/engine_status.h"
+#include "core/never_destroyed.h"
 #include "plat_window.h"
 #include "gui_batch.h"
 
@@ -101,7 +102,8 @@ struct EngineState {
 };
 
 StartupSettings& engStartup();
-EngineState& engState();
+extern constinit NeverDestroyed<EngineState> g_engineState;
+inline EngineState& engState() { return g_engineState.value; }
 // Whether the start-up chose the tile stock (either of its two mode bits).
 bool engTileStockMode();
 

@@ -3,11 +3,7 @@
 
 #include <cmath>
 
-ModalState& ncModal()
-{
-    static ModalState state;
-    return state;
-}
+constinit ModalState g_modalState;
 
 int16_t& ncThreadChamfering() { return ncModal().chamferingMode; }
 

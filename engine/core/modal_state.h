@@ -178,7 +178,10 @@ struct ModalState {
     int16_t chamferingMode = 1; // thread-end chamfers of the threading cycles; on after a reset
 };
 
-ModalState& ncModal();
+// Read dozens of times a block, so reached without a call; constant-initialised, hence safe
+// to use from any static initialiser.
+extern constinit ModalState g_modalState;
+inline ModalState& ncModal() { return g_modalState; }
 // The thread-chamfering switch: set by CHAMFERING_ON and by every reset, cleared by
 // CHAMFERING_OFF; the threading cycles chamfer the thread's end while it is set.
 int16_t& ncThreadChamfering();

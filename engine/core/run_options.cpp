@@ -16,9 +16,9 @@
 #include "time_convert.h"
 #include "txl_paths.h"
 
-namespace {
+RunOptions g_runOptions;
 
-RunOptions g_options;
+namespace {
 
 constexpr int kMaxStdBreakPointMode = 4;
 constexpr int kMaxAnimSlider = 4;
@@ -32,66 +32,65 @@ void recomputePackedSkip()
     int32_t packed = 0;
     int32_t digit = 1;
     for (int level = 0; level < kSkipLevels; ++level, digit *= 10)
-        if (g_options.skipLevels[level])
+        if (g_runOptions.skipLevels[level])
             packed += digit;
-    g_options.packedSkip = packed;
+    g_runOptions.packedSkip = packed;
 }
 
 } // namespace
 
-RunOptions& runOptions() { return g_options; }
-bool runCuttingOn() { return (g_options.simSwitches & kSimCutting) != 0; }
-bool runStopAtRewindStop() { return (g_options.simSwitches & kSimStopAtRewindStop) != 0; }
-bool runPositionExtremesOn() { return (g_options.simSwitches & kSimPositionExtremes) != 0; }
+bool runCuttingOn() { return (g_runOptions.simSwitches & kSimCutting) != 0; }
+bool runStopAtRewindStop() { return (g_runOptions.simSwitches & kSimStopAtRewindStop) != 0; }
+bool runPositionExtremesOn() { return (g_runOptions.simSwitches & kSimPositionExtremes) != 0; }
 
 bool runApplyStdBreakPoint(int16_t selection)
 {
     for (int mode = 0; mode <= kMaxStdBreakPointMode; ++mode) {
         if (!(selection & (1 << mode)))
             continue;
-        g_options.stdBreakPointMode = mode;
-        g_options.breakPointSwitch = mode == 1 ? 1 : 0;
-        g_options.errorsOnlySwitch = mode >= 2 ? 1 : 0;
-        g_options.toolChangeStop = mode == 3;
+        g_runOptions.stdBreakPointMode = mode;
+        g_runOptions.breakPointSwitch = mode == 1 ? 1 : 0;
+        g_runOptions.errorsOnlySwitch = mode >= 2 ? 1 : 0;
+        g_runOptions.toolChangeStop = mode == 3;
         msgSwitches().stdBreakPointMode = static_cast<int16_t>(mode);
         return true;
     }
     return false;
 }
 
-void guiSetOpStop(int16_t on) { g_options.opStop = on; }
-int16_t guiGetOpStop() { return g_options.opStop; }
+void guiSetOpStop(int16_t on) { g_runOptions.opStop = on; }
+int16_t guiGetOpStop() { return g_runOptions.opStop; }
 
 void guiSetM00NoStop(int16_t on)
 {
     if (on)
-        g_options.simSwitches |= kSimM00NoStop;
+        g_runOptions.simSwitches |= kSimM00NoStop;
     else
-        g_options.simSwitches &= ~kSimM00NoStop;
+        g_runOptions.simSwitches &= ~kSimM00NoStop;
 }
-int16_t guiGetM00NoStop() { return (g_options.simSwitches & kSimM00NoStop) ? 1 : 0; }
+int16_t guiGetM00NoStop() { return (g_runOptions.simSwitches & kSimM00NoStop) ? 1 : 0; }
 
 void guiSetOpSkip(long level, int16_t value)
 {
     if (level < 0 || level >= kSkipLevels)
         return;
-    g_options.skipLevels[level] = value;
+    g_runOptions.skipLevels[level] = value;
     recomputePackedSkip();
 }
 
-int16_t guiGetOpSkip(long level) { return (level >= 0 && level < kSkipLevels) ? g_options.skipLevels[level] : 0; }
+int16_t guiGetOpSkip(long level) { return (level >= 0 && level < kSkipLevels) ? g_runOptions.skipLevels[level] : 0; }
 
 void guiSetOpSkipPrj(long packed)
 {
-    g_options.packedSkip = static_cast<int32_t>(packed);
+    g_runOptions.packedSkip = static_cast<int32_t>(packed);
     long rest = packed;
     for (int level = 0; level < kSkipLevels; ++level) {
-        g_options.skipLevels[level] = (rest > 0 && rest % 10 != 0) ? 1 : 0;
+        g_runOptions.skipLevels[level] = (rest > 0 && rest % 10 != 0) ? 1 : 0;
         rest /= 10;
     }
 }
 
-long guiGetOpSkipPrj() { return g_options.packedSkip; }
+long guiGetOpSkipPrj() { return g_runOptions.packedSkip; }
 
 void guiSetGuiStop(int16_t value)
 {
@@ -104,12 +103,12 @@ void guiSetGuiStopFlag(int16_t value) { engRunState().engStopFlag = value; }
 int16_t guiGetGuiStopFlag() { return engRunState().engStopFlag; }
 int16_t guiGetProgramStopped() { return engRunState().programStopped; }
 
-void guiSetMacroHideSingle() { g_options.macroHideSingle = 16; }
+void guiSetMacroHideSingle() { g_runOptions.macroHideSingle = 16; }
 
 long guiGetMacroHideSingle()
 {
-    const long hidden = (g_options.macroHideSingle & 0x11) == 0x11 ? 1 : 0;
-    g_options.macroHideSingle = 0;
+    const long hidden = (g_runOptions.macroHideSingle & 0x11) == 0x11 ? 1 : 0;
+    g_runOptions.macroHideSingle = 0;
     return hidden;
 }
 
@@ -117,9 +116,9 @@ long guiSetStdBreakPoint(int16_t selection) { return runApplyStdBreakPoint(selec
 
 long guiGetStdBreakPoint(int16_t* selection)
 {
-    if (!selection || g_options.stdBreakPointMode < 0 || g_options.stdBreakPointMode > kMaxStdBreakPointMode)
+    if (!selection || g_runOptions.stdBreakPointMode < 0 || g_runOptions.stdBreakPointMode > kMaxStdBreakPointMode)
         return kEngFailed;
-    *selection = static_cast<int16_t>(1 << g_options.stdBreakPointMode);
+    *selection = static_cast<int16_t>(1 << g_runOptions.stdBreakPointMode);
     return 0;
 }
 
@@ -132,11 +131,11 @@ void guiSetStdBreakPointPrj(long mode)
 void guiGetStdBreakPointPrj(long* mode, int16_t* breakPointSwitch, int16_t* errorsOnly)
 {
     if (mode)
-        *mode = g_options.stdBreakPointMode;
+        *mode = g_runOptions.stdBreakPointMode;
     if (breakPointSwitch)
-        *breakPointSwitch = g_options.breakPointSwitch;
+        *breakPointSwitch = g_runOptions.breakPointSwitch;
     if (errorsOnly)
-        *errorsOnly = g_options.errorsOnlySwitch;
+        *errorsOnly = g_runOptions.errorsOnlySwitch;
 }
 
 long guiSetAnimSlider(long value)
@@ -144,7 +143,7 @@ long guiSetAnimSlider(long value)
     if (value < 0 || value > kMaxAnimSlider)
         return kEngFailed;
     CEngineLockGuard guard;
-    g_options.animSlider = static_cast<int32_t>(value);
+    g_runOptions.animSlider = static_cast<int32_t>(value);
     return 0;
 }
 
@@ -174,24 +173,24 @@ void guiSetPlotOutSetting(const tagGUIPackParams* params)
 {
     if (!params)
         return;
-    g_options.plotOutMode = params->ints[0];
-    g_options.plotOutSwitch = params->flags[0];
+    g_runOptions.plotOutMode = params->ints[0];
+    g_runOptions.plotOutSwitch = params->flags[0];
 }
 
 void guiGetPlotOutSetting(tagGUIPackParams* params)
 {
     if (!params)
         return;
-    params->ints[0] = g_options.plotOutMode;
-    params->flags[0] = g_options.plotOutSwitch;
+    params->ints[0] = g_runOptions.plotOutMode;
+    params->flags[0] = g_runOptions.plotOutSwitch;
 }
 
 void guiClearRunNCData()
 {
     CEngineLockGuard lock; // the run adds to the sets while the window reads them
-    g_options.runLines[0].clear();
-    g_options.runLines[1].clear();
-    g_options.lastRunLine = {};
+    g_runOptions.runLines[0].clear();
+    g_runOptions.runLines[1].clear();
+    g_runOptions.lastRunLine = {};
 }
 
 void guiSetRunNCData(long channel, long line)
@@ -199,12 +198,12 @@ void guiSetRunNCData(long channel, long line)
     if (channel != 1 && channel != 2)
         return;
     // the line a set took last is in it until a clearing, which forgets that line too
-    std::atomic<int64_t>& last = g_options.lastRunLine[static_cast<size_t>(channel - 1)].line;
+    std::atomic<int64_t>& last = g_runOptions.lastRunLine[static_cast<size_t>(channel - 1)].line;
     const auto value = static_cast<int32_t>(line);
     if (last.load() == value)
         return;
     CEngineLockGuard lock;
-    g_options.runLines[channel - 1].insert(value);
+    g_runOptions.runLines[channel - 1].insert(value);
     last = value;
 }
 
@@ -212,23 +211,23 @@ void guiGetRunNCData(long channel, std::set<int32_t>* lines)
 {
     CEngineLockGuard lock;
     if (lines && (channel == 1 || channel == 2))
-        *lines = g_options.runLines[channel - 1];
+        *lines = g_runOptions.runLines[channel - 1];
 }
 
 void guiSetDebugSetting(const tagGUIPackParams* params)
 {
     if (!params)
         return;
-    g_options.debug.switches[0] = params->flags[0] != 0;
-    g_options.debug.switches[1] = params->flags[1] != 0;
+    g_runOptions.debug.switches[0] = params->flags[0] != 0;
+    g_runOptions.debug.switches[1] = params->flags[1] != 0;
 }
 
 void guiGetDebugSetting(tagGUIPackParams* params)
 {
     if (!params)
         return;
-    params->flags[0] = g_options.debug.switches[0];
-    params->flags[1] = g_options.debug.switches[1];
+    params->flags[0] = g_runOptions.debug.switches[0];
+    params->flags[1] = g_runOptions.debug.switches[1];
 }
 
 void guiSetTempEnvSetting(const tagGUIPackParams* params)
@@ -237,38 +236,38 @@ void guiSetTempEnvSetting(const tagGUIPackParams* params)
         return;
     static constexpr int kFlagOfSwitch[] = {0, 1, 2, 4, 6, 7, 8, 9, 10}; // switches 3 to 11
     for (int i = 0; i < 9; ++i)
-        g_options.debug.switches[2 + i] = params->flags[kFlagOfSwitch[i]] != 0;
-    cncSelection().preferHook = g_options.debug.switches[kSwitchPreferHook - 1] != 0;
-    g_options.debug.value = params->ints[0];
+        g_runOptions.debug.switches[2 + i] = params->flags[kFlagOfSwitch[i]] != 0;
+    cncSelection().preferHook = g_runOptions.debug.switches[kSwitchPreferHook - 1] != 0;
+    g_runOptions.debug.value = params->ints[0];
     for (int i = 0; i < 3; ++i)
-        g_options.debug.doubles[i] = params->dbls[i];
+        g_runOptions.debug.doubles[i] = params->dbls[i];
 }
 
 void guiGetTempEnvSetting(tagGUIPackParams* params)
 {
     if (!params)
         return;
-    params->flags[0] = g_options.debug.switches[2];
-    params->flags[1] = g_options.debug.switches[3];
+    params->flags[0] = g_runOptions.debug.switches[2];
+    params->flags[1] = g_runOptions.debug.switches[3];
     for (int i = 0; i < 3; ++i)
-        params->dbls[i] = g_options.debug.doubles[i];
+        params->dbls[i] = g_runOptions.debug.doubles[i];
 }
 
 void guiSetOCCSTEPParam(double deflection, double angle, const wchar_t* text)
 {
-    g_options.occDeflection = deflection;
-    g_options.occAngle = angle;
-    g_options.occText = text ? std::wstring(text, wcsnlen(text, kOccTextChars - 1)) : L"";
+    g_runOptions.occDeflection = deflection;
+    g_runOptions.occAngle = angle;
+    g_runOptions.occText = text ? std::wstring(text, wcsnlen(text, kOccTextChars - 1)) : L"";
 }
 
 void guiGetOCCSTEPParam(double* deflection, double* angle, wchar_t* text)
 {
     if (deflection)
-        *deflection = g_options.occDeflection;
+        *deflection = g_runOptions.occDeflection;
     if (angle)
-        *angle = g_options.occAngle;
+        *angle = g_runOptions.occAngle;
     if (text) {
-        std::wcsncpy(text, g_options.occText.c_str(), kOccTextChars - 1);
+        std::wcsncpy(text, g_runOptions.occText.c_str(), kOccTextChars - 1);
         text[kOccTextChars - 1] = 0;
     }
 }

@@ -126,7 +126,10 @@ struct RunOptions {
     bool stdBreakPointTemporaryStop() const { return stdBreakPointMode == 4; }
 };
 
-RunOptions& runOptions();
+// Read many times a block, so reached without a call. Not constant-initialised: no static
+// initialiser may read it.
+extern RunOptions g_runOptions;
+inline RunOptions& runOptions() { return g_runOptions; }
 
 // Bits of the optimisation-output word (optOutputs) and the indexes of its three values.
 constexpr uint32_t kOptFmt = 0x1, kOptT = 0x2, kOptZ = 0x4, kOptF = 0x8, kOptH = 0x10;

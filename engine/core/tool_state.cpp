@@ -1,11 +1,7 @@
 // The interpreter's tool record.
 #include "core/tool_state.h"
 
-ToolState& ncToolState()
-{
-    static ToolState state;
-    return state;
-}
+constinit NeverDestroyed<ToolState> g_toolState;
 
 int32_t& toolSecondOffsetStep()
 {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/never_destroyed.h"
+
 struct ToolState {
     int32_t currentToolNumber = 0;
     int32_t nextToolNumber = -1;
@@ -26,7 +28,8 @@ struct ToolState {
     bool toolWithoutRecord = false;
     std::vector<int32_t> missingToolsReported;
 };
-ToolState& ncToolState();
+extern constinit NeverDestroyed<ToolState> g_toolState; // read many times a block
+inline ToolState& ncToolState() { return g_toolState.value; }
 
 // The offset memories without wear values keep the value every offset number n adds at n plus
 // this distance (0: none); the controller sets it when it initialises.

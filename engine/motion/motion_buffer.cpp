@@ -158,11 +158,7 @@ PreScanLineSwitch& motPreScanLineSwitch()
     return lever;
 }
 
-MotionBuffer& mofBuffer()
-{
-    constinit static MotionBuffer buffer; // every record asks: no first-use check
-    return buffer;
-}
+constinit NeverDestroyed<MotionBuffer> g_motionBuffer;
 
 void mofResetBuffer()
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/never_destroyed.h"
 #include "motion/motion_executor.h"
 #include "motion/motion_record_kinds.h"
 
@@ -22,7 +23,8 @@ struct MotionBuffer {
     bool compOutputFlag = false;
     uint32_t stepFlags = 0; // header flags the steps of the record in execution set
 };
-MotionBuffer& mofBuffer();
+extern constinit NeverDestroyed<MotionBuffer> g_motionBuffer; // every record asks
+inline MotionBuffer& mofBuffer() { return g_motionBuffer.value; }
 // Whether the pre-scan takes its line records the short way (motExecPreScanLine), and how
 // many it took so; off, every record goes the executor's whole way (for comparing them).
 struct PreScanLineSwitch {

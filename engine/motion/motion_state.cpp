@@ -1,13 +1,7 @@
 // Storage of the engine-wide motion records.
 #include "motion/motion_state.h"
 
-#include "core/axis_table.h"
-
-CurrentMove& motionExecState()
-{
-    static CurrentMove move;
-    return move;
-}
+constinit CurrentMove g_currentMove;
 
 FiveAxisMove& motFiveAxisMove()
 {
@@ -15,17 +9,7 @@ FiveAxisMove& motFiveAxisMove()
     return block;
 }
 
-std::array<PathMotion, 48>& motAllPathMotion()
-{
-    static std::array<PathMotion, 48> paths;
-    return paths;
-}
-
-PathMotion& motPathMotion()
-{
-    const int32_t p = ncCurrentPath();
-    return motAllPathMotion()[(p >= 0 && p < 48) ? p : 0];
-}
+constinit std::array<PathMotion, kMaxPaths> g_allPathMotion;
 
 RunTotals& motRunTotals()
 {
@@ -33,11 +17,7 @@ RunTotals& motRunTotals()
     return totals;
 }
 
-StepState& motStepState()
-{
-    static StepState state;
-    return state;
-}
+constinit NeverDestroyed<StepState> g_stepState;
 
 void StepList::pushArcSpan(const ArcStepping& a, int32_t from, int32_t count, uint8_t typeByte, uint8_t colour)
 {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/axis_table.h"
+#include "core/never_destroyed.h"
 #include "motion/arc_stepping.h"
 #include "motion/motion_record_kinds.h"
 #include "sl_types.h"
@@ -24,7 +26,8 @@ struct CurrentMove {
     int32_t arcMode = 0;
     double radiusChangePerTurn = 0.0, advancePerTurn = 0.0;
 };
-CurrentMove& motionExecState();
+extern constinit CurrentMove g_currentMove; // read many times a block
+inline CurrentMove& motionExecState() { return g_currentMove; }
 
 // The five-axis block: the values of the last transform record (scaling, rotation, mirror,
 // rotary transform), which the kinematics' transforms take, and of the five-axis point
@@ -81,8 +84,15 @@ struct PathMotion {
     txpos lastStepWorkPoint{0, 0, 0}, lastStepWorkPointOf{0, 0, 0};
     bool lastStepWorkPointKnown = false;
 };
-PathMotion& motPathMotion(); // of the current path
-std::array<PathMotion, 48>& motAllPathMotion();
+// Read many times a block, so reached without a call; constant-initialised, hence safe to
+// use from any static initialiser.
+extern constinit std::array<PathMotion, kMaxPaths> g_allPathMotion;
+inline std::array<PathMotion, kMaxPaths>& motAllPathMotion() { return g_allPathMotion; }
+inline PathMotion& motPathMotion() // of the current path
+{
+    const int32_t p = ncCurrentPath();
+    return g_allPathMotion[(p >= 0 && p < kMaxPaths) ? p : 0];
+}
 
 // One step of the current record, as the step list keeps it for drawing.
 struct StepEntry {
@@ -142,4 +152,5 @@ struct StepState {
     bool pendingStartSet = false;
     txpos pendingStart{0, 0, 0};
 };
-StepState& motStepState();
+extern constinit NeverDestroyed<StepState> g_stepState;
+inline StepState& motStepState() { return g_stepState.value; }

@@ -45,7 +45,6 @@ struct Tables {
     WordSet asReadTouched;
     WordSet liveSpent;
     BlockTargets targets;
-    BlockState state;
     StatementExchange statement;
 };
 
@@ -217,8 +216,7 @@ const BlockWords g_liveWords(tables().live);
 const bool g_liveWordsInstalled = (ncInstallCurrentBlockWords(g_liveWords), true);
 } // namespace
 BlockWordTable& ncBlockWordsAsRead() { return tables().asRead; }
-BlockState& ncBlockState() { return tables().state; }
-int16_t& ncBlockConsumed() { return tables().state.moveDone; }
+constinit BlockState g_blockState;
 StatementExchange& ncStatement() { return tables().statement; }
 
 void ncLinkWordChains(BlockWordTable& table) { linkChains(table); }

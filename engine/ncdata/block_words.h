@@ -314,10 +314,13 @@ struct SavedBlockWords {
 // it first (and dropped), so it holds the words as the handlers so far left them.
 BlockWordTable& ncBlockWords();
 BlockWordTable& ncBlockWordsAsRead();
-BlockState& ncBlockState();
+// Read many times a block, so reached without a call; constant-initialised, hence safe to
+// use from any static initialiser.
+extern constinit BlockState g_blockState;
+inline BlockState& ncBlockState() { return g_blockState; }
 // The block-consumed flag: a handler that has done the block's move sets it, and after the
 // handlers the parser then runs neither the move of the block's axis words nor the modal cycle.
-int16_t& ncBlockConsumed();
+inline int16_t& ncBlockConsumed() { return g_blockState.moveDone; }
 StatementExchange& ncStatement();
 
 // Links the chains of a table in the fixed layout.
