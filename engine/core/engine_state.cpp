@@ -16,7 +16,13 @@ StartupSettings& engStartup()
     return settings;
 }
 
-constinit NeverDestroyed<EngineState> g_engineState;
+// A function-local record: it holds texts, which clang cannot build at compile time, so a
+// global would need a start-up order that nothing here guarantees.
+EngineState& engState()
+{
+    static EngineState state;
+    return state;
+}
 
 bool engTileStockMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/engine_status.h"
-#include "core/never_destroyed.h"
 #include "plat_window.h"
 #include "gui_batch.h"
 
@@ -102,8 +101,7 @@ struct EngineState {
 };
 
 StartupSettings& engStartup();
-extern constinit NeverDestroyed<EngineState> g_engineState;
-inline EngineState& engState() { return g_engineState.value; }
+EngineState& engState();
 // Whether the start-up chose the tile stock (either of its two mode bits).
 bool engTileStockMode();
 
