@@ -475,9 +475,28 @@ void OutlineLevels(Builder& b, const std::vector<HolderPoint>& points, OutlineWa
     }
 }
 
-void HolderLevels(Builder& b, const tagHolderList& holder, double L, double E, double pitch)
+// The outline above the tool's top: the tool's bush, when it has one, then the holder
+// raised by the bush's length, so that the holder sits where it is mounted.
+std::vector<HolderPoint> MountedPoints(const tagHolderList& holder, const tagToolList* tool)
 {
-    const std::vector<HolderPoint> points = HolderPoints(holder);
+    std::vector<HolderPoint> points;
+    double raise = 0.0;
+    if (tool && tool->hasBush) {
+        const double r = tool->bushValues[0] / 2, length = tool->bushValues[1];
+        points = {{r, 0, 0}, {r, length, 0}};
+        raise = length;
+    }
+    for (HolderPoint p : HolderPoints(holder)) {
+        p.z += raise;
+        points.push_back(p);
+    }
+    return points;
+}
+
+void HolderLevels(Builder& b, const tagHolderList& holder, const tagToolList* tool, double L, double E,
+                  double pitch)
+{
+    const std::vector<HolderPoint> points = MountedPoints(holder, tool);
     if (points.empty())
         return;
     const int top = b.count - 1;
@@ -686,7 +705,7 @@ long toolBuildCutProfile(int32_t channel, int32_t)
         magazine ? txlGetHolderList(const_cast<tagToolMagazine*>(magazine), static_cast<long>(c.holderNumber)) : nullptr;
     if (!holder)
         return kEngFailed;
-    HolderLevels(b, *holder, L, E, gridMode ? toolGridPitch() : 0.0);
+    HolderLevels(b, *holder, toolGetCurrentToolList(channel), L, E, gridMode ? toolGridPitch() : 0.0);
     p.levelCount = std::min(b.count, kProfileLevels);
     if (multiAxisGrid && holder->kind >= kHolderStep && holder->kind <= kHolderCombine)
         profileSplitHolderSections(p);

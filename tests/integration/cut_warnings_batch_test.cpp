@@ -1,9 +1,12 @@
 // What a checked cut reports, block by block, in both stock editions: a collision or misuse
 // of the tool is reported again in every block that repeats it, while the missing coolant and
-// the stopped spindle are said once a run.
+// the stopped spindle are said once a run; a holder mounted on a bush is met where it sits
+// (in the 5-axis grid too).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,6 +94,58 @@ TEST(CutWarningsBatch, CollisionsRepeatEachBlockWhileMachineStateWarningsComeOnc
             Session s;
             const ProgramOutcome outcome = s.cut(edition, deepFeeds(c.toolChange));
             EXPECT_EQ(reportedBlocks(outcome.output, c.code), c.blocks) << outcome.output;
+        }
+}
+
+// A rapid plunge of T1 to the tip height z with the tool axis at X x, Y40, and back up.
+std::string plungeAt(double x, double z)
+{
+    char text[200];
+    std::snprintf(text, sizeof text, "O1\nG90 G17 G54\nT1 M06\nS3000 M03 M08\nG00 X%.1f Y40. Z100.\nZ%.1f\nZ100.\nM30\n",
+                  x, z);
+    return text;
+}
+
+// T1, a 10 mm end mill sticking out 60, in a 40 mm holder; with the bush (20 mm, 8 long) the
+// holder's bottom sits at the tip + 68 instead of + 60. Beside the stock's X0 wall (top Z30) at
+// X-15 only the holder reaches the stock: for a tip below Z-30 without the bush, below Z-38
+// with it. At X-8 the bush itself reaches the wall.
+TEST(CutWarningsBatch, AHolderOnABushMeetsTheStockWhereTheBushRaisesIt)
+{
+    struct Case {
+        double x, z;
+        bool plain, bush; // whether the holder is reported without and with the bush
+    };
+    const Case cases[] = {
+        {-15, -29, false, false}, {-15, -31, true, false}, {-15, -37, true, false},
+        {-15, -39, true, true},   {-15, -50, true, true},  {-8, -31, true, true},
+    };
+    const std::string holderLines = "/2 STD_HOLDER 40 40\nT1 FLAT 10 60 25 1 /2\n";
+    for (const char* edition : {"-qor_%_", "-brenmo_%_", "-kestal_%_"})
+        for (const bool bush : {false, true}) {
+            SCOPED_TRACE(std::string(edition) + (bush ? " with the bush" : " without the bush"));
+            Session s;
+            copyExampleFiles(s.folder, {"job.mch"});
+            writeBytes(s.folder.file(L"t.tol"), holderLines + (bush ? "<    BUSH 20 8\n" : ""));
+            std::string batch = "LOADMACHINE job.mch\nLOADTOOLSET t.tol\nFROMPOINT -50 40 200\nCOLLISIONCHECK ON\n";
+            std::set<std::string> expected;
+            for (size_t i = 0; i < std::size(cases); ++i) {
+                const std::string name = "c" + std::to_string(i);
+                writeBytes(s.folder.file(platFromUtf8(name + ".nc")), plungeAt(cases[i].x, cases[i].z));
+                batch += "LOADBOXMATERIAL 100 80 30\nCUT " + name + ".nc\n";
+                if (bush ? cases[i].bush : cases[i].plain)
+                    expected.insert(name);
+            }
+            writeBytes(s.folder.file(L"b.txb"), batch + "EXIT\n");
+            const ProgramOutcome outcome =
+                runProgram(TXSHELL_PROGRAM, s.folder.path().string(), {edition, "-batchmode", "-batch", "b.txb"});
+            const std::regex hit("(c[0-9]+)\\.nc:[0-9]+: error -5002:");
+            std::set<std::string> reported;
+            std::istringstream lines(outcome.output);
+            for (std::string text; std::getline(lines, text);)
+                if (std::smatch m; std::regex_search(text, m, hit))
+                    reported.insert(m[1]);
+            EXPECT_EQ(reported, expected) << outcome.output;
         }
 }
 

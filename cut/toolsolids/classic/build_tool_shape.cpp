@@ -21,9 +21,12 @@ bool Narrows(const tagToolShape* s, int first, int last)
     return false;
 }
 
-bool HasPieces(int32_t holderKind)
+// Whether the holder's outline can step or turn, so that the holder check must sweep it
+// piece by piece: a bush under the holder makes any holder step out above the bush, and
+// one sweep of the whole outline would take only the bush's radius up the move.
+bool HasPieces(int32_t holderKind, bool bush)
 {
-    return holderKind == kHolderStep || holderKind == kHolderTStep || holderKind == kHolderUser ||
+    return bush || holderKind == kHolderStep || holderKind == kHolderTStep || holderKind == kHolderUser ||
            holderKind == kHolderCombine;
 }
 
@@ -53,7 +56,7 @@ long txlBuildToolShape(tagToolList* tool, tagHolderList* holders, long undercut,
         const bool found = txl::BuildHolderRings(rings, *tool, holders, &holder);
         if (found && tool->kind == kToolUserDef)
             txl::SplitToolPieces(shape.get(), rings.div);
-        if (found && HasPieces(holder->kind))
+        if (found && HasPieces(holder->kind, tool->hasBush != 0))
             txl::SplitHolderPieces(shape.get(), rings.div);
     } else {
         shape->ringcount = 0;
