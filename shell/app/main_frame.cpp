@@ -563,7 +563,7 @@ void CMainFrame::ShowAfterStartup()
         trxParseCustom();
     if (!m_pCurrentJob) {
         guiSetAnimSlider(m_nAnimSpeed); // the engine runs at the speed the slider shows
-        ShowToolsUnlessSet();
+        TakeShowElementsFromEngine();
     }
     if (App().m_dwBatchMode & kBatchTestMode) {
         PostMessage(UM_TEST_LOAD);
