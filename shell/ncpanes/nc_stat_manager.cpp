@@ -144,6 +144,22 @@ void CNcStatManager::ResetExecLines(int channel)
             GetPane(ch)->ResetExecLine();
 }
 
+void CNcStatManager::ReturnExecLinesToStart()
+{
+    for (auto& pane : m_panes)
+        if (pane && pane->IsCreated())
+            pane->ReturnExecLineToStart();
+}
+
+void CNcStatManager::ShowExecLines()
+{
+    for (auto& pane : m_panes)
+        if (pane && pane->IsCreated()) {
+            pane->ShowExecLine();
+            pane->RefreshStatusList();
+        }
+}
+
 void CNcStatManager::FollowRun(bool running)
 {
     for (auto& pane : m_panes) {
