@@ -162,13 +162,10 @@ void CNcStatManager::ShowExecLines()
 
 void CNcStatManager::FollowRun(bool running)
 {
-    for (auto& pane : m_panes) {
-        if (!pane || !pane->IsCreated())
-            continue;
-        if (running || (m_pHost && (m_pHost->BusyFlags() & kBusyRunning)))
-            pane->ShowExecLine();
-        pane->RefreshStatusList();
-    }
+    if (running || (m_pHost && (m_pHost->BusyFlags() & kBusyRunning)))
+        ShowExecLines();
+    else
+        RefreshStatLists(false);
 }
 
 void CNcStatManager::RefreshStatLists(bool clear)

@@ -93,6 +93,19 @@ Widget* shown(QWidget* window, const QString& name)
     return nullptr;
 }
 
+// The options sheet open in front, on the page of its tree's category and entry; null (a
+// failure) when it has no tree.
+QWidget* sheetOnPage(int category, int page)
+{
+    QWidget* window = QApplication::activeModalWidget();
+    auto* tree = window ? named<QTreeWidget>(window, QStringLiteral("pages")) : nullptr;
+    EXPECT_TRUE(tree) << "the options sheet with its tree of pages";
+    if (!tree)
+        return nullptr;
+    tree->setCurrentItem(tree->topLevelItem(category)->child(page));
+    return window;
+}
+
 // Saves the window's picture where the variable names, when it is set.
 void screenshot(QWidget* window, const char* variable)
 {
@@ -272,12 +285,9 @@ TEST_F(PropertySheetWindow, AFormatEditedIntoTheOtherKindMovesToThatKindsTab)
         emit kind->activated(1); // as the user picks "Work coordinates"
     }));
     qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
-        QWidget* window = QApplication::activeModalWidget();
-        auto* tree = window ? named<QTreeWidget>(window, QStringLiteral("pages")) : nullptr;
-        EXPECT_TRUE(tree);
-        if (!tree)
+        QWidget* window = sheetOnPage(4, 7); // the text-input formats
+        if (!window)
             return INT_PTR(IDCANCEL);
-        tree->setCurrentItem(tree->topLevelItem(4)->child(7)); // the text-input formats
         auto* kinds = named<QTabBar>(window, QString::number(Page::kTabs));
         // the kind's list: the one inside that kind's tab (other pages use the tabs' ids too)
         const auto listOf = [&](UINT tab) -> TxQtListView* {
@@ -398,12 +408,9 @@ TEST_F(PropertySheetWindow, ACutColourChosenInThePopupReachesTheSettingsFileByIt
     TxSetBlockCutColours(equal, colours);
     ASSERT_EQ(guiSetCutColor(&equal), 0);
     qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
-        QWidget* window = QApplication::activeModalWidget();
-        auto* tree = window ? named<QTreeWidget>(window, QStringLiteral("pages")) : nullptr;
-        EXPECT_TRUE(tree);
-        if (!tree)
+        QWidget* window = sheetOnPage(1, 4); // the cut colour by feed
+        if (!window)
             return INT_PTR(IDCANCEL);
-        tree->setCurrentItem(tree->topLevelItem(1)->child(4)); // the cut colour by feed
         auto* button = shown<QToolButton>(window, QString::number(F::ColourId(2)));
         EXPECT_TRUE(button && button->menu());
         if (!button || !button->menu())
