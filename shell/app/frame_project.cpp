@@ -83,18 +83,20 @@ void CMainFrame::SetPanesEnabled(BOOL enabled)
         group->PanesEnabled(enabled != FALSE);
 }
 
-// A job whose settings leave every tool-display bit off (a project written by hand, or none)
-// shows the tool and its holder: a new user sees where the tool stands.
-void CMainFrame::ShowToolsUnlessSet()
+// The View menu's switches toggle the frame's copy of the engine's show-element word: a
+// project brings its own word, so the copy is taken back from the engine. A job whose
+// settings leave every tool-display bit off (a project written by hand, or none) shows the
+// tool and its holder: a new user sees where the tool stands.
+void CMainFrame::TakeShowElementsFromEngine()
 {
-    constexpr int32_t kToolAndHolder = kDrawShowTool | kDrawShowHolder;
     tagGUIPackParams draw{};
-    if (guiGetSimSetting(kDrawOptionSetting, &draw) != 0 || (GuiSimSwitches{draw}.bits() & kToolShowBits) != 0)
+    if (guiGetSimSetting(kDrawOptionSetting, &draw) != 0)
         return;
-    draw = tagGUIPackParams{};
-    GuiSimSwitches{draw}.bits() = kToolAndHolder;
-    GuiSimSwitches{draw}.mask() = kToolAndHolder;
-    guiSetSimSetting(kDrawOptionSetting, &draw, false);
+    m_dwShowElements = static_cast<DWORD>(GuiSimSwitches{draw}.bits());
+    if (m_dwShowElements & kToolShowBits)
+        return;
+    m_dwShowElements |= kDrawShowTool | kDrawShowHolder;
+    UpdateShowElements(kDrawShowTool | kDrawShowHolder);
 }
 
 void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
@@ -125,7 +127,7 @@ void CMainFrame::ApplyLoadedProject(DWORD applyMachine)
             SelectComboData(ID_BREAK_POINT_COMBO, m_nBreakPointCommand);
         }
     }
-    ShowToolsUnlessSet();
+    TakeShowElementsFromEngine();
     // the slider shows the speed the project's run takes
     tagGUIPackParams animation{};
     if (guiGetSimSetting(kAnimationSetting, &animation) == 0)

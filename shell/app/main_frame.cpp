@@ -563,7 +563,7 @@ void CMainFrame::ShowAfterStartup()
         trxParseCustom();
     if (!m_pCurrentJob) {
         guiSetAnimSlider(m_nAnimSpeed); // the engine runs at the speed the slider shows
-        ShowToolsUnlessSet();
+        TakeShowElementsFromEngine();
     }
     if (App().m_dwBatchMode & kBatchTestMode) {
         PostMessage(UM_TEST_LOAD);
@@ -621,6 +621,16 @@ void CMainFrame::ApplyRunDisplay(DWORD mode) { SwitchRunRedraw((mode & 0xFFFF) =
 void CMainFrame::ClearForReset()
 {
     *m_pGuiStopFlag = 0;
+    // The next run's messages and run mark are its own. A batch keeps its messages: its
+    // report at the end counts them all.
+    if (!App().m_dwBatchMode) {
+        if (m_wndMessage.IsCreated())
+            m_wndMessage.RemoveAll();
+        else
+            guiResetMessage(0);
+    }
+    if (CNcStatManager* panes = NcPanes())
+        panes->ReturnExecLinesToStart();
     // the next run starts with nothing used and every view drawing its whole path (a batch
     // keeps the filters its commands set)
     guiClearRunNCData();
@@ -638,6 +648,9 @@ void CMainFrame::RefreshAfterReset()
         m_nLineColorMode = 1;
         guiSetLineColorMode(1);
     }
+    UpdateMessagePane(); // what the reset itself reported
+    if (CNcStatManager* panes = NcPanes())
+        panes->ShowExecLines(); // a run that ended is over now: its end no longer holds the mark
     TellCommandGroups(&CFrameCommandGroup::RunStateShown);
     RefreshToolPathPane();
     TellCommandGroups(&CFrameCommandGroup::MachineReset);

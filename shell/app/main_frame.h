@@ -402,7 +402,7 @@ public:
     void RefreshAfterMachineLoad();
     void LoadMachineIndexHeads() override;
     void ApplyLoadedProject(DWORD applyMachine);
-    void ShowToolsUnlessSet();
+    void TakeShowElementsFromEngine();
     void OpenProjectNcFiles();
 
     // The last-state file: where it lies, written on an interactive close (0, or -1 after

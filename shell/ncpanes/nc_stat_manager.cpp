@@ -144,15 +144,28 @@ void CNcStatManager::ResetExecLines(int channel)
             GetPane(ch)->ResetExecLine();
 }
 
+void CNcStatManager::ReturnExecLinesToStart()
+{
+    for (auto& pane : m_panes)
+        if (pane && pane->IsCreated())
+            pane->ReturnExecLineToStart();
+}
+
+void CNcStatManager::ShowExecLines()
+{
+    for (auto& pane : m_panes)
+        if (pane && pane->IsCreated()) {
+            pane->ShowExecLine();
+            pane->RefreshStatusList();
+        }
+}
+
 void CNcStatManager::FollowRun(bool running)
 {
-    for (auto& pane : m_panes) {
-        if (!pane || !pane->IsCreated())
-            continue;
-        if (running || (m_pHost && (m_pHost->BusyFlags() & kBusyRunning)))
-            pane->ShowExecLine();
-        pane->RefreshStatusList();
-    }
+    if (running || (m_pHost && (m_pHost->BusyFlags() & kBusyRunning)))
+        ShowExecLines();
+    else
+        RefreshStatLists(false);
 }
 
 void CNcStatManager::RefreshStatLists(bool clear)

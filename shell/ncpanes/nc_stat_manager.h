@@ -63,6 +63,11 @@ public:
     long OpenFiles(int channel, int mode, const std::vector<std::wstring>& files);
     // -1: all channels; INT_MAX: none.
     void ResetExecLines(int channel);
+    // Every pane's run mark goes back to where the next run starts; the texts and their
+    // undo stay.
+    void ReturnExecLinesToStart();
+    // Every pane shows the engine's current block and its status.
+    void ShowExecLines();
     // During a run (and when it ends): every pane shows the executing line and its status.
     void FollowRun(bool running);
     void RefreshStatLists(bool clear);

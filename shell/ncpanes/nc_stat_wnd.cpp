@@ -494,6 +494,13 @@ void CNcStatWnd::ResetExecLine()
     RefreshStatusList();
 }
 
+void CNcStatWnd::ReturnExecLineToStart()
+{
+    m_pDataManager->ResetExecLine(m_nChannel);
+    ShowExecLine();
+    RefreshStatusList();
+}
+
 void CNcStatWnd::CollapseOtherSelections(int keep)
 {
     for (int i = 0; i < GetTabCount(); ++i)

@@ -74,6 +74,7 @@ public:
     // The executing line, marks and search across the channel's programs.
     void ShowExecLine() override;
     void ResetExecLine();
+    void ReturnExecLineToStart();
     void ShowLine(int program, int line, bool highlight, bool searchToolPath) override;
     void ClearBookmarks() override;
     void ClearBreakpoints() override;

@@ -364,10 +364,15 @@ void CMessageWnd::OnStep(UINT id)
 
 void CMessageWnd::OnClear()
 {
-    if (!IsCommandEnabled(ID_MESSAGE_CLEAR))
-        return;
+    if (IsCommandEnabled(ID_MESSAGE_CLEAR))
+        RemoveAll();
+}
+
+void CMessageWnd::RemoveAll()
+{
     guiResetMessage(0);
     UpdateMessages();
+    m_wndList.ClearSelection();
     m_bSelectedHasPosition = false;
 }
 

@@ -72,6 +72,8 @@ public:
 
     // Re-reads the category counts and the length of the list from the engine.
     void UpdateMessages();
+    // Every message goes, from the engine's list too, and no row stays selected.
+    void RemoveAll();
     // Shows message row: its position in the views for an information message, else the
     // message dialog.
     void ShowMessage(int row);

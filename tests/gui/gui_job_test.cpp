@@ -59,6 +59,7 @@
 #include <regex>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "app/app_strings.h"
 #include "setupcmds/dxf_file_dialog.h"
@@ -747,6 +748,53 @@ TEST_F(GuiJob, TheShowElementSwitchesOfTheViewMenuReachTheEngine)
     EXPECT_EQ(frame_->m_dwShowElements & ~kToolShowBits, start & ~kToolShowBits);
     frame_->m_dwShowElements = start;
     frame_->UpdateShowElements(kToolShowBits);
+}
+
+// After the project opened, the View menu ticks the tool and the holder the view draws: the
+// frame's switches are the engine's word, so one click on a ticked switch hides what it names
+// (TX_GUI_VIEW_MENU_SCREENSHOT names the PNG of the View menu as it opens).
+TEST_F(GuiJob, TheViewMenuTicksTheToolAndHolderTheViewDrawsAndOneClickHidesEach)
+{
+    const auto engineWord = [] {
+        tagGUIPackParams block{};
+        guiGetSimSetting(5, &block);
+        return static_cast<DWORD>(block.ints[0]);
+    };
+    // the user opens View on the menu bar and chooses the entry: the entries as the menu showed them
+    const auto chooseInViewMenu = [&](const char* entry, const char* screenshot = nullptr) {
+        std::vector<ShownEntry> seen;
+        answerNextPopup(&seen, QString::fromUtf8(entry), screenshot);
+        QMenuBar* bar = session_->peer->Window()->menuBar();
+        for (QAction* menu : bar->actions())
+            if (menu->text() == QStringLiteral("&View"))
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
+        session_->qt->ProcessEventsFor(1000, [&] { return !seen.empty() && !QApplication::activePopupWidget(); });
+        session_->qt->ProcessEventsFor(50);
+        return seen;
+    };
+    const auto tickOf = [](const std::vector<ShownEntry>& seen, const char* entry) {
+        for (const ShownEntry& shown : seen)
+            if (shown.text == QString::fromUtf8(entry))
+                return shown.checked;
+        ADD_FAILURE() << entry << " is not in the View menu";
+        return false;
+    };
+    EXPECT_EQ(frame_->m_dwShowElements, engineWord()) << "the frame's copy is the engine's word";
+    const std::pair<const char*, DWORD> switches[] = {{"Show the &tool", kDrawShowTool},
+                                                      {"Show the &holder", kDrawShowHolder}};
+    const char* screenshot = "TX_GUI_VIEW_MENU_SCREENSHOT";
+    for (const auto& [command, bit] : switches) {
+        ASSERT_NE(engineWord() & bit, 0u) << command << ": drawn after the run";
+        const Image drawn = viewFromAbove();
+        const std::vector<ShownEntry> seen = chooseInViewMenu(command, std::exchange(screenshot, nullptr));
+        EXPECT_TRUE(tickOf(seen, command)) << command << ": ticked while drawn";
+        EXPECT_EQ(engineWord() & bit, 0u) << command << ": the first click hides it";
+        EXPECT_GT(differingPixels(drawn, viewFromAbove()), kFewPixels) << command << ": the view shows the click";
+        EXPECT_FALSE(tickOf(chooseInViewMenu(""), command)) << command << ": no tick once hidden";
+    }
+    for (const auto& [command, bit] : switches)
+        ASSERT_TRUE(session_->trigger(command)) << command;
+    EXPECT_EQ(engineWord() & (kDrawShowTool | kDrawShowHolder), kDrawShowTool | kDrawShowHolder);
 }
 
 // Help > Product updates on the web opens the address the settings file gives it with the

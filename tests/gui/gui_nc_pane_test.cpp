@@ -604,6 +604,39 @@ TEST_F(GuiNcPane, AMessagePickedInTheMessagePaneShowsItsBlockInTheProgram)
     }
 }
 
+// Run > Reset starts the next run afresh in the panes: the last run's messages go with their
+// selection, the run mark goes back to where the program starts, and the next run lists its
+// own messages once (TX_GUI_RESET_SCREENSHOT names the PNG of the window after the reset).
+TEST_F(GuiNcPane, ResetTakesTheLastRunsMessagesAndItsRunMarkAway)
+{
+    ASSERT_TRUE(s().run("&Run"));
+    ASSERT_EQ(s().markedText(), L"M30");
+    CMessageWnd& messages = s().frame->m_wndMessage;
+    const int oneRun = messages.GetTotalCount();
+    ASSERT_GT(oneRun, 0) << "the example's run warns";
+    messages.SelectMessage(0);
+    ASSERT_NE(messages.SelectedMessage(), CMessageWnd::kNoMessageSelected);
+
+    ASSERT_TRUE(s().run("R&eset"));
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(messages.GetTotalCount(), 0);
+    EXPECT_EQ(messages.SelectedMessage(), CMessageWnd::kNoMessageSelected);
+    QPlainTextEdit* shown = s().textPane(messages.GetWindowText());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->toPlainText().isEmpty()) << shown->toPlainText().toStdString();
+    int file = -1, line = -1;
+    ASSERT_TRUE(CNcDataManager::GetInstance().GetExecLine(0, file, line));
+    EXPECT_EQ(line, 0) << "the engine's next block: the program's start";
+    EXPECT_EQ(s().buffer().GetExecLine(), 0) << "the pane's mark: " << platToUtf8(s().markedText());
+    if (const char* screenshot = std::getenv("TX_GUI_RESET_SCREENSHOT")) {
+        EXPECT_TRUE(s().peer->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+
+    ASSERT_TRUE(s().run("&Run"));
+    EXPECT_EQ(messages.GetTotalCount(), oneRun) << "the second run's messages, once";
+    EXPECT_EQ(s().markedText(), L"M30");
+}
+
 // A record the work recorder took at a tool change, double-clicked in its pane, loads the
 // stock of then and shows the tool change's block in the program.
 TEST_F(GuiNcPane, AWorkRecordDoubleClickedInItsPaneShowsItsToolChangeInTheProgram)

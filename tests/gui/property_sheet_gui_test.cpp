@@ -40,6 +40,9 @@
 #include "gui_view.h"
 #include "gui_vm.h"
 #include "options/sim_settings_sheet.h"
+#include "options/options_text_input_page.h"
+#include "textinput/text_input_format_dlg.h"
+#include "mfc/qt/qt_form_views.h"
 #include "toolbars/toolbar_customize.h"
 #include "toolbars/toolbar_layout.h"
 #include "app/txshell_view.h"
@@ -88,6 +91,19 @@ Widget* shown(QWidget* window, const QString& name)
         if (widget->isVisible())
             return widget;
     return nullptr;
+}
+
+// The options sheet open in front, on the page of its tree's category and entry; null (a
+// failure) when it has no tree.
+QWidget* sheetOnPage(int category, int page)
+{
+    QWidget* window = QApplication::activeModalWidget();
+    auto* tree = window ? named<QTreeWidget>(window, QStringLiteral("pages")) : nullptr;
+    EXPECT_TRUE(tree) << "the options sheet with its tree of pages";
+    if (!tree)
+        return nullptr;
+    tree->setCurrentItem(tree->topLevelItem(category)->child(page));
+    return window;
 }
 
 // Saves the window's picture where the variable names, when it is set.
@@ -242,6 +258,73 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_EQ(frame_.CommandGroup<CSettingsCommands>()->m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
 }
 
+// A format double-clicked on the tool offsets tab and given the other kind in its editor moves:
+// the offsets tab lists it no more, and the work coordinates tab comes to the front with it
+// chosen (TX_GUI_TEXT_INPUT_MOVED_SCREENSHOT names the PNG of the page after the move).
+TEST_F(PropertySheetWindow, AFormatEditedIntoTheOtherKindMovesToThatKindsTab)
+{
+    using Page = CTextInputSetting;
+    using Tab = CTextInputSettingTab;
+    using Editor = CTextInputSettingDlg;
+    const auto editorOk = [](std::function<void(QWidget&)> change) {
+        return [change](CDialogEx&) {
+            QWidget* editor = QApplication::activeModalWidget();
+            EXPECT_NE(editor, nullptr);
+            if (!editor)
+                return INT_PTR(IDCANCEL);
+            change(*editor);
+            editor->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+            return INT_PTR(IDOK);
+        };
+    };
+    qt_.get()->AddResponder(Editor::IDD, editorOk([](QWidget&) {}));
+    qt_.get()->AddResponder(Editor::IDD, editorOk([](QWidget& editor) {
+        auto* kind = named<QComboBox>(&editor, QString::number(Editor::kKind));
+        ASSERT_TRUE(kind && kind->count() == 2);
+        kind->setCurrentIndex(1);
+        emit kind->activated(1); // as the user picks "Work coordinates"
+    }));
+    qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+        QWidget* window = sheetOnPage(4, 7); // the text-input formats
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        auto* kinds = named<QTabBar>(window, QString::number(Page::kTabs));
+        // the kind's list: the one inside that kind's tab (other pages use the tabs' ids too)
+        const auto listOf = [&](UINT tab) -> TxQtListView* {
+            for (auto* list : window->findChildren<TxQtListView*>(QString::number(Tab::kFormatList)))
+                for (QWidget* up = list->parentWidget(); up; up = up->parentWidget())
+                    if (up->objectName() == QString::number(tab))
+                        return list;
+            return nullptr;
+        };
+        TxQtListView* offsets = listOf(Page::kOffsetTab);
+        TxQtListView* coordinates = listOf(Page::kCoordTab);
+        EXPECT_TRUE(kinds && offsets && coordinates);
+        if (!kinds || !offsets || !coordinates)
+            return INT_PTR(IDCANCEL);
+        EXPECT_EQ(kinds->currentIndex(), 0);
+        const int offsetRows = offsets->model()->rowCount(), coordinateRows = coordinates->model()->rowCount();
+        shown<QPushButton>(window, QString::number(Tab::kNew))->click();
+        EXPECT_EQ(offsets->model()->rowCount(), offsetRows + 1) << "the new format on the offsets tab";
+
+        const QModelIndex added = offsets->model()->index(offsetRows, 0);
+        offsets->scrollTo(added);
+        const QPoint row = offsets->visualRect(added).center();
+        QTest::mouseClick(offsets->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(offsets->viewport(), Qt::LeftButton, {}, row);
+        QTest::qWait(50);
+        EXPECT_EQ(offsets->model()->rowCount(), offsetRows) << "no row of the moved format left behind";
+        EXPECT_EQ(kinds->currentIndex(), 1) << "the work coordinates tab in front";
+        EXPECT_TRUE(coordinates->isVisible() && !offsets->isVisible());
+        EXPECT_EQ(coordinates->model()->rowCount(), coordinateRows + 1);
+        EXPECT_EQ(coordinates->currentIndex().row(), coordinateRows) << "the moved format chosen";
+        screenshot(window, "TX_GUI_TEXT_INPUT_MOVED_SCREENSHOT");
+        return INT_PTR(IDCANCEL);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+}
+
 // The key and mouse page in the window: its tabs, the view bindings' two lists on the first
 // and the shortcut keys on the second, and a mouse binding edited in its dialog, Ctrl taken
 // off and Shift put on, which reaches the views at OK
@@ -325,12 +408,9 @@ TEST_F(PropertySheetWindow, ACutColourChosenInThePopupReachesTheSettingsFileByIt
     TxSetBlockCutColours(equal, colours);
     ASSERT_EQ(guiSetCutColor(&equal), 0);
     qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
-        QWidget* window = QApplication::activeModalWidget();
-        auto* tree = window ? named<QTreeWidget>(window, QStringLiteral("pages")) : nullptr;
-        EXPECT_TRUE(tree);
-        if (!tree)
+        QWidget* window = sheetOnPage(1, 4); // the cut colour by feed
+        if (!window)
             return INT_PTR(IDCANCEL);
-        tree->setCurrentItem(tree->topLevelItem(1)->child(4)); // the cut colour by feed
         auto* button = shown<QToolButton>(window, QString::number(F::ColourId(2)));
         EXPECT_TRUE(button && button->menu());
         if (!button || !button->menu())

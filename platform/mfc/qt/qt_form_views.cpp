@@ -444,6 +444,11 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         m_list.DoubleClick(index.row(), index.column());
+        // what the double click opened may have changed the rest of the form (a row moved
+        // to another list, another tab chosen)
+        m_model->Refresh();
+        if (m_afterClick)
+            m_afterClick();
         EditWhereOpen();
     });
     setMinimumSize(360, 150);
@@ -597,6 +602,9 @@ void TxQtListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+    // the row the keys moved to is the list's choice at once: what the view shows next is it
+    if (!m_list.m_bMultiSelect && currentIndex().isValid() && currentIndex().row() != current.row())
+        m_list.SelectItem(currentIndex().row());
 }
 
 void TxQtListView::FitColumns()
@@ -672,8 +680,15 @@ void TxQtListView::Refresh()
 
 void TxQtListView::ShowListSelection()
 {
-    if (!m_list.m_bMultiSelect || m_model->columnCount() == 0)
+    if (m_model->columnCount() == 0)
         return;
+    if (!m_list.m_bMultiSelect) {
+        // the row the program chose (a format just added) is the one the user acts on next
+        const int wanted = m_list.GetSelectedItem();
+        if (wanted >= 0 && wanted < m_model->rowCount() && currentIndex().row() != wanted)
+            setCurrentIndex(m_model->index(wanted, std::max(m_list.m_nFocusColumn, 0)));
+        return;
+    }
     const std::vector<int> wanted = m_list.GetSelectedItems();
     std::vector<int> shown;
     for (const QModelIndex& index : selectionModel()->selectedRows())
