@@ -27,6 +27,7 @@ constexpr int32_t kFnAssembly = 172;
 constexpr double kDefaultPitch = 1.0;
 constexpr double kPitchSlack = 0.0001;
 constexpr long kTextMemoryNeeded = 502;
+constexpr long kMsgAssemblyNeedsGrid = -3913;
 
 long failAt(long code, int32_t site)
 {
@@ -116,7 +117,10 @@ long layOutAssembly(const AssemblyTriangles& t, int32_t shapeCode, double pitch)
 
 long assemGoAssembly()
 {
-        WorkItem* w = work0();
+    // the parts are rasterised into a height grid: a stock engine without one has nothing to lay them in
+    if (grdEngineGridMode() == 0)
+        return failAt(kMsgAssemblyNeedsGrid, 19);
+    WorkItem* w = work0();
     if (!w)
         return failAt(kEngFailed, 7);
     wchar_t workFile[kWrkPathChars] = {};
