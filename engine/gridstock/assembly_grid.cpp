@@ -27,7 +27,6 @@ constexpr int32_t kFnAssembly = 172;
 constexpr double kDefaultPitch = 1.0;
 constexpr double kPitchSlack = 0.0001;
 constexpr long kTextMemoryNeeded = 502;
-constexpr long kMsgAssemblyNeedsGrid = -3913;
 
 long failAt(long code, int32_t site)
 {
