@@ -375,7 +375,8 @@ long kwDwell7mJump(const BlockWords&, AddressDefinition* address, KeywordDefinit
             return 0;
         ncDwellTime(ncCurrentBlockWords(), address, def);
     } else if (!(j.present && k.present && k.value > j.value)) {
-        if (ncGotoWord(L'N', i.value * 1000.0) < 0)
+        // the pre-scan follows the jump too, so the run itself tells the user once
+        if (ncGotoWord(L'N', i.value * 1000.0) < 0 && kind != kRunPreScan)
             ncReportBlockMessage(kMsgNoSequence, kLocation7M, 0);
     }
     ncSuppressModalMotion();

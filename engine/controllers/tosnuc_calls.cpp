@@ -1,6 +1,6 @@
-// TOSNUC calls through the FANUC-family call skeleton: the skeleton reads the program of a
-// call and the return sequence of M99 from P, so an O word the block gives in its place is
-// handed over as P first.
+// TOSNUC calls through the FANUC-family call skeleton. A call names its program by the "$" or
+// the O word, which the skeleton is given in place of P (P stays an argument); the return
+// sequence of M99, which the skeleton reads from P, is handed over as P first.
 #include "controllers/tosnuc_calls.h"
 
 #include <cmath>
@@ -59,6 +59,39 @@ double programOfDefinition(const KeywordDefinition* def)
     return end != name ? number : kNcValueNotSet;
 }
 
+// With the option N0201-2_11 the P word of a TOSNUC_M G65 names its program, in place of the
+// "$" or O word.
+bool pNamesTheProgram(long request)
+{
+    return request == kCncCallMacroG65 && tosnucProfile() == TosnucProfile::M && tosnucOptionG57() &&
+           ncBlockWords().at(L'P').present;
+}
+
+// The program of a G65, G66 or G66.1: the "$" word, else the O word; P where the option says so
+// (then it is spent, so it is no argument), or where the block names no other ("G65 P100").
+// Under the option the G65 numbers 8000-8999 and 9000-9999 are the programs 8000n and 9000n.
+BlockWord callTarget(long request)
+{
+    BlockWordTable& words = ncBlockWords();
+    const bool byP = pNamesTheProgram(request);
+    wchar_t letter = L'P';
+    if (!byP)
+        for (wchar_t named : {L'$', L'O'})
+            if (letter == L'P' && words.at(named).present)
+                letter = named;
+    BlockWord target = words.at(letter);
+    target.next = nullptr;
+    if (byP)
+        ncSpendWord(L'P');
+    if (request != kCncCallMacroG65 || tosnucProfile() != TosnucProfile::M || !tosnucOptionG57())
+        return target;
+    if (target.value >= 8000 && target.value <= 8999)
+        target.value += 80000000.0;
+    else if (target.value >= 9000 && target.value <= 9999)
+        target.value += 90000000.0;
+    return target;
+}
+
 // The FANUC-family skeleton with the TOSNUC call by T code.
 class CNCTosnucCalls : public CNCFanucBase {
 public:
@@ -83,7 +116,7 @@ public:
 
     void CallMacroG65(void* word, void* definition) override
     {
-        if (!CallByName(kCallMacro, 65.0))
+        if (pNamesTheProgram(kCncCallMacroG65) || !CallByName(kCallMacro, 65.0))
             CNCFanucBase::CallMacroG65(word, definition);
     }
     void CallSubprogramM98(void* word, void* definition) override
@@ -134,6 +167,9 @@ public:
         if (tosnucPatternCode() != 0 && count > 0 && index >= 0 && (index < count || tosnucPatternReturnsToStart()))
             ncCallLevelRecord(caller).returnPosition = ncCurrentBlockPos();
     }
+
+protected:
+    BlockWord CallProgramWord(long request) override { return callTarget(request); }
 
 private:
     static void CallByCode(int16_t mode)
@@ -224,20 +260,16 @@ void wordAsP(wchar_t letter)
     }
 }
 
-// The call target: the "$" word, else the O word, stands for P where the block has no P.
-// With the option N0201-2_11 a G65 names its program by P, and the numbers 8000-8999 and
-// 9000-9999 are the programs 8000n and 9000n.
-void oWordAsP(long request)
+// M99 returns to the sequence its "$" word, else its O word, names, whatever P holds.
+void returnWordAsP()
 {
-    wordAsP(L'$');
-    wordAsP(L'O');
-    BlockWord& p = ncBlockWords().at(L'P');
-    if (request != kCncCallMacroG65 || !p.present || !tosnucOptionG57())
-        return;
-    if (p.value >= 8000 && p.value <= 8999)
-        p.value += 80000000.0;
-    else if (p.value >= 9000 && p.value <= 9999)
-        p.value += 90000000.0;
+    BlockWordTable& words = ncBlockWords();
+    for (wchar_t letter : {L'$', L'O'})
+        if (words.at(letter).present) {
+            words.at(L'P').present = 0;
+            wordAsP(letter);
+            return;
+        }
 }
 
 // Inside a modal-called program the canned cycle's own set-up gives way to the call's.
@@ -320,9 +352,8 @@ long tosnucServeCallRequest(TosnucProfile profile, long request, void* word, voi
     }
     if (request == kCncCallByTCode && profile != TosnucProfile::M)
         return 0;
-    if (request == kCncCallMacroG65 || request == kCncSetModalCallG66 || request == kCncSetModalCallG661 ||
-        request == kCncReturnFromCall)
-        oWordAsP(profile == TosnucProfile::M ? request : 0);
+    if (request == kCncReturnFromCall)
+        returnWordAsP();
     if (request == kCncSetModalCallG66 && !makeRoomForG66(profile))
         return 0;
     if (request == kCncSetModalCallG661 && !modalNowAllowed())

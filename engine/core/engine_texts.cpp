@@ -414,6 +414,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-3910, L"The thickness cannot be applied."},
     {-3911, L"The stock cannot be edited."},
     {-3912, L"The work cannot be exported, assembled or compared."},
+    {-3913, L"Only a height-grid stock can be assembled from parts."},
     {-3914, L"The DXF file cannot be read."},
     {-3915, L"The section or the height match cannot be made: %s"},
     {-3916, L"The view cannot be written."},

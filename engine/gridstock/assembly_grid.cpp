@@ -116,7 +116,10 @@ long layOutAssembly(const AssemblyTriangles& t, int32_t shapeCode, double pitch)
 
 long assemGoAssembly()
 {
-        WorkItem* w = work0();
+    // the parts are rasterised into a height grid: a stock engine without one has nothing to lay them in
+    if (grdEngineGridMode() == 0)
+        return failAt(kMsgAssemblyNeedsGrid, 19);
+    WorkItem* w = work0();
     if (!w)
         return failAt(kEngFailed, 7);
     wchar_t workFile[kWrkPathChars] = {};

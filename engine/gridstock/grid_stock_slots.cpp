@@ -197,14 +197,6 @@ long noFacets(long code)
     return kEngFailed;
 }
 
-int32_t gridModeOfEngine()
-{
-    const int32_t flags = engState().ncEngineModeFlags;
-    if (flags & kModeGrid3Axis)
-        return kGridMode3Axis;
-    return (flags & kModeGridMultiAxis) ? kGridMode5Axis : 0;
-}
-
 // The box of the finite corners; false when there is none.
 bool boxOf(const std::vector<txpos>& triangles, double box[6])
 {
@@ -238,10 +230,18 @@ bool windingOpposes(const txpos* v, const txpos& stored)
 
 } // namespace
 
+int32_t grdEngineGridMode()
+{
+    const int32_t flags = engState().ncEngineModeFlags;
+    if (flags & kModeGrid3Axis)
+        return kGridMode3Axis;
+    return (flags & kModeGridMultiAxis) ? kGridMode5Axis : 0;
+}
+
 long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles, int32_t shapeCode, double pitch,
                                const std::vector<txpos>* layout, bool tilted)
 {
-    const int32_t mode = gridModeOfEngine();
+    const int32_t mode = grdEngineGridMode();
     double box[6];
     if (mode == 0)
         return kEngFailed;
@@ -332,7 +332,7 @@ long refuseTilt()
 
 long wrkBuildGridWork(int32_t work, WorkItem* item)
 {
-    const int32_t mode = gridModeOfEngine();
+    const int32_t mode = grdEngineGridMode();
     if (!item || mode == 0)
         return kEngFailed;
     WorkShapeDef& shape = item->shape;

@@ -18,6 +18,8 @@ void grdInstall5AxisSlots(StockEngineSlots& slots);
 // Builds the grid over the work's shape facets, at the shape's tolerance as the pitch (the
 // pitch grows until the grid fits the model memory). 0 or a negative status.
 long wrkBuildGridWork(int32_t work, WorkItem* item);
+// The grid mode of the engine's stock: 3-axis, 5-axis, or 0 where the engine has no height grid.
+int32_t grdEngineGridMode();
 // Lays the grid of the engine's mode out over the triangles' box at the pitch (growing it
 // until the grid fits the model memory) and fills it from them; the model then belongs to
 // the work. 0, -3909 without a finite corner, or the layout's or the fill's failure.

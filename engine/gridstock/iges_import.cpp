@@ -16,6 +16,7 @@
 #include "gridstock/cell_spans.h"
 #include "gridstock/facet_to_grid.h"
 #include "gridstock/grid_model.h"
+#include "gridstock/grid_stock_slots.h"
 #include "gridstock/scan_convert.h"
 #include "gui_engine.h"
 #include "work/iges/iges_surfaces.h"
@@ -246,14 +247,6 @@ void rebaseGrid(const double box[6])
     g.maxz -= box[2];
 }
 
-int gridModeOfEngine()
-{
-    const int32_t flags = engState().ncEngineModeFlags;
-    if (flags & kModeGrid3Axis)
-        return kGridMode3Axis;
-    return (flags & kModeGridMultiAxis) ? kGridMode5Axis : 0;
-}
-
 long runPasses(ImportState& s, const wchar_t* path, double tolerance)
 {
     s.reader.pass = 1;
@@ -327,7 +320,7 @@ long igesImportToGrid(const wchar_t* path, double tolerance)
 {
     ImportState state;
     g_counts = IgesImportCounts{};
-    state.gridMode = gridModeOfEngine();
+    state.gridMode = grdEngineGridMode();
     state.sampling.resolution = igesResolutionFor(engStartup().igesOption);
     g_counts.resolution = state.sampling.resolution;
     state.sampling.curveSteps = static_cast<long>(1.5 * static_cast<double>(state.sampling.resolution));
@@ -348,7 +341,7 @@ long wrkLoadIgesAsWork(const wchar_t* path, double tolerance)
 {
     g_failed = false;
     long result = 0;
-    if (gridModeOfEngine() != 0) {
+    if (grdEngineGridMode() != 0) {
         result = igesImportToGrid(path ? path : L"", tolerance);
         const double pitch = grdModel().pitch;
         if (result == 0 && !g_failed && pitch > tolerance + kIgesPitchSlack) {

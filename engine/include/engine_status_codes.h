@@ -65,6 +65,7 @@ constexpr long kMsgRunLoopsWithoutProgress = -3936; // the run went so many bloc
 constexpr long kMsgRunErrsWithoutProgress = -3937; // the run reported so many errors without reaching new program text that it loops for ever
 constexpr long kMsgStockBuildFailed = -3909; // the stock of a work cannot be built or its work file cannot be loaded
 constexpr long kMsgExportFailed = -3912; // the work cannot be exported, assembled or compared
+constexpr long kMsgAssemblyNeedsGrid = -3913; // only a height-grid stock can be assembled from parts
 constexpr long kMsgSectionFailed = -3915; // the section or the height match cannot be made
 constexpr long kMsgReportItemUnknown = -3993; // the report item is not known
 constexpr long kMsgLoadWithoutSpindleSpeed = -6007; // the cutting load of a cut without spindle speed is not figured
@@ -149,6 +150,7 @@ inline constexpr EngineStatusRow kEngineStatusRows[] = {
     {"kMsgRunErrsWithoutProgress", -3937, true},
     {"kMsgStockBuildFailed", -3909, true},
     {"kMsgExportFailed", -3912, true},
+    {"kMsgAssemblyNeedsGrid", -3913, true},
     {"kMsgSectionFailed", -3915, true},
     {"kMsgReportItemUnknown", -3993, true},
     {"kMsgLoadWithoutSpindleSpeed", -6007, true},

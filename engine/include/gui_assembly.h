@@ -27,5 +27,6 @@ GUI_API void guiDeleteListAssem(long index);
 // the selected item's index (the item count when none is).
 GUI_API void guiSelectedListAssem(tagGUIPackParams* params);
 // Builds the edited assembly into work 0 and marks the work changed. 0, or a negative result
-// (reported as -3912; an empty work assembly gives -9999).
+// (reported as -3912; an empty work assembly gives -9999, an engine without a height grid
+// -3913).
 GUI_API long guiGoAssem();

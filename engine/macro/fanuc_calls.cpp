@@ -211,7 +211,12 @@ void CNCFanucBase::AssignCallArguments(int32_t modalCalls, const BlockWordTable&
 
 void CNCFanucBase::CallMacroG65(void* word, void* definition)
 {
-    fanucCallMacro(ncCallCodeOf(word, definition, 1), ncBlockWords().at(L'P'), 1);
+    fanucCallMacro(ncCallCodeOf(word, definition, 1), CallProgramWord(kCncCallMacroG65), 1);
+}
+
+BlockWord CNCFanucBase::CallProgramWord(long)
+{
+    return ncBlockWords().at(L'P');
 }
 
 // M98 of the MELDAS words: program P and L times, as the programs are written; without P

@@ -262,6 +262,9 @@ protected:
     // A call by code of O9010-O9019 and the face calls once the nesting rule allowed it: the
     // modal registration of option "-", else the macro call.
     virtual void fanucCallByCode(const CallCode& code, void* word, void* definition, const BlockWord& program);
+    // The word that names the program of a G65, G66 or G66.1 (the request): the block's P,
+    // unless the dialect names its programs by another word.
+    virtual BlockWord CallProgramWord(long request);
 
     // Runs the statement copied from text (at most one block) as ExecuteStatement does.
     void* ExecuteStatementText(wchar_t* text, const std::wstring& buffer, void* data, long flag);

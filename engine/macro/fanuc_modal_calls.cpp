@@ -89,14 +89,14 @@ const BlockWord& ncMeldasRepeatWord(BlockWordTable& words)
 void CNCFanucBase::SetModalCallG66(void* word, void* definition)
 {
     ncSuppressModalMotion();
-    fanucRegisterModalCall(ncCallCodeOf(word, definition), kModeAfterMove, ncBlockWords().at(L'P'), nullptr,
+    fanucRegisterModalCall(ncCallCodeOf(word, definition), kModeAfterMove, CallProgramWord(kCncSetModalCallG66), nullptr,
                         dialect_.messageFunction);
 }
 
 void CNCFanucBase::SetModalCallG661(void* word, void* definition)
 {
     ncSuppressModalMotion();
-    fanucRegisterEveryBlockCall(ncCallCodeOf(word, definition), ncBlockWords().at(L'P'));
+    fanucRegisterEveryBlockCall(ncCallCodeOf(word, definition), CallProgramWord(kCncSetModalCallG661));
 }
 
 long CNCFanucBase::fanucRegisterEveryBlockCall(const CallCode& code, const BlockWord& program)

@@ -188,6 +188,12 @@ void CDocumentCommands::OnFileSaveNc()
 
 void CDocumentCommands::OnUpdateEnableWhenIdle(CCmdUI* cmdUI) { cmdUI->Enable(m_core.GuiIdle()); }
 
+void CDocumentCommands::OnUpdateAssembly(CCmdUI* cmdUI)
+{
+    const DWORD edition = App().m_dwEdition & kEditionMask;
+    cmdUI->Enable(m_core.GuiIdle() && (edition == 0 || edition == kEditionBrenmo));
+}
+
 void CDocumentCommands::CloseNcProgram(long channel, bool showErrors)
 {
     // the engine's program of the channel becomes empty
@@ -252,8 +258,8 @@ std::span<const TxMsgMapEntry> CDocumentCommands::Commands()
         msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_FILE_SAVE_STOCK_STL),
         msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_FILE_SAVE_STOCK_DXF),
         msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_WORK_BUILD),
-        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_STOCK_ASSEMBLY),
-        msgmap::OnUpdate<&F::OnUpdateEnableWhenIdle>(ID_JIG_ASSEMBLY),
+        msgmap::OnUpdate<&F::OnUpdateAssembly>(ID_STOCK_ASSEMBLY),
+        msgmap::OnUpdate<&F::OnUpdateAssembly>(ID_JIG_ASSEMBLY),
         msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_WORK_SETUP),
         msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_WORK_SETUP_BUTTON),
         msgmap::OnUpdate<&F::OnUpdateFileSaveStock>(ID_PROCESS_SETTINGS),

@@ -33,6 +33,9 @@ private:
     void OnFileSaveNc();
     // Enabled when nothing runs, no view tool holds the views and no batch runs.
     void OnUpdateEnableWhenIdle(CCmdUI* cmdUI);
+    // The stock and jig assemblies lay their parts into the 3-axis height grid: only the
+    // edition with that stock (or a start without an edition) offers them.
+    void OnUpdateAssembly(CCmdUI* cmdUI);
     void OnFileOpenTools();
     void OnFileSaveTools();
     void OnFileOpenIndexHeads();

@@ -572,6 +572,13 @@ TEST_F(GridLoadWindow, TheSectionDisplayColoursTheGridsCutFace)
 // high, the faced top beside it 29, off the stock the grid's lowest Z, and each query lists
 // the cells found as messages; the dialog stays open between queries, its shown height the
 // query's (TX_GUI_Z_HEIGHT_SCREENSHOT names its picture, taken on the faced top).
+// The grid edition lays assembled parts into its grid: it offers both assemblies.
+TEST_F(GridLoadWindow, TheGridEditionOffersBothAssemblies)
+{
+    EXPECT_TRUE(enabled("Stock &assembly..."));
+    EXPECT_TRUE(enabled("&Jig assembly..."));
+}
+
 TEST_F(GridLoadWindow, TheHeightQueryFindsTheFloorAndTheTop)
 {
     ASSERT_NO_FATAL_FAILURE(cutProject());

@@ -3370,9 +3370,18 @@ TEST_F(GuiJob, TheStockDialogSizesTheStockAroundTheLastRun)
 
 // File > Stock assembly in the window: a part added with Add... (a named box from the shape
 // dialog) is listed by its number, name and kind and drawn in the preview
-// (TX_GUI_ASSEMBLY_SCREENSHOT names the PNG).
+// (TX_GUI_ASSEMBLY_SCREENSHOT names the PNG). The assemblies lay their parts into the height
+// grid, so the tile-stock edition offers neither; the dialog is opened as the grid edition has it.
 TEST_F(GuiJob, TheStockAssemblyListsAPartAddedThroughTheShapeDialog)
 {
+    for (const char* command : {"Stock &assembly...", "&Jig assembly..."}) {
+        QAction* action = findAction(*session_->peer->Window(), QString::fromUtf8(command));
+        ASSERT_NE(action, nullptr) << command;
+        session_->qt->ProcessEventsFor(50);
+        EXPECT_FALSE(action->isEnabled()) << command << " in the tile-stock edition";
+    }
+    const DWORD edition = app().m_dwEdition;
+    app().m_dwEdition = kEditionBrenmo;
     session_->qt->AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx&) {
         QTest::qWait(100);
         for (UINT v = 0; v < 3; ++v)
@@ -3396,7 +3405,9 @@ TEST_F(GuiJob, TheStockAssemblyListsAPartAddedThroughTheShapeDialog)
         closeForm("cancel");
         return IDCANCEL;
     });
-    ASSERT_TRUE(session_->trigger("Stock &assembly..."));
+    const bool opened = session_->trigger("Stock &assembly...");
+    app().m_dwEdition = edition;
+    ASSERT_TRUE(opened);
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_TRUE(last.endsWith(QStringLiteral(" / left block / Box"))) << last.toStdString();
 }

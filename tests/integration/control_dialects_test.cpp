@@ -160,6 +160,10 @@ TEST(ControlDialects, WorkOffsetsCallsAndReturns)
     check({"7M L203", "fanuc_7m.mch", "%\nO100\nG90 G00 X0 Y10. Z50.\nL203\nM30\nO200\nG91 G00 X10.\nG90\nM99\n%\n", 0,
            "X30.0000, Y10.0000, Z50.0000"});
     check({"7M G65", "fanuc_7m.mch", "G90 G00 X0 Y10. Z50.\nG65 P9100\nM30\n", 1, "X0.0000, Y10.0000, Z50.0000"});
+    // a G04 jump to a missing N6000 is one error, though the pre-scan follows the jump too;
+    // the run goes on with the next block
+    check({"7M G04 I6. without N6000", "fanuc_7m.mch", "G90 G00 X0 Y0 Z50.\nG04 I6.\nG00 X99.\nN5000 G00 Y7.\nM30\n", 1,
+           "X99.0000, Y7.0000, Z50.0000"});
     // a lathe's macro takes the arguments B, C and V too: X40. (a diameter, shown as 20), Z 3*2*5
     for (const char* machine : {"fanuc_t.mch", "fanuc_lathe.mch", "meldas_500l.mch"})
         check({"G65 A B C V on a lathe", machine,

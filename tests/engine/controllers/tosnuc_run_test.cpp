@@ -407,6 +407,44 @@ TEST_F(TosnucRun, ProgramsNamedByLettersAreCalledByTheirNames)
     EXPECT_EQ(variable(103), 4.0) << "a bracketed O is a program number";
 }
 
+// The O word names the program of a call and a P beside it is an argument; only TOSNUC_M's
+// option N0201-2_11 lets a G65's P name the program instead, and P is then no argument.
+TEST_F(TosnucRun, TheOWordNamesTheCalledProgramWhateverPHolds)
+{
+    const std::string programs = "O2000\n,V100=VA\n,V101=VP\nM99\nO5\n,V102=1\nM99\n";
+    struct Case {
+        const char* controller;
+        const char* call; // the block or blocks that call
+        bool pIsArgument;
+    } cases[] = {
+        {"TOSNUC_M", "G65 O2000 P5. A3.\n", true},
+        {"TOSNUC600", "G65 O2000 P5. A3.\n", true},
+        {"TOSNUC_M", "G90 G00 X0 Y0 Z0\nG66 O2000 P5. A3.\nG00 X10.\nG67\n", true},
+        {"TOSNUC600", "G90 G00 X0 Y0 Z0\nG66 O2000 P5. A3.\nG00 X10.\nG67\n", true},
+        {"TOSNUC_M  N0201-2_11", "G65 O5 P2000 A3.\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.controller) + ": " + c.call);
+        loadTosnuc(c.controller);
+        runWhole(std::string("O1\n") + c.call + "M30\n" + programs);
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(variable(100), 3.0) << "O2000 ran with its argument A";
+        EXPECT_FALSE(defined(102)) << "program 5 was not called";
+        if (c.pIsArgument)
+            EXPECT_EQ(variable(101), 5.0);
+        else
+            EXPECT_FALSE(defined(101)) << "the P that names the program is no argument";
+    }
+}
+
+TEST_F(TosnucRun, M99ReturnsToTheSequenceOfItsOWord)
+{
+    runWhole("O1\nG65 O100\n,V1=1\nN20 ,V2=1\nN30 ,V3=1\nM30\nO100\nM99 O30 P20\n");
+    EXPECT_EQ(reported(), std::vector<long>{});
+    EXPECT_FALSE(defined(2)) << "the O word, not P, names the block to go on at";
+    EXPECT_TRUE(defined(3));
+}
+
 TEST_F(TosnucRun, SynchronisedTappingFeedsPerRevolutionUntilItEnds)
 {
     open("O1\nG90 G94 G00 X0 Y0 Z0\nS1000 M29\nG01 Z-15. F1.5\nM28\nG01 Z-30. F1500.\nM30\n");

@@ -14,7 +14,7 @@ namespace {
 TEST(MessageDefinitions, HoldEveryMessageRowInDescendingOrder)
 {
     const auto& rows = msgDefinitions();
-    ASSERT_EQ(rows.size(), 471u);
+    ASSERT_EQ(rows.size(), 472u);
     EXPECT_EQ(rows.front().number, -2);
     EXPECT_EQ(rows.back().number, -23506);
     for (size_t i = 1; i < rows.size(); ++i)

@@ -12,11 +12,13 @@
 #include <string>
 
 #include "core/engine_lock.h"
+#include "core/engine_state.h"
 #include "core/message_list.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_work_file.h"
 #include "engine/work/small_grid_fixture.h"
 #include "gui_assembly.h"
+#include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_view.h"
 #include "plat_draw_surface.h"
@@ -383,6 +385,37 @@ TEST_F(Assembly, AnEmptyWorkAssemblyIsRefused)
     ASSERT_EQ(codes.size(), before + 1);
     EXPECT_EQ(codes.back(), -3912);
     EXPECT_NEAR(grdModel().maxx - grdModel().originX, 50, 0.5 + 1e-9) << "the grid is left alone";
+}
+
+// The parts are laid into a height grid: an engine without one (the tile stock) refuses both
+// assemblies with a cause the user can read, and the grid is left alone.
+TEST_F(Assembly, AnEngineWithoutAHeightGridRefusesBothAssembliesInWords)
+{
+    struct Case {
+        int type;
+        uint8_t kind;
+    } cases[] = {{kAssemblyListWork, kAssemblyWorkPart}, {kAssemblyListJig, kAssemblyJigPart}};
+    const int32_t mode = engState().ncEngineModeFlags;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_EQ(init(c.type), 0);
+        ASSERT_EQ(addBox(c.kind, {20, 10, 5}, {60, 0, -10}), 0);
+        engState().ncEngineModeFlags = kModeTileStock;
+        const long result = guiGoAssem();
+        engState().ncEngineModeFlags = mode;
+        EXPECT_EQ(result, -3913);
+        ASSERT_NE(msgList(), nullptr);
+        MessageNode* last = msgList()->first;
+        while (last && last->next)
+            last = last->next;
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->msg.code, -3912);
+        ASSERT_NE(last->cause, nullptr);
+        EXPECT_EQ(last->cause->code, -3913);
+        EXPECT_NE(std::wstring(last->cause->text), L"") << "the cause line has words";
+        EXPECT_NEAR(grdModel().maxx - grdModel().originX, 50, 0.5 + 1e-9) << "the grid is left alone";
+        guiTermAssem();
+    }
 }
 
 TEST_F(Assembly, TheListIsReadAndEditedItemByItem)
