@@ -22,6 +22,7 @@
 #include "ncdata/definition_index.h"
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/nc_output_block.h"
+#include "ncdata/nc_word_registry.h"
 #include "ncdata/parser_context.h"
 #include "ncdata/scanned_blocks.h"
 #include "ncdata/word_duplication.h"
@@ -758,6 +759,31 @@ namespace {
 
 const wchar_t* g_parsingBlock = nullptr;
 
+// The reset's pass runs a kept line block without the scanner (ncRunKeptLine) where the
+// scanner would replay it and nothing of the block's own run reads its word tables: no
+// output text, address change, duplicate check, word registry or modal call.
+bool ranAsKeptLine(const wchar_t* text, InsertedBlock& inserted)
+{
+    const PlainMoveSlots& slots = ncPlainMoveSlots();
+    if (engRunState().runKind != kRunPreScan || g_parsingBlock || !slots.enabled || !slots.keptLinesEnabled ||
+        !slots.keptLineReady || !slots.runKeptLine)
+        return false;
+    ncSyncParserSettings();
+    const ParserSettings& p = ncParserSettings();
+    if (p.addressChangeOn || p.duplicateCheck || ncOutputTextActive() || ncRecordingWords())
+        return false;
+    const ModalCallView& v = ncModalCallView();
+    if (v.modalCall && v.depth > 0 && v.count - v.depth >= 0)
+        return false;
+    if (v.endOfLevel == 1)
+        return false;
+    const ScannedBlock* known = ncFindScannedBlock(ncScanSettings(cncStatementSign()), ncScannedBlockKey(text), text);
+    if (!known || ncKeptLineOf(*known).state != KeptLine::kLine || !ncRunKeptLine(known->keptLine, inserted))
+        return false;
+    g_lastScanRanStatement = false;
+    return true;
+}
+
 } // namespace
 
 const wchar_t* ncParsingBlockStart() { return g_parsingBlock; }
@@ -779,6 +805,8 @@ long ncParseBlockWords(long request, const wchar_t* blockText, InsertedBlock& in
     // the run driver's call: a block starts with clear block flags
     ncBlockState().ncBlockStatus = 0;
     ncBlockConsumed() = 0;
+    if (request == kRequestParseBlock && blockText && ranAsKeptLine(blockText, inserted))
+        return 1; // the block's end is its text's start, as the scanner's run gives it
     const wchar_t* next = ncParseBlock(request, blockText, inserted);
     return next ? 1 + static_cast<long>(next - blockText) : 0;
 }

@@ -625,6 +625,43 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
     return 0;
 }
 
+bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted)
+{
+    PlainMoveSlots& slots = ncPlainMoveSlots();
+    const DefinitionIndex& index = ncDefinitionIndex();
+    const IndexedDefinition& motion = index.entries[line.motionEntry];
+    if (!slots.keptLineReady(line.words, *motion.def))
+        return false;
+    // The block's flags as its start and its words leave them. The word tables and the
+    // definitions' states keep the last stored block's: the next stored block clears and
+    // resets those, and between blocks nothing reads them.
+    BlockState& block = ncBlockState();
+    std::fill(std::begin(block.bareAxisFlags), std::end(block.bareAxisFlags), int16_t{0});
+    block.blockPreHook = block.blockPostHook = nullptr;
+    block.sequenceNumberSeen = 0;
+    block.additionalAxisWordSeen = 0;
+    ncStatement().value.integer = 0;
+    for (int i = 0; i < line.wordCount; ++i)
+        line.addresses[i]->lastValue = line.values[i];
+    for (int k = 0; k < line.codeCount; ++k)
+        index.entries[line.codeEntries[k]].def->group->value = line.codes[k];
+    ncBlockConsumed() = 1; // the motion word's group takes the block's move
+    // the handlers in index order: the axis words' leave their words as written
+    for (int k = 0; k < line.entryCount; ++k) {
+        const IndexedDefinition& e = index.entries[line.entries[k]];
+        if (!e.def->handler)
+            continue;
+        remember(e.address, *e.def);
+        if (line.entries[k] == line.motionEntry)
+            slots.runKeptLine(line.words, e.address, e.def);
+        block.ncBlockStatus |= kBlockFlagHandlerRan;
+    }
+    cncEndOfBlock(inserted);
+    ++slots.blocksRun;
+    ++slots.keptLines;
+    return true;
+}
+
 void ncSelectKeptDefinitions(AddressDefinition& address, BlockWord& word, BlockSelection& sel, const WordSelection& kept)
 {
     Candidates c;
