@@ -32,8 +32,9 @@ struct KeptLineWords {
 // The reset's pass over a block whose words only move the path: its motion word's handler
 // runs by a short way (a line's move as its handler does it in a state without conversions,
 // corner engines or cycles; an arc's handler itself), and the axis words' handlers, which
-// leave a word written with a point as it is, are marked as run without being called. The
-// handlers install it; tests switch it off to compare it with the full handlers.
+// leave a word written with a point as it is, are marked as run without being called. A
+// kept line (a line's motion word and X, Y, Z words alone) moves without its words stored.
+// The handlers install it; tests switch it off to compare it with the full handlers.
 struct PlainMoveSlots {
     // Whether the handler is a move that the short way stands in for.
     bool (*isPlainMove)(kwHandler handler) = nullptr;
@@ -54,9 +55,11 @@ struct PlainMoveSlots {
     // The line's move from the kept words, as the short way's handler moves it.
     long (*runKeptLine)(const KeptLineWords& words, AddressDefinition* address, KeywordDefinition* def) = nullptr;
     bool enabled = true;
-    bool keptLinesEnabled = true;
+    // Whether a kept block of this shape runs without the scanner (tests compare it with the
+    // scanner's replay).
+    bool keptBlocksEnabled = true;
     uint64_t blocksRun = 0;  // blocks whose motion word went the short way
-    uint64_t keptLines = 0; // of those, blocks that ran without the word tables
+    uint64_t keptLines = 0; // of those, kept lines that ran without the word tables
 };
 PlainMoveSlots& ncPlainMoveSlots();
 

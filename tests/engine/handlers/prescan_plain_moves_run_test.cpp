@@ -106,17 +106,20 @@ protected:
     // The state the reset's pass leaves at the end of program, the short way on or off and
     // the kept blocks' words stored in one go or word by word, and how many blocks went the
     // short way.
-    PassState passOver(const std::string& program, bool shortWay, uint64_t& blocksShort, bool inOneGo = true)
+    PassState passOver(const std::string& program, bool shortWay, uint64_t& blocksShort, bool inOneGo = true,
+                       bool keptLines = true)
     {
         open(program); // the start state the pass begins from
         PlainMoveSlots& slots = ncPlainMoveSlots();
         slots.enabled = shortWay;
+        slots.keptBlocksEnabled = keptLines;
         ncWholeReplaySwitch().enabled = inOneGo;
         const uint64_t before = slots.blocksRun, keptBefore = slots.keptLines;
         runPreScan();
         blocksShort = slots.blocksRun - before;
         keptLines_ = slots.keptLines - keptBefore;
         slots.enabled = true;
+        slots.keptBlocksEnabled = true;
         ncWholeReplaySwitch().enabled = true;
         return passState();
     }
@@ -188,6 +191,10 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
             uint64_t viaWordByWord = 0;
             const PassState wordByWord = passOver(program, false, viaWordByWord, false);
             expectSame(shortWay, wordByWord);
+            uint64_t viaScanner = 0; // the short way with every kept block replayed by the scanner
+            const PassState scanned = passOver(program, true, viaScanner, true, false);
+            expectSame(shortWay, scanned);
+            EXPECT_EQ(viaScanner, viaShortWay);
             if (program != lead + c.block + "\n") { // the readings of the block itself
                 EXPECT_EQ(viaShortWay - leadShort, c.shortBlocks);
                 passOver(program, true, viaShortWay);
