@@ -399,6 +399,22 @@ bool keptLineReady(const KeptLineWords& words, const KeywordDefinition& def)
     return true;
 }
 
+// An arc's handler runs its move alone where no conversion, cycle, compensation or corner
+// engine is in force.
+bool arcStateReady(const KeywordDefinition& def)
+{
+    const ModalState& m = ncModal();
+    const int32_t motionCode = def.handler == kwClwMove ? kMoveClw : kMoveCcw;
+    return m.axisConvMode == kAxisConvNone && !ncInPreScan() && !ncInInitialModal() && !cycleInForce() &&
+           !ncBlockState().additionalAxisWordSeen && m.radiusCompMode == kRadiusCompCancelled && !compAutomaticMode() &&
+           !ncCornerEngineFor(motionCode, &def);
+}
+
+bool storedMoveReady(const BlockWords& words, const KeywordDefinition& def)
+{
+    return plainMoveReady(words, def) && (isLine(def.handler) || arcStateReady(def));
+}
+
 long runKeptLine(const KeptLineWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
     // the view of the table is handed on unread (see keptLineReady)
@@ -422,6 +438,7 @@ const bool g_plainMovesInstalled = [] {
     slots.isLine = isLine;
     slots.keptLineReady = keptLineReady;
     slots.runKeptLine = runKeptLine;
+    slots.storedReady = storedMoveReady;
     return true;
 }();
 

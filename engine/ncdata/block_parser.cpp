@@ -806,7 +806,8 @@ bool ranAsKeptBlock(const wchar_t* text, InsertedBlock& inserted)
     const wchar_t* outer = std::exchange(g_parsingBlock, text);
     bool ran = asLine && ncRunKeptLine(line, inserted);
     if (!ran && known->whole.state == WholeReplay::kWhole) {
-        runKeptShortBlock(*known, text, inserted);
+        if (!ncRunKeptStoredBlock(*known, text, inserted))
+            runKeptShortBlock(*known, text, inserted);
         ran = true;
     }
     g_parsingBlock = outer;

@@ -54,6 +54,10 @@ struct PlainMoveSlots {
     bool (*keptLineReady)(const KeptLineWords& words, const KeywordDefinition& def) = nullptr;
     // The line's move from the kept words, as the short way's handler moves it.
     long (*runKeptLine)(const KeptLineWords& words, AddressDefinition* address, KeywordDefinition* def) = nullptr;
+    // Whether the state and the stored words let a kept block's handlers run as the short
+    // way runs them without the selection's bookkeeping: their moves read no definition
+    // states and select none (no corner engine, compensation or cycle).
+    bool (*storedReady)(const BlockWords& words, const KeywordDefinition& def) = nullptr;
     bool enabled = true;
     // Whether a kept block of this shape runs without the scanner (tests compare it with the
     // scanner's replay).
@@ -98,6 +102,13 @@ struct KeptLine;
 // from the kept words, and the controller's end of block. False (nothing changed) when the
 // state asks for the block's full run.
 bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted);
+struct ScannedBlock;
+// The reset's pass over any other kept block of the short way's shape whose words are stored
+// in one go: the word tables and block flags as its start and stored words leave them, the
+// handlers as the short way runs them, and the end of the block, without the selection's
+// bookkeeping (the definitions' states keep the last block's, see ncRunKeptLine). False
+// when the state asks for the block's full run, which then stores the words again.
+bool ncRunKeptStoredBlock(const ScannedBlock& known, const wchar_t* text, InsertedBlock& inserted);
 // Everything after the scan, each handler given the block's words (the parse's view, which
 // carries the block's inserted block); returns the continuation position. A handler that
 // fails (a negative result) stops the block's handlers and its modal move.
