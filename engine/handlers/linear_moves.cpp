@@ -410,9 +410,19 @@ bool arcStateReady(const KeywordDefinition& def)
            !ncCornerEngineFor(motionCode, &def);
 }
 
-bool storedMoveReady(const BlockWords& words, const KeywordDefinition& def)
+// A block whose axis words are all written with a point needs only its X, Y and Z words'
+// axis modes looked at: its arc words are kept as written whatever the state.
+bool storedMoveReady(const BlockWords& words, const KeywordDefinition& def, bool axisWordsWritten)
 {
-    return plainMoveReady(words, def) && (isLine(def.handler) || arcStateReady(def));
+    const bool line = isLine(def.handler);
+    if (!(line ? plainLineReady(def) : arcStateReady(def)))
+        return false;
+    if (!axisWordsWritten)
+        return ncPlainAxisWordsAsWritten(words, !line);
+    for (const wchar_t letter : {L'X', L'Y', L'Z'})
+        if (const BlockWord* w = words.word(letter); w->present && !ncKeptAxisWordAsWritten(letter, true, w->value))
+            return false;
+    return true;
 }
 
 long runKeptLine(const KeptLineWords& words, AddressDefinition* address, KeywordDefinition* def)

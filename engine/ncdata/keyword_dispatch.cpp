@@ -709,7 +709,7 @@ bool ncRunKeptStoredBlock(const ScannedBlock& known, const wchar_t* text, Insert
     const DefinitionIndex& index = ncDefinitionIndex();
     const int32_t motionEntry = known.plainMoveEntry;
     const BlockWords words(ncBlockWords(), nullptr, &inserted);
-    if (!slots.storedReady(words, *index.entries[motionEntry].def))
+    if (!slots.storedReady(words, *index.entries[motionEntry].def, ncKeptAxisWordsWritten(known)))
         return false;
     setKeptGroupCodes(known, index);
     ncCopyPresentWords(ncBlockWordsAsRead(), ncBlockWords());

@@ -56,8 +56,9 @@ struct PlainMoveSlots {
     long (*runKeptLine)(const KeptLineWords& words, AddressDefinition* address, KeywordDefinition* def) = nullptr;
     // Whether the state and the stored words let a kept block's handlers run as the short
     // way runs them without the selection's bookkeeping: their moves read no definition
-    // states and select none (no corner engine, compensation or cycle).
-    bool (*storedReady)(const BlockWords& words, const KeywordDefinition& def) = nullptr;
+    // states and select none (no corner engine, compensation or cycle). axisWordsWritten:
+    // every axis word is written with a point and is a number.
+    bool (*storedReady)(const BlockWords& words, const KeywordDefinition& def, bool axisWordsWritten) = nullptr;
     bool enabled = true;
     // Whether a kept block of this shape runs without the scanner (tests compare it with the
     // scanner's replay).

@@ -252,6 +252,17 @@ bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
 
 } // namespace
 
+bool ncKeptAxisWordsWritten(const ScannedBlock& block)
+{
+    if (block.axisWordsWritten < 0) {
+        const auto written = [](const ScannedWord& w) {
+            return !std::wcschr(L"XYZIJKR", w.letter) || (w.hasPoint && w.value == w.value);
+        };
+        block.axisWordsWritten = std::all_of(block.words, block.words + block.count, written) ? 1 : 0;
+    }
+    return block.axisWordsWritten == 1;
+}
+
 const KeptLine& ncKeptLineOf(const ScannedBlock& block)
 {
     KeptLine& line = block.keptLine;

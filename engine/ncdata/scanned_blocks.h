@@ -90,6 +90,9 @@ struct ScannedBlock {
     mutable int32_t plainMoveEntry = kPlainMoveUndecided;
     // decided when the reset's pass first meets it
     mutable KeptLine keptLine;
+    // whether every X, Y, Z, I, J, K and R word is written with a point and is a number
+    // (-1 undecided)
+    mutable int8_t axisWordsWritten = -1;
 };
 
 // Where a block's text is looked up and then stored: its hash and length, none for a text
@@ -126,6 +129,8 @@ const ScannedBlock* ncFindScannedBlock(const ScanSettings& settings, const Scann
 // must each select definitions the short way stands in for: one motion word's that the short
 // way runs, and otherwise none with a handler but an axis word's that leaves it as written).
 int32_t ncPlainMoveEntryOf(const ScannedBlock& block);
+// Whether the block's axis words are all written with a point and are numbers (decided once).
+bool ncKeptAxisWordsWritten(const ScannedBlock& block);
 // What the block is as a kept line (see KeptLine), decided once under the definitions in force.
 const KeptLine& ncKeptLineOf(const ScannedBlock& block);
 // Whether the block's words may be stored in one go, with where each goes (see WholeReplay).

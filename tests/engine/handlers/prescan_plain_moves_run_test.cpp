@@ -9,6 +9,7 @@
 
 #include "core/modal_state.h"
 #include "core/run_state.h"
+#include "engine/handlers/lathe_run_fixture.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/position_transforms.h"
 #include "motion/motion_buffer.h"
@@ -204,6 +205,22 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
     }
 }
 
+// An axis switched to diameters keeps its handler, which then halves its words: a kept line
+// must not take them as written once the switch is made.
+TEST_F(PlainMovePass, AnAxisSwitchedToDiametersIsNotTakenAsWritten)
+{
+    loadMachine("SET_DIA_AXIS        G10.9\n");
+    const std::string program = "G90G17G00X0Y0Z0\nG00X10.Y4.\nG10.9X1.\nG00X10.Y4.\nG00X10.Y4.\n";
+    uint64_t viaShortWay = 0, viaFull = 0;
+    const PassState shortWay = passOver(program, true, viaShortWay);
+    const uint64_t keptLines = keptLines_;
+    const PassState full = passOver(program, false, viaFull);
+    expectSame(shortWay, full);
+    EXPECT_EQ(full.extents.maximum.x, 10.0); // the first X10. as written
+    EXPECT_EQ(full.modal.programPos.x, 5.0); // the last ones halved
+    EXPECT_EQ(keptLines, 1u);                // the line before the switch
+}
+
 } // namespace
 
 namespace {
@@ -310,4 +327,46 @@ TEST_F(PlainMovePass, LineRecordsTheShortWayLeaveWhatExecutingThemLeaves)
             }
         }
     }
+}
+
+namespace {
+
+class PlainMoveLathePass : public LatheRun {
+protected:
+    void TearDown() override
+    {
+        ncPlainMoveSlots().enabled = true;
+        LatheRun::TearDown();
+    }
+    // The state the reset's pass leaves, the short way on or off, and how many of its blocks
+    // were kept lines.
+    PassState passOver(const std::string& program, bool shortWay, uint64_t& keptLines)
+    {
+        open(program);
+        PlainMoveSlots& slots = ncPlainMoveSlots();
+        slots.enabled = shortWay;
+        const uint64_t before = slots.keptLines;
+        runPreScan();
+        keptLines = slots.keptLines - before;
+        slots.enabled = true;
+        return passState();
+    }
+};
+
+} // namespace
+
+// A lathe's X words are diameters, which the X handler halves: a kept block must not take
+// its X word as written, in a line or an arc, while Z words (radius) may go the short way.
+TEST_F(PlainMoveLathePass, DiameterWordsAreHalvedTheShortWayToo)
+{
+    load("TURRET_Ttthh      T");
+    const std::string program = "G00X40.Z5.\nG01X30.Z-10.F0.2\nG01X30.Z-10.\nG02X40.Z-15.R5.\nG02X40.Z-15.R5.\n"
+                                "G01Z-20.\nG01Z-20.\nG00X40.Z5.\n";
+    uint64_t keptShort = 0, keptFull = 0;
+    const PassState shortWay = passOver(program, true, keptShort);
+    const PassState full = passOver(program, false, keptFull);
+    expectSame(shortWay, full);
+    EXPECT_EQ(full.extents.maximum.x, 20.0); // X40. as a radius
+    EXPECT_GT(keptShort, 0u);                 // the Z lines
+    EXPECT_EQ(keptFull, 0u);
 }
