@@ -776,11 +776,12 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
 // scanner would replay it and nothing of the block's run needs the scanner's own work: no
 // output text, address change, duplicate check, word registry or modal call. A kept line
 // stores no words (ncRunKeptLine), any other such block stores them in one go. The block
-// makes no variable stores, so it runs without a store journal.
-bool ranAsKeptBlock(const wchar_t* text, InsertedBlock& inserted)
+// makes no variable stores, so it runs without a store journal. Out of line: the run's
+// blocks pass it by.
+[[gnu::noinline]] bool ranAsKeptBlock(const wchar_t* text, InsertedBlock& inserted)
 {
     const PlainMoveSlots& slots = ncPlainMoveSlots();
-    if (engRunState().runKind != kRunPreScan || g_parsingBlock || !slots.enabled || !slots.keptBlocksEnabled ||
+    if (g_parsingBlock || !slots.enabled || !slots.keptBlocksEnabled ||
         !slots.keptLineReady || !slots.runKeptLine)
         return false;
     ncSyncParserSettings();
@@ -835,7 +836,8 @@ long ncParseBlockWords(long request, const wchar_t* blockText, InsertedBlock& in
     // the run driver's call: a block starts with clear block flags
     ncBlockState().ncBlockStatus = 0;
     ncBlockConsumed() = 0;
-    if (request == kRequestParseBlock && blockText && ranAsKeptBlock(blockText, inserted))
+    if (request == kRequestParseBlock && engRunState().runKind == kRunPreScan && blockText &&
+        ranAsKeptBlock(blockText, inserted))
         return 1; // the block's end is its text's start, as the scanner's run gives it
     const wchar_t* next = ncParseBlock(request, blockText, inserted);
     return next ? 1 + static_cast<long>(next - blockText) : 0;

@@ -491,7 +491,7 @@ const ModalGroup* cycleGroup()
 // A block of a comment only (or nothing the scanner stored) has nothing to move.
 bool blockHasWords() { return ncAnyBlockWordPresent(); }
 
-void noteCycleAtBlockStart()
+[[gnu::always_inline]] inline void noteCycleAtBlockStart()
 {
     const ModalGroup* cycle = cycleGroup();
     g_cycleFunctionAtBlockStart = cycle && !(cycle->def && cycle->def->value == kCycleCancelCode) ? cycle->handler : nullptr;
@@ -510,7 +510,7 @@ void clearBlockStartFlags()
 }
 
 // The group codes the kept block's code words set as they select their definitions.
-void setKeptGroupCodes(const ScannedBlock& block, const DefinitionIndex& index)
+[[gnu::always_inline]] inline void setKeptGroupCodes(const ScannedBlock& block, const DefinitionIndex& index)
 {
     for (uint16_t bits = block.whole.grouped; bits; bits &= bits - 1) {
         const ScannedWord& w = block.words[__builtin_ctz(bits)];
