@@ -44,6 +44,9 @@ struct AxisWordRule {
     long location;
 };
 
+// An X, Y or Z word read as written (the rule of the plain words' checks).
+constexpr AxisWordRule kLinearRule{L'X', WordKind::Absolute, kRadius, 0};
+
 // Handler-local cache of the word index, renewed at every definition load.
 struct WordIndexCache {
     int32_t serial = -1;
@@ -191,14 +194,20 @@ OwnFields ownFields(const BlockWord& w) { return {w.present, w.diameterMode, w.v
 // point (or counted in increments of one) already in its diameter mode, or arc words whose
 // present occurrences are all so. Most axis words of a program are, and the check spares
 // them a copy of the record.
+bool unscaledWord(const BlockWordScalars& w) { return w.hasPoint || ncLeastInputIncrement() == 1.0; }
+
+bool linearWordKeeps(const AxisWordRule& rule, const BlockWordScalars& w)
+{
+    const uint8_t mode = w.diameterMode == 0 ? rule.defaultMode : w.diameterMode;
+    return mode == w.diameterMode && !(mode & kDiameter) && unscaledWord(w) && w.value == w.value;
+}
+
 bool ownConversionKeeps(const AxisWordRule& rule, const BlockWord& w)
 {
-    const auto unscaled = [](const BlockWord& o) { return o.hasPoint || ncLeastInputIncrement() == 1.0; };
+    const auto unscaled = [](const BlockWord& o) { return unscaledWord(o); };
     switch (rule.kind) {
-    case WordKind::Absolute: {
-        const uint8_t mode = w.diameterMode == 0 ? rule.defaultMode : w.diameterMode;
-        return mode == w.diameterMode && !(mode & kDiameter) && unscaled(w) && w.value == w.value;
-    }
+    case WordKind::Absolute:
+        return linearWordKeeps(rule, w);
     case WordKind::Arc:
         for (const BlockWord* o = &w; o; o = o->next)
             if (o->present && (!unscaled(*o) || o->value != o->value))
@@ -303,9 +312,19 @@ bool ncKeepsPlainAxisWord(kwHandler handler, wchar_t letter, bool arcWords)
                                    (handler == kwKAxis && letter == L'K') || (handler == kwRAxis && letter == L'R')));
 }
 
+bool ncKeptAxisWordAsWritten(wchar_t letter, bool hasPoint, double value)
+{
+    // the letter's record keeps its axis mode from block to block (a block's targets, which
+    // the next block drops, stand beside it): the kept word read in that mode
+    BlockWordScalars kept;
+    kept.diameterMode = ncCurrentBlockWords().table().at(letter).diameterMode;
+    kept.hasPoint = hasPoint ? 1 : 0;
+    kept.value = value;
+    return linearWordKeeps(kLinearRule, kept);
+}
+
 bool ncPlainAxisWordsAsWritten(const BlockWords& words, bool arcWords)
 {
-    static constexpr AxisWordRule kLinear{L'X', WordKind::Absolute, kRadius, 0};
     static constexpr AxisWordRule kArc{L'I', WordKind::Arc, 0, 0};
     const auto asWritten = [&words](wchar_t letter, const AxisWordRule& rule) {
         if (const BlockWord* w = words.word(letter); !w || !w->present)
@@ -314,7 +333,7 @@ bool ncPlainAxisWordsAsWritten(const BlockWords& words, bool arcWords)
         return live && ownConversionKeeps(rule, *live);
     };
     for (const wchar_t letter : {L'X', L'Y', L'Z'})
-        if (!asWritten(letter, kLinear))
+        if (!asWritten(letter, kLinearRule))
             return false;
     if (arcWords)
         for (const wchar_t letter : {L'I', L'J', L'K', L'R'})

@@ -310,15 +310,32 @@ bool cycleInForce()
            d.groupsG[d.cycleGroup].handler;
 }
 
-bool plainLineReady(const KeywordDefinition& def)
+// The state part of plainLineReady: what lets the line's tests fall through to the move.
+bool lineStateReady(const KeywordDefinition& def)
 {
     const ModalState& m = ncModal();
-    if (m.axisConvMode != kAxisConvNone || ncInPreScan() || ncInInitialModal() || cycleInForce() ||
-        ncBlockState().additionalAxisWordSeen)
+    if (m.axisConvMode != kAxisConvNone || ncInPreScan() || ncInInitialModal() || cycleInForce())
         return false;
     if (def.handler == kwRapidMove)
         return !(axisLimitChecker() && !m.machineCoordMove) && !(ncTurningMachine() && ncDefOptionIs(&def, 0, L"oturn"));
     return !ncCornerEngineFor(kMoveCutting, &def);
+}
+
+bool plainLineReady(const KeywordDefinition& def)
+{
+    return !ncBlockState().additionalAxisWordSeen && lineStateReady(def);
+}
+
+MoveWords keptLineTarget(const KeptLineWords& kept)
+{
+    MoveWords target;
+    for (int i = 0; i < 3; ++i) {
+        target.linear[i].present = kept.present[i];
+        target.linear[i].value = kept.value[i];
+        target.linear[i].negative = kept.negative[i];
+    }
+    target.incremental = ncModal().incrementalMode == 1; // no word of the block sets the mode
+    return target;
 }
 
 bool plainMoveReady(const BlockWords& words, const KeywordDefinition& def)
@@ -327,7 +344,10 @@ bool plainMoveReady(const BlockWords& words, const KeywordDefinition& def)
     return (!line || plainLineReady(def)) && ncPlainAxisWordsAsWritten(words, !line);
 }
 
-long plainLineMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+// The line's move, its target taken from the block's words or, for a kept line block
+// (kept), from the kept words: that block stores no words, and the move reads none in the
+// state keptLineReady allows.
+long lineMove(const BlockWords& words, const KeptLineWords* kept, AddressDefinition* address, KeywordDefinition* def)
 {
     ModalState& m = ncModal();
     const bool rapid = def->handler == kwRapidMove;
@@ -337,9 +357,9 @@ long plainLineMove(const BlockWords& words, AddressDefinition* address, KeywordD
     if (ncCycleTakesMove(motionCode))
         return 0;
     m.motionCode = motionCode;
-    if (!blockMoves(words, true))
+    if (!kept && !blockMoves(words, true))
         return 0;
-    MoveWords target = ncBlockLineWords(words);
+    MoveWords target = kept ? keptLineTarget(*kept) : ncBlockLineWords(words);
     if (rapid)
         target.incremental = target.incremental || m.forceIncrementalRapid;
     const bool asRapid = rapid || m.machineCoordMove ||
@@ -350,11 +370,65 @@ long plainLineMove(const BlockWords& words, AddressDefinition* address, KeywordD
         motGenerateMove(words, target, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
     if (rapid)
         m.extraTime += m.rapidExtraTime;
-    ncSpendRotaryWords();
+    if (!kept) // a kept line has no rotary words, and its block's words are not in the table
+        ncSpendRotaryWords();
     if (rapid)
         m.forceIncrementalRapid = 0;
     finishMove(words, address, def);
     return 0;
+}
+
+long plainLineMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
+{
+    return lineMove(words, nullptr, address, def);
+}
+
+// A kept line block moves without its words in the word tables where the line's tests fall
+// through to the move and the move puts a plain line record: no compensation, machine
+// coordinates, multi-axis record or head move, and every axis word one its handler leaves
+// as written.
+bool keptLineReady(const KeptLineWords& words, const KeywordDefinition& def)
+{
+    const ModalState& m = ncModal();
+    if (!lineStateReady(def) || m.radiusCompMode != kRadiusCompCancelled || compAutomaticMode() ||
+        m.machineCoordMove || m.forceMultiAxisRecord || m.HeadMovedFlag)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (words.present[i] && !ncKeptAxisWordAsWritten(static_cast<wchar_t>(L'X' + i), words.hasPoint[i], words.value[i]))
+            return false;
+    return true;
+}
+
+// An arc's handler runs its move alone where no conversion, cycle, compensation or corner
+// engine is in force.
+bool arcStateReady(const KeywordDefinition& def)
+{
+    const ModalState& m = ncModal();
+    const int32_t motionCode = def.handler == kwClwMove ? kMoveClw : kMoveCcw;
+    return m.axisConvMode == kAxisConvNone && !ncInPreScan() && !ncInInitialModal() && !cycleInForce() &&
+           !ncBlockState().additionalAxisWordSeen && m.radiusCompMode == kRadiusCompCancelled && !compAutomaticMode() &&
+           !ncCornerEngineFor(motionCode, &def);
+}
+
+// A block whose axis words are all written with a point needs only its X, Y and Z words'
+// axis modes looked at: its arc words are kept as written whatever the state.
+bool storedMoveReady(const BlockWords& words, const KeywordDefinition& def, bool axisWordsWritten)
+{
+    const bool line = isLine(def.handler);
+    if (!(line ? plainLineReady(def) : arcStateReady(def)))
+        return false;
+    if (!axisWordsWritten)
+        return ncPlainAxisWordsAsWritten(words, !line);
+    for (const wchar_t letter : {L'X', L'Y', L'Z'})
+        if (const BlockWord* w = words.word(letter); w->present && !ncKeptAxisWordAsWritten(letter, true, w->value))
+            return false;
+    return true;
+}
+
+long runKeptLine(const KeptLineWords& words, AddressDefinition* address, KeywordDefinition* def)
+{
+    // the view of the table is handed on unread (see keptLineReady)
+    return lineMove(ncCurrentBlockWords(), &words, address, def);
 }
 
 long plainMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)
@@ -371,6 +445,10 @@ const bool g_plainMovesInstalled = [] {
     slots.runsBeside = [](kwHandler handler) { return handler == kwFeedrate; };
     slots.ready = plainMoveReady;
     slots.run = plainMove;
+    slots.isLine = isLine;
+    slots.keptLineReady = keptLineReady;
+    slots.runKeptLine = runKeptLine;
+    slots.storedReady = storedMoveReady;
     return true;
 }();
 

@@ -11,3 +11,6 @@ bool ncKeepsPlainAxisWord(kwHandler handler, wchar_t letter, bool arcWords);
 // their handlers leave as they are (written with a point; X, Y and Z in radius mode): those
 // handlers then do nothing.
 bool ncPlainAxisWordsAsWritten(const BlockWords& words, bool arcWords);
+// Whether a kept X, Y or Z word (its point and value) is one its handler leaves as written,
+// in the axis mode its letter's table record holds.
+bool ncKeptAxisWordAsWritten(wchar_t letter, bool hasPoint, double value);

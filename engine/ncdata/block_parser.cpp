@@ -22,6 +22,7 @@
 #include "ncdata/definition_index.h"
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/nc_output_block.h"
+#include "ncdata/nc_word_registry.h"
 #include "ncdata/parser_context.h"
 #include "ncdata/scanned_blocks.h"
 #include "ncdata/word_duplication.h"
@@ -758,6 +759,62 @@ namespace {
 
 const wchar_t* g_parsingBlock = nullptr;
 
+// A kept block of the short way's shape (see PlainMoveSlots) that is no kept line: its words
+// stored and its handlers run as the scanner's replay of it does, without looking it up again.
+void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedBlock& inserted)
+{
+    ncBeginBlock(kRequestParseBlock);
+    BlockSelection selection;
+    ncStoreKeptWords(known.words, known.whole.slots, known.count);
+    ncSelectKeptBlock(known, selection);
+    ++ncWholeReplaySwitch().blocks;
+    selection.plainMoveEntry = known.plainMoveEntry;
+    ncRunSelectedKeywords(BlockWords(ncBlockWords(), nullptr, &inserted), kRequestParseBlock, text, selection, text);
+}
+
+// The reset's pass runs a kept block of the short way's shape without the scanner where the
+// scanner would replay it and nothing of the block's run needs the scanner's own work: no
+// output text, address change, duplicate check, word registry or modal call. A kept line
+// stores no words (ncRunKeptLine), any other such block stores them in one go. The block
+// makes no variable stores, so it runs without a store journal. Out of line: the run's
+// blocks pass it by.
+[[gnu::noinline]] bool ranAsKeptBlock(const wchar_t* text, InsertedBlock& inserted)
+{
+    const PlainMoveSlots& slots = ncPlainMoveSlots();
+    if (g_parsingBlock || !slots.enabled || !slots.keptBlocksEnabled ||
+        !slots.keptLineReady || !slots.runKeptLine)
+        return false;
+    ncSyncParserSettings();
+    const ParserSettings& p = ncParserSettings();
+    if (p.addressChangeOn || p.duplicateCheck || ncOutputTextActive() || ncRecordingWords() ||
+        !ncWholeReplaySwitch().enabled)
+        return false;
+    const ModalCallView& v = ncModalCallView();
+    if ((v.modalCall && v.depth > 0 && v.count - v.depth >= 0) || v.endOfLevel == 1)
+        return false;
+    const ScannedBlock* known = ncFindScannedBlock(ncScanSettings(cncStatementSign()), ncScannedBlockKey(text), text);
+    if (!known)
+        return false;
+    const KeptLine& line = ncKeptLineOf(*known);
+    if (known->plainMoveEntry < 0)
+        return false;
+    if (known->whole.state == WholeReplay::kUndecided)
+        known->whole = ncWholeReplayOf(*known);
+    const bool asLine = line.state == KeptLine::kLine;
+    if (!asLine && known->whole.state != WholeReplay::kWhole)
+        return false;
+    g_lastScanRanStatement = false;
+    const wchar_t* outer = std::exchange(g_parsingBlock, text);
+    bool ran = asLine && ncRunKeptLine(line, inserted);
+    if (!ran && known->whole.state == WholeReplay::kWhole) {
+        if (!ncRunKeptStoredBlock(*known, text, inserted))
+            runKeptShortBlock(*known, text, inserted);
+        ran = true;
+    }
+    g_parsingBlock = outer;
+    return ran;
+}
+
 } // namespace
 
 const wchar_t* ncParsingBlockStart() { return g_parsingBlock; }
@@ -779,6 +836,9 @@ long ncParseBlockWords(long request, const wchar_t* blockText, InsertedBlock& in
     // the run driver's call: a block starts with clear block flags
     ncBlockState().ncBlockStatus = 0;
     ncBlockConsumed() = 0;
+    if (request == kRequestParseBlock && engRunState().runKind == kRunPreScan && blockText &&
+        ranAsKeptBlock(blockText, inserted))
+        return 1; // the block's end is its text's start, as the scanner's run gives it
     const wchar_t* next = ncParseBlock(request, blockText, inserted);
     return next ? 1 + static_cast<long>(next - blockText) : 0;
 }

@@ -491,6 +491,41 @@ const ModalGroup* cycleGroup()
 // A block of a comment only (or nothing the scanner stored) has nothing to move.
 bool blockHasWords() { return ncAnyBlockWordPresent(); }
 
+[[gnu::always_inline]] inline void noteCycleAtBlockStart()
+{
+    const ModalGroup* cycle = cycleGroup();
+    g_cycleFunctionAtBlockStart = cycle && !(cycle->def && cycle->def->value == kCycleCancelCode) ? cycle->handler : nullptr;
+}
+
+// The block flags a block's start clears, for a kept block that runs without that start.
+void clearBlockStartFlags()
+{
+    BlockState& block = ncBlockState();
+    std::fill(std::begin(block.bareAxisFlags), std::end(block.bareAxisFlags), int16_t{0});
+    block.blockPreHook = block.blockPostHook = nullptr;
+    block.sequenceNumberSeen = 0;
+    block.additionalAxisWordSeen = 0;
+    ncStatement().value.integer = 0;
+    noteCycleAtBlockStart();
+}
+
+// The group codes the kept block's code words set as they select their definitions.
+[[gnu::always_inline]] inline void setKeptGroupCodes(const ScannedBlock& block, const DefinitionIndex& index)
+{
+    for (uint16_t bits = block.whole.grouped; bits; bits &= bits - 1) {
+        const ScannedWord& w = block.words[__builtin_ctz(bits)];
+        for (int k = 0; k < w.selection.count; ++k) {
+            ModalGroup* group = index.entries[w.selection.entries[k]].def->group;
+            if (!group)
+                continue;
+            if (w.selection.byCode)
+                group->value = w.value;
+            if (isInterpolationOrCycle(group))
+                ncBlockConsumed() = 1;
+        }
+    }
+}
+
 } // namespace
 
 long ncHandlerFailure(long result, int64_t errorsBefore, const AddressDefinition* address, const KeywordDefinition* def)
@@ -526,8 +561,7 @@ void ncBeginBlock(long)
     b.blockPreHook = b.blockPostHook = nullptr;
     resetDefinitionStates();
     b.additionalAxisWordSeen = 0;
-    const ModalGroup* cycle = cycleGroup();
-    g_cycleFunctionAtBlockStart = cycle && !(cycle->def && cycle->def->value == kCycleCancelCode) ? cycle->handler : nullptr;
+    noteCycleAtBlockStart();
 }
 
 kwHandler ncCycleFunctionAtBlockStart() { return g_cycleFunctionAtBlockStart; }
@@ -625,6 +659,92 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
     return 0;
 }
 
+bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted)
+{
+    PlainMoveSlots& slots = ncPlainMoveSlots();
+    const DefinitionIndex& index = ncDefinitionIndex();
+    const IndexedDefinition& motion = index.entries[line.motionEntry];
+    if (!slots.keptLineReady(line.words, *motion.def))
+        return false;
+    // The block's flags as its start and its words leave them. The word tables and the
+    // definitions' states keep the last stored block's: the next stored block clears and
+    // resets those, and between blocks nothing reads them.
+    BlockState& block = ncBlockState();
+    clearBlockStartFlags();
+    for (int i = 0; i < line.wordCount; ++i)
+        line.addresses[i]->lastValue = line.values[i];
+    for (int k = 0; k < line.codeCount; ++k)
+        index.entries[line.codeEntries[k]].def->group->value = line.codes[k];
+    ncBlockConsumed() = 1; // the motion word's group takes the block's move
+    // the handlers in index order: the axis words' leave their words as written
+    for (int k = 0; k < line.entryCount; ++k) {
+        const IndexedDefinition& e = index.entries[line.entries[k]];
+        if (!e.def->handler)
+            continue;
+        remember(e.address, *e.def);
+        if (line.entries[k] == line.motionEntry)
+            slots.runKeptLine(line.words, e.address, e.def);
+        block.ncBlockStatus |= kBlockFlagHandlerRan;
+    }
+    cncEndOfBlock(inserted);
+    ++slots.blocksRun;
+    ++slots.keptLines;
+    return true;
+}
+
+namespace {
+void runModalMove(HandlerPass& pass);
+} // namespace
+
+bool ncRunKeptStoredBlock(const ScannedBlock& known, const wchar_t* text, InsertedBlock& inserted)
+{
+    PlainMoveSlots& slots = ncPlainMoveSlots();
+    const WholeReplay& whole = known.whole;
+    if (!slots.storedReady || whole.unbound != 0 || whole.runFirstMask != 0)
+        return false;
+    // the word tables as the block's start and its stored words leave them
+    ncClearBothBlockWordTables();
+    clearBlockStartFlags();
+    ncStoreKeptWords(known.words, whole.slots, known.count);
+    const DefinitionIndex& index = ncDefinitionIndex();
+    const int32_t motionEntry = known.plainMoveEntry;
+    const BlockWords words(ncBlockWords(), nullptr, &inserted);
+    if (!slots.storedReady(words, *index.entries[motionEntry].def, ncKeptAxisWordsWritten(known)))
+        return false;
+    setKeptGroupCodes(known, index);
+    ncCopyPresentWords(ncBlockWordsAsRead(), ncBlockWords());
+    BlockState& block = ncBlockState();
+    BlockSelection selection;
+    selection.plainMoveEntry = motionEntry;
+    HandlerPass pass{words, selection, text};
+    // the handlers in index order, as the short way runs them: the motion word's by the short
+    // way, one that runs beside it (a feed word's) as itself, an axis word's not at all
+    for (int k = 0; k < whole.entryCount; ++k) {
+        const int32_t entry = whole.entries[k];
+        const IndexedDefinition& e = index.entries[entry];
+        if (!e.def->handler)
+            continue;
+        remember(e.address, *e.def);
+        if (entry == motionEntry) {
+            ++slots.blocksRun;
+            pass.result = callHandler(slots.run, words, e.address, e.def);
+        } else if (slots.runsBeside && slots.runsBeside(e.def->handler)) {
+            pass.result = callHandler(e.def->handler, words, e.address, e.def);
+        }
+        block.ncBlockStatus |= kBlockFlagHandlerRan;
+    }
+    block.sequenceNumberSeen = 0;
+    if (!ncBlockConsumed() && blockHasWords())
+        runModalMove(pass);
+    if (block.blockPostHook)
+        block.blockPostHook(0, 0);
+    const ModalCallView& view = ncModalCallView();
+    if (view.endOfLevel == 1)
+        cncEndOfCallLevel(view.endOfLevelAddress, view.endOfLevelDefinition);
+    cncEndOfBlock(inserted);
+    return true;
+}
+
 void ncSelectKeptDefinitions(AddressDefinition& address, BlockWord& word, BlockSelection& sel, const WordSelection& kept)
 {
     Candidates c;
@@ -673,18 +793,7 @@ void ncSelectKeptBlock(const ScannedBlock& block, BlockSelection& sel)
         const ScannedWord& w = block.words[__builtin_ctz(bits)];
         sel.unknownCode |= ncCheckUnboundCode(w.letter, w.value);
     }
-    for (uint16_t bits = whole.grouped; bits; bits &= bits - 1) {
-        const ScannedWord& w = block.words[__builtin_ctz(bits)];
-        for (int k = 0; k < w.selection.count; ++k) {
-            ModalGroup* group = index.entries[w.selection.entries[k]].def->group;
-            if (!group)
-                continue;
-            if (w.selection.byCode)
-                group->value = w.value;
-            if (isInterpolationOrCycle(group))
-                ncBlockConsumed() = 1;
-        }
-    }
+    setKeptGroupCodes(block, index);
 }
 
 namespace {

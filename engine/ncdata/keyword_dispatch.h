@@ -21,11 +21,20 @@ struct BlockSelection {
     int32_t plainMoveEntry = kNoPlainMove;
 };
 
+// The X, Y and Z words of a kept block of a line's motion word and those words alone.
+struct KeptLineWords {
+    bool present[3] = {};
+    bool hasPoint[3] = {};
+    int16_t negative[3] = {};
+    double value[3] = {};
+};
+
 // The reset's pass over a block whose words only move the path: its motion word's handler
 // runs by a short way (a line's move as its handler does it in a state without conversions,
 // corner engines or cycles; an arc's handler itself), and the axis words' handlers, which
-// leave a word written with a point as it is, are marked as run without being called. The
-// handlers install it; tests switch it off to compare it with the full handlers.
+// leave a word written with a point as it is, are marked as run without being called. A
+// kept line (a line's motion word and X, Y, Z words alone) moves without its words stored.
+// The handlers install it; tests switch it off to compare it with the full handlers.
 struct PlainMoveSlots {
     // Whether the handler is a move that the short way stands in for.
     bool (*isPlainMove)(kwHandler handler) = nullptr;
@@ -38,8 +47,24 @@ struct PlainMoveSlots {
     bool (*ready)(const BlockWords& words, const KeywordDefinition& def) = nullptr;
     // The motion definition's handler as the short way runs it.
     kwHandler run = nullptr;
+    // Whether the handler is a line's move (rapid or cutting feed).
+    bool (*isLine)(kwHandler handler) = nullptr;
+    // Whether the state lets a kept line block move without its words in the word tables
+    // (see ncRunKeptLine); no state is changed.
+    bool (*keptLineReady)(const KeptLineWords& words, const KeywordDefinition& def) = nullptr;
+    // The line's move from the kept words, as the short way's handler moves it.
+    long (*runKeptLine)(const KeptLineWords& words, AddressDefinition* address, KeywordDefinition* def) = nullptr;
+    // Whether the state and the stored words let a kept block's handlers run as the short
+    // way runs them without the selection's bookkeeping: their moves read no definition
+    // states and select none (no corner engine, compensation or cycle). axisWordsWritten:
+    // every axis word is written with a point and is a number.
+    bool (*storedReady)(const BlockWords& words, const KeywordDefinition& def, bool axisWordsWritten) = nullptr;
     bool enabled = true;
-    uint64_t blocksRun = 0; // blocks whose motion word went the short way
+    // Whether a kept block of this shape runs without the scanner (tests compare it with the
+    // scanner's replay).
+    bool keptBlocksEnabled = true;
+    uint64_t blocksRun = 0;  // blocks whose motion word went the short way
+    uint64_t keptLines = 0; // of those, kept lines that ran without the word tables
 };
 PlainMoveSlots& ncPlainMoveSlots();
 
@@ -72,6 +97,19 @@ struct ScannedBlock;
 // the block's words stored already: the same states, groups and messages as each word's
 // kept selection in turn gives.
 void ncSelectKeptBlock(const ScannedBlock& block, BlockSelection& selection);
+struct KeptLine;
+// The reset's pass over a kept line block (see KeptLine) without storing its words: the
+// flags, group codes, remembered handlers and move its full run leaves, with the line taken
+// from the kept words, and the controller's end of block. False (nothing changed) when the
+// state asks for the block's full run.
+bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted);
+struct ScannedBlock;
+// The reset's pass over any other kept block of the short way's shape whose words are stored
+// in one go: the word tables and block flags as its start and stored words leave them, the
+// handlers as the short way runs them, and the end of the block, without the selection's
+// bookkeeping (the definitions' states keep the last block's, see ncRunKeptLine). False
+// when the state asks for the block's full run, which then stores the words again.
+bool ncRunKeptStoredBlock(const ScannedBlock& known, const wchar_t* text, InsertedBlock& inserted);
 // Everything after the scan, each handler given the block's words (the parse's view, which
 // carries the block's inserted block); returns the continuation position. A handler that
 // fails (a negative result) stops the block's handlers and its modal move.

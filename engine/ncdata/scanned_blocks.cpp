@@ -183,6 +183,97 @@ int32_t ncPlainMoveEntryOf(const ScannedBlock& block)
     return motion;
 }
 
+namespace {
+
+// Whether word i of the block, beside the line's motion entry, is an X, Y or Z word written
+// with a point whose definitions have no handler but one that leaves the word as written.
+bool keptLineAxisWord(const ScannedWord& w, const DefinitionIndex& index, const PlainMoveSlots& slots, kwHandler move)
+{
+    if (w.letter < L'X' || w.letter > L'Z' || !w.hasPoint)
+        return false;
+    return eachEntry(w, index, [&](int32_t, const KeywordDefinition& def) {
+        return !def.handler || slots.keepsAxisWord(move, def.handler, w.letter);
+    });
+}
+
+// Whether a word selecting the motion entry selects nothing else that runs.
+bool keptLineMotionWord(const ScannedWord& w, const DefinitionIndex& index, int32_t motion)
+{
+    bool selectsMotion = false;
+    const bool passive = eachEntry(w, index, [&](int32_t entry, const KeywordDefinition& def) {
+        selectsMotion = selectsMotion || entry == motion;
+        return entry == motion || !def.handler;
+    });
+    return passive && selectsMotion && w.selection.byCode;
+}
+
+bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
+{
+    const PlainMoveSlots& slots = ncPlainMoveSlots();
+    if (block.plainMoveEntry == kPlainMoveUndecided)
+        block.plainMoveEntry = ncPlainMoveEntryOf(block);
+    const int32_t motion = block.plainMoveEntry;
+    const DefinitionIndex& index = ncDefinitionIndex();
+    if (motion == kNoPlainMove || !slots.isLine || !slots.isLine(index.entries[motion].def->handler) ||
+        block.count > 4)
+        return false;
+    const kwHandler move = index.entries[motion].def->handler;
+    bool motionWord = false;
+    for (int i = 0; i < block.count; ++i) {
+        const ScannedWord& w = block.words[i];
+        if (keptLineAxisWord(w, index, slots, move)) {
+            const int axis = w.letter - L'X';
+            line.words.present[axis] = true;
+            line.words.hasPoint[axis] = true;
+            line.words.negative[axis] = w.sign < 0 ? 1 : 0;
+            line.words.value[axis] = w.value;
+        } else if (!motionWord && keptLineMotionWord(w, index, motion)) {
+            motionWord = true;
+        } else {
+            return false;
+        }
+        line.addresses[i] = w.address;
+        line.values[i] = w.value;
+        for (int k = 0; k < w.selection.count; ++k) {
+            const int32_t entry = w.selection.entries[k];
+            line.entries[line.entryCount++] = entry;
+            if (w.selection.byCode && index.entries[entry].def->group) {
+                line.codeEntries[line.codeCount] = entry;
+                line.codes[line.codeCount++] = w.value;
+            }
+        }
+    }
+    line.wordCount = static_cast<int8_t>(block.count);
+    line.motionEntry = motion;
+    std::sort(line.entries, line.entries + line.entryCount);
+    line.entryCount = static_cast<int8_t>(std::unique(line.entries, line.entries + line.entryCount) - line.entries);
+    return motionWord && (line.words.present[0] || line.words.present[1] || line.words.present[2]);
+}
+
+} // namespace
+
+bool ncKeptAxisWordsWritten(const ScannedBlock& block)
+{
+    if (block.axisWordsWritten < 0) {
+        const auto written = [](const ScannedWord& w) {
+            return !std::wcschr(L"XYZIJKR", w.letter) || (w.hasPoint && w.value == w.value);
+        };
+        block.axisWordsWritten = std::all_of(block.words, block.words + block.count, written) ? 1 : 0;
+    }
+    return block.axisWordsWritten == 1;
+}
+
+const KeptLine& ncKeptLineOf(const ScannedBlock& block)
+{
+    KeptLine& line = block.keptLine;
+    if (line.state == KeptLine::kUndecided) {
+        KeptLine decided;
+        decided.state = fillKeptLine(block, decided) ? KeptLine::kLine : KeptLine::kNone;
+        line = decided;
+    }
+    return line;
+}
+
 WholeReplaySwitch& ncWholeReplaySwitch()
 {
     static WholeReplaySwitch kept;

@@ -57,6 +57,28 @@ struct WholeReplaySwitch {
 };
 WholeReplaySwitch& ncWholeReplaySwitch();
 
+// A kept block that is a line's motion word and X, Y and Z words written with a point, each
+// once and nothing else: the reset's pass can move it without storing its words (see
+// ncRunKeptLine). The definition entries its words select, in index order, each once, and
+// the group codes its code words set.
+struct KeptLine {
+    enum State : int8_t { kUndecided, kNone, kLine };
+    static constexpr int kEntries = 4 * WordSelection::kEntries;
+    State state = kUndecided;
+    int8_t entryCount = 0;
+    int8_t codeCount = 0;
+    int32_t motionEntry = kNoPlainMove;
+    KeptLineWords words;
+    int32_t entries[kEntries] = {};
+    // the code words' selections of a group, in word order: entry and code
+    int32_t codeEntries[kEntries] = {};
+    double codes[kEntries] = {};
+    // the words' addresses and values, whose last value the block sets
+    int8_t wordCount = 0;
+    AddressDefinition* addresses[4] = {};
+    double values[4] = {};
+};
+
 struct ScannedBlock {
     int count = 0;
     ScannedWord words[kScannedBlockWords];
@@ -66,6 +88,11 @@ struct ScannedBlock {
     // the short way (see PlainMoveSlots), kNoPlainMove when it is not; decided when first
     // replayed.
     mutable int32_t plainMoveEntry = kPlainMoveUndecided;
+    // decided when the reset's pass first meets it
+    mutable KeptLine keptLine;
+    // whether every X, Y, Z, I, J, K and R word is written with a point and is a number
+    // (-1 undecided)
+    mutable int8_t axisWordsWritten = -1;
 };
 
 // Where a block's text is looked up and then stored: its hash and length, none for a text
@@ -102,6 +129,10 @@ const ScannedBlock* ncFindScannedBlock(const ScanSettings& settings, const Scann
 // must each select definitions the short way stands in for: one motion word's that the short
 // way runs, and otherwise none with a handler but an axis word's that leaves it as written).
 int32_t ncPlainMoveEntryOf(const ScannedBlock& block);
+// Whether the block's axis words are all written with a point and are numbers (decided once).
+bool ncKeptAxisWordsWritten(const ScannedBlock& block);
+// What the block is as a kept line (see KeptLine), decided once under the definitions in force.
+const KeptLine& ncKeptLineOf(const ScannedBlock& block);
 // Whether the block's words may be stored in one go, with where each goes (see WholeReplay).
 WholeReplay ncWholeReplayOf(const ScannedBlock& block);
 // Keeps the words read from a plain block (replacing a shape kept in the same place).

@@ -1,6 +1,6 @@
 // The reset's pass runs a block of a motion word and axis words the short way (a line's
-// move without the handler chain, an arc's handler without the axis words' handlers) and
-// stores a kept block's words in one go: after every block it must leave what the full
+// move without the handler chain, and of a kept line without storing its words; an arc's
+// handler without the axis words' handlers) and stores a kept block's words in one go: after every block it must leave what the full
 // handlers over words stored one by one leave, and blocks next to that shape must take the
 // full way.
 #include <cstring>
@@ -9,6 +9,7 @@
 
 #include "core/modal_state.h"
 #include "core/run_state.h"
+#include "engine/handlers/lathe_run_fixture.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/position_transforms.h"
 #include "motion/motion_buffer.h"
@@ -32,6 +33,8 @@ struct PassState {
     const KeywordDefinition* modalDef = nullptr;
     double modalCode = 0.0;
     TravelRange travel;
+    std::vector<double> lastValues; // of every address, in the definitions' order
+    int16_t blockStatus = 0, blockConsumed = 0;
 };
 
 PassState passState()
@@ -48,6 +51,10 @@ PassState passState()
     s.modalDef = motion.def;
     s.modalCode = motion.value;
     std::memcpy(static_cast<void*>(&s.travel), &ncTravelRange(), sizeof(TravelRange));
+    for (const AddressDefinition* a = d.ncFunctionBindings; a; a = a->next)
+        s.lastValues.push_back(a->lastValue);
+    s.blockStatus = ncBlockState().ncBlockStatus;
+    s.blockConsumed = ncBlockConsumed();
     return s;
 }
 
@@ -77,6 +84,9 @@ void expectSame(const PassState& shortWay, const PassState& full)
     EXPECT_EQ(shortWay.travel.empty, full.travel.empty);
     EXPECT_EQ(shortWay.travel.toolLowestZ, full.travel.toolLowestZ);
     EXPECT_EQ(shortWay.travel.displayOffsetTracked, full.travel.displayOffsetTracked);
+    EXPECT_EQ(shortWay.lastValues, full.lastValues);
+    EXPECT_EQ(shortWay.blockStatus, full.blockStatus);
+    EXPECT_EQ(shortWay.blockConsumed, full.blockConsumed);
 }
 
 class PlainMovePass : public ProgramRun {
@@ -97,19 +107,24 @@ protected:
     // The state the reset's pass leaves at the end of program, the short way on or off and
     // the kept blocks' words stored in one go or word by word, and how many blocks went the
     // short way.
-    PassState passOver(const std::string& program, bool shortWay, uint64_t& blocksShort, bool inOneGo = true)
+    PassState passOver(const std::string& program, bool shortWay, uint64_t& blocksShort, bool inOneGo = true,
+                       bool keptLines = true)
     {
         open(program); // the start state the pass begins from
         PlainMoveSlots& slots = ncPlainMoveSlots();
         slots.enabled = shortWay;
+        slots.keptBlocksEnabled = keptLines;
         ncWholeReplaySwitch().enabled = inOneGo;
-        const uint64_t before = slots.blocksRun;
+        const uint64_t before = slots.blocksRun, keptBefore = slots.keptLines;
         runPreScan();
         blocksShort = slots.blocksRun - before;
+        keptLines_ = slots.keptLines - keptBefore;
         slots.enabled = true;
+        slots.keptBlocksEnabled = true;
         ncWholeReplaySwitch().enabled = true;
         return passState();
     }
+    uint64_t keptLines_ = 0; // of the last pass's short blocks, those that stored no words
 };
 
 // Each block is read twice after the lead-in (the second reading replays the kept record),
@@ -123,35 +138,40 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
         const char* block;
         uint64_t shortBlocks; // how many of the block's two readings go the short way (the
                               // reset that opens the program kept its record already)
+        uint64_t keptLines;   // and of those, how many move without storing their words
     } cases[] = {
-        {"rapid", "", "G00X10.Y20.", 2},
-        {"cutting move", "G01F300.", "G01X-5.Z-2.", 2},
-        {"one axis", "G01F300.", "G01Z4.5", 2},
-        {"incremental mode", "G91G01F300.", "G01X1.5Y-2.", 2},
-        {"after a plane change", "G18", "G00X3.Z-1.", 2},
-        {"rapid feed threshold crossed", "G01F99999.", "G01X2.Y2.", 2},
-        {"modal change to rapid", "G01X1.F100.", "G00Y7.", 2},
-        {"radius compensation", "G01F300.D1G41X5.", "G01X8.Y3.", 2},
-        {"arc by radius", "G01F300.", "G02X10.Y0.R5.", 2},
-        {"arc by centre", "G01F300.", "G03X0.Y0.I-5.J0.", 2},
-        {"full circle, helical", "G01F300.", "G02X0.Y0.Z-1.I0.J5.", 2},
-        {"arc in the ZX plane", "G18G01F300.", "G03X5.Z5.I5.K0.", 2},
-        {"incremental arc", "G91G01F300.", "G02X4.Y4.R4.", 2},
-        {"arc with radius compensation", "G01F300.D1G41X5.", "G03X8.Y3.R6.", 2},
-        {"arc radius too small", "G01F300.", "G02X10.Y0.R4.", 2},
-        {"arc word without a point", "G01F300.", "G02X10.Y0.R5000", 0},
-        {"with a feed word", "", "G01X3.F250.", 2},
-        {"feed written without a point", "", "G01X3.F250", 2},
-        {"feed word alone", "G01X1.F100.", "F400.", 0},
-        {"plane change", "", "G19G01Y2.Z2.F100.", 0},
-        {"absolute and incremental words", "", "G91G00X1.", 0},
-        {"word without a point", "G01F300.", "G01X125", 0},
-        {"letter twice", "G01F300.", "G01X1.X2.", 0},
-        {"line with an arc centre word", "G01F300.", "G01X3.I5.", 0},
-        {"unknown code", "G01F300.", "G01X2.G7.", 0},
-        {"sequence number", "G01F300.", "N10G01X2.", 0},
+        {"rapid", "", "G00X10.Y20.", 2, 2},
+        {"cutting move", "G01F300.", "G01X-5.Z-2.", 2, 2},
+        {"one axis", "G01F300.", "G01Z4.5", 2, 2},
+        {"incremental mode", "G91G01F300.", "G01X1.5Y-2.", 2, 2},
+        {"after a plane change", "G18", "G00X3.Z-1.", 2, 2},
+        {"rapid feed threshold crossed", "G01F99999.", "G01X2.Y2.", 2, 2},
+        {"modal change to rapid", "G01X1.F100.", "G00Y7.", 2, 2},
+        {"radius compensation", "G01F300.D1G41X5.", "G01X8.Y3.", 2, 2},
+        {"arc by radius", "G01F300.", "G02X10.Y0.R5.", 2, 0},
+        {"arc by centre", "G01F300.", "G03X0.Y0.I-5.J0.", 2, 0},
+        {"full circle, helical", "G01F300.", "G02X0.Y0.Z-1.I0.J5.", 2, 0},
+        {"arc in the ZX plane", "G18G01F300.", "G03X5.Z5.I5.K0.", 2, 0},
+        {"incremental arc", "G91G01F300.", "G02X4.Y4.R4.", 2, 0},
+        {"arc with radius compensation", "G01F300.D1G41X5.", "G03X8.Y3.R6.", 2, 0},
+        {"arc radius too small", "G01F300.", "G02X10.Y0.R4.", 2, 0},
+        {"arc word without a point", "G01F300.", "G02X10.Y0.R5000", 0, 0},
+        {"with a feed word", "", "G01X3.F250.", 2, 0},
+        {"feed written without a point", "", "G01X3.F250", 2, 0},
+        {"feed word alone", "G01X1.F100.", "F400.", 0, 0},
+        {"plane change", "", "G19G01Y2.Z2.F100.", 0, 0},
+        {"absolute and incremental words", "", "G91G00X1.", 0, 0},
+        {"word without a point", "G01F300.", "G01X125", 0, 0},
+        {"letter twice", "G01F300.", "G01X1.X2.", 0, 0},
+        {"line with an arc centre word", "G01F300.", "G01X3.I5.", 0, 0},
+        {"unknown code", "G01F300.", "G01X2.G7.", 0, 0},
+        {"sequence number", "G01F300.", "N10G01X2.", 0, 0},
         // the first reading after the cycle meets it in force (the handler then cancels it)
-        {"canned cycle in force", "G99G81X10.Y10.Z-5.R2.F100.", "G00X30.", 1},
+        {"canned cycle in force", "G99G81X10.Y10.Z-5.R2.F100.", "G00X30.", 1, 1},
+        {"rotated coordinates", "G68X0Y0R30.G01F300.", "G01X10.Y5.", 2, 2},
+        {"scaled coordinates", "G51X0Y0P2.", "G00X3.Y4.", 2, 2},
+        {"length offset in force", "G43H1Z5.G01F100.", "G01Z-1.", 2, 2},
+        {"work offset selected", "G55", "G00X10.Y10.", 2, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +179,7 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
         const std::string twice = lead + c.block + "\n" + c.block + "\n";
         uint64_t leadShort = 0;
         passOver(lead, true, leadShort);
+        const uint64_t leadKept = keptLines_;
         for (const std::string& program : {lead + c.block + "\n", twice, twice + "X7.\n"}) {
             SCOPED_TRACE(program);
             uint64_t viaShortWay = 0, viaFull = 0;
@@ -171,11 +192,33 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
             uint64_t viaWordByWord = 0;
             const PassState wordByWord = passOver(program, false, viaWordByWord, false);
             expectSame(shortWay, wordByWord);
+            uint64_t viaScanner = 0; // the short way with every kept block replayed by the scanner
+            const PassState scanned = passOver(program, true, viaScanner, true, false);
+            expectSame(shortWay, scanned);
+            EXPECT_EQ(viaScanner, viaShortWay);
             if (program != lead + c.block + "\n") { // the readings of the block itself
                 EXPECT_EQ(viaShortWay - leadShort, c.shortBlocks);
+                passOver(program, true, viaShortWay);
+                EXPECT_EQ(keptLines_ - leadKept, c.keptLines);
             }
         }
     }
+}
+
+// An axis switched to diameters keeps its handler, which then halves its words: a kept line
+// must not take them as written once the switch is made.
+TEST_F(PlainMovePass, AnAxisSwitchedToDiametersIsNotTakenAsWritten)
+{
+    loadMachine("SET_DIA_AXIS        G10.9\n");
+    const std::string program = "G90G17G00X0Y0Z0\nG00X10.Y4.\nG10.9X1.\nG00X10.Y4.\nG00X10.Y4.\n";
+    uint64_t viaShortWay = 0, viaFull = 0;
+    const PassState shortWay = passOver(program, true, viaShortWay);
+    const uint64_t keptLines = keptLines_;
+    const PassState full = passOver(program, false, viaFull);
+    expectSame(shortWay, full);
+    EXPECT_EQ(full.extents.maximum.x, 10.0); // the first X10. as written
+    EXPECT_EQ(full.modal.programPos.x, 5.0); // the last ones halved
+    EXPECT_EQ(keptLines, 1u);                // the line before the switch
 }
 
 } // namespace
@@ -284,4 +327,46 @@ TEST_F(PlainMovePass, LineRecordsTheShortWayLeaveWhatExecutingThemLeaves)
             }
         }
     }
+}
+
+namespace {
+
+class PlainMoveLathePass : public LatheRun {
+protected:
+    void TearDown() override
+    {
+        ncPlainMoveSlots().enabled = true;
+        LatheRun::TearDown();
+    }
+    // The state the reset's pass leaves, the short way on or off, and how many of its blocks
+    // were kept lines.
+    PassState passOver(const std::string& program, bool shortWay, uint64_t& keptLines)
+    {
+        open(program);
+        PlainMoveSlots& slots = ncPlainMoveSlots();
+        slots.enabled = shortWay;
+        const uint64_t before = slots.keptLines;
+        runPreScan();
+        keptLines = slots.keptLines - before;
+        slots.enabled = true;
+        return passState();
+    }
+};
+
+} // namespace
+
+// A lathe's X words are diameters, which the X handler halves: a kept block must not take
+// its X word as written, in a line or an arc, while Z words (radius) may go the short way.
+TEST_F(PlainMoveLathePass, DiameterWordsAreHalvedTheShortWayToo)
+{
+    load("TURRET_Ttthh      T");
+    const std::string program = "G00X40.Z5.\nG01X30.Z-10.F0.2\nG01X30.Z-10.\nG02X40.Z-15.R5.\nG02X40.Z-15.R5.\n"
+                                "G01Z-20.\nG01Z-20.\nG00X40.Z5.\n";
+    uint64_t keptShort = 0, keptFull = 0;
+    const PassState shortWay = passOver(program, true, keptShort);
+    const PassState full = passOver(program, false, keptFull);
+    expectSame(shortWay, full);
+    EXPECT_EQ(full.extents.maximum.x, 20.0); // X40. as a radius
+    EXPECT_GT(keptShort, 0u);                 // the Z lines
+    EXPECT_EQ(keptFull, 0u);
 }
