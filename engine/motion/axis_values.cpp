@@ -68,11 +68,7 @@ void setTarget(int index, double value)
 
 } // namespace
 
-AxisValueStore& axisValues()
-{
-    static AxisValueStore store;
-    return store;
-}
+constinit AxisValueStore g_axisValues;
 
 void axisValuesReset()
 {
@@ -124,11 +120,7 @@ void axisValuesCommit()
     s.furtherCurrent = s.furtherTarget;
 }
 
-std::array<uint8_t, kMachineAxes>& axisOverTravelMarks()
-{
-    static std::array<uint8_t, kMachineAxes> marks{};
-    return marks;
-}
+constinit std::array<uint8_t, kMachineAxes> g_overTravelMarks{};
 
 bool vmGetAxisLimits(int axis, double* lower, double* upper)
 {

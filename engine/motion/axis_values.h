@@ -15,7 +15,9 @@ struct AxisValueStore {
         furtherPrevious{};
     std::array<uint8_t, kMachineAxes + kFurtherValues> moved{};
 };
-AxisValueStore& axisValues();
+// Read several times a step, so reached without a call.
+extern constinit AxisValueStore g_axisValues;
+inline AxisValueStore& axisValues() { return g_axisValues; }
 
 void axisValuesReset();                 // everything but the minimum movement
 void axisValuesIncrements(int n);       // (target - current) / n
@@ -25,7 +27,8 @@ void axisValuesSetFurtherTarget(double value, int slot); // with its previous va
 void axisValuesCommit();                // current := target
 
 // Over-travel marks of the 15 axes (cleared at the run reset).
-std::array<uint8_t, kMachineAxes>& axisOverTravelMarks();
+extern constinit std::array<uint8_t, kMachineAxes> g_overTravelMarks;
+inline std::array<uint8_t, kMachineAxes>& axisOverTravelMarks() { return g_overTravelMarks; }
 // Marks every moved axis standing at least the least input increment beyond a limit and
 // reports it once (-5021) until the run's reset clears the mark.
 void axisCheckStrokeOver();

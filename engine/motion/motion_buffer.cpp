@@ -172,11 +172,7 @@ void mofResetBuffer()
     motStepState().box = StepState{}.box;
 }
 
-MotionSinks& motSinks()
-{
-    static MotionSinks sinks;
-    return sinks;
-}
+constinit MotionSinks g_motionSinks;
 
 void motAddToolCircle(int motionType, double x, double y)
 {
