@@ -3,6 +3,7 @@
 // beyond their limits.
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 constexpr int kMachineAxes = 15;
@@ -22,7 +23,18 @@ inline AxisValueStore& axisValues() { return g_axisValues; }
 void axisValuesReset();                 // everything but the minimum movement
 void axisValuesIncrements(int n);       // (target - current) / n
 void axisValuesAddTarget(double delta, int index);
-void axisValuesSetTarget(double value, int index);
+// Every step sets the targets of X, Y and Z: the store's previous target goes to previous,
+// and the axis counts as moved when the two differ by the minimum movement.
+inline void axisValuesSetTarget(double value, int index)
+{
+    if (index < 0 || index >= kMachineAxes)
+        return;
+    AxisValueStore& s = g_axisValues;
+    const auto k = static_cast<size_t>(index);
+    s.previous[k] = s.target[k];
+    s.target[k] = value;
+    s.moved[k] = std::fabs(s.previous[k] - value) >= s.axisMoveTolerance;
+}
 void axisValuesSetFurtherTarget(double value, int slot); // with its previous value and moved flag
 void axisValuesCommit();                // current := target
 
@@ -34,6 +46,9 @@ inline std::array<uint8_t, kMachineAxes>& axisOverTravelMarks() { return g_overT
 void axisCheckStrokeOver();
 // True when value lies at least the least input increment beyond the limits of axis 0-14.
 bool axisBeyondStroke(int axis, double value);
+// True when lowest or highest lies that far beyond the limits of axis 0-14 (lowest below the
+// lower, highest above the upper limit).
+bool axisRangeBeyondStroke(int axis, double lowest, double highest);
 // Reports axis 0-14 as beyond its stroke (-5021), with the current block's text.
 void axisReportBeyondStroke(int axis);
 
