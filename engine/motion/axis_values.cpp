@@ -3,8 +3,6 @@
 #include "motion/axis_values.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -58,15 +56,6 @@ int cachedIndexOfReference(const AxisRecords& records, int32_t reference)
         return found;
     }
     return index;
-}
-
-static_assert(std::endian::native == std::endian::little, "the flags' words are read low byte first");
-
-// The top bit of each byte of w that is not zero, the other bits clear.
-uint64_t nonzeroBytes(uint64_t w)
-{
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    return (((w & kLow7) + kLow7) | w) & ~kLow7;
 }
 
 void setTarget(int index, double value)
@@ -175,21 +164,12 @@ void axisReportBeyondStroke(int axis)
 
 void axisCheckStrokeOver()
 {
-    // A step moves a few of the 15 axes: their flags are read eight at a time, and only the
-    // axes moved and not yet marked are looked at, in axis order as the reports come.
     const AxisValueStore& s = axisValues();
-    std::array<uint8_t, kMachineAxes>& marks = axisOverTravelMarks();
-    uint64_t moved[2] = {0, 0}, marked[2] = {0, 0};
-    std::memcpy(moved, s.moved.data(), kMachineAxes);
-    std::memcpy(marked, marks.data(), kMachineAxes);
-    for (int word = 0; word < 2; ++word) {
-        for (uint64_t open = nonzeroBytes(moved[word]) & ~nonzeroBytes(marked[word]); open != 0; open &= open - 1) {
-            const auto i = static_cast<size_t>(8 * word + std::countr_zero(open) / 8);
-            if (marks[i] || !axisBeyondStroke(static_cast<int>(i), s.current[i]))
-                continue;
-            marks[i] = 1;
-            axisReportBeyondStroke(static_cast<int>(i));
-        }
+    for (int i = 0; i < kMachineAxes; ++i) {
+        if (!s.moved[i] || axisOverTravelMarks()[i] || !axisBeyondStroke(i, s.current[i]))
+            continue;
+        axisOverTravelMarks()[i] = 1;
+        axisReportBeyondStroke(i);
     }
 }
 
