@@ -16,11 +16,12 @@ StartupSettings& engStartup()
     return settings;
 }
 
-// A function-local record: it holds texts, which clang cannot build at compile time, so a
-// global would need a start-up order that nothing here guarantees.
-EngineState& engState()
+constinit std::atomic<EngineState*> g_engState{nullptr};
+
+EngineState& engStateMade()
 {
     static EngineState state;
+    g_engState.store(&state, std::memory_order_release);
     return state;
 }
 

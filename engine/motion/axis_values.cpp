@@ -107,13 +107,6 @@ void axisValuesSetFurtherTarget(double value, int slot)
     s.moved[kMachineAxes + k] = std::fabs(s.furtherPrevious[k] - value) >= s.axisMoveTolerance;
 }
 
-void axisValuesCommit()
-{
-    AxisValueStore& s = axisValues();
-    s.current = s.target;
-    s.furtherCurrent = s.furtherTarget;
-}
-
 constinit std::array<uint8_t, kMachineAxes> g_overTravelMarks{};
 
 bool vmGetAxisLimits(int axis, double* lower, double* upper)

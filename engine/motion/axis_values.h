@@ -36,7 +36,11 @@ inline void axisValuesSetTarget(double value, int index)
     s.moved[k] = std::fabs(s.previous[k] - value) >= s.axisMoveTolerance;
 }
 void axisValuesSetFurtherTarget(double value, int slot); // with its previous value and moved flag
-void axisValuesCommit();                // current := target
+inline void axisValuesCommit() // current := target
+{
+    g_axisValues.current = g_axisValues.target;
+    g_axisValues.furtherCurrent = g_axisValues.furtherTarget;
+}
 
 // Over-travel marks of the 15 axes (cleared at the run reset).
 extern constinit std::array<uint8_t, kMachineAxes> g_overTravelMarks;

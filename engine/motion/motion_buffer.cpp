@@ -30,11 +30,9 @@ struct RecordLog {
     int32_t referenceMoveCode = 0;
 };
 
-RecordLog& recordLog()
-{
-    constinit static RecordLog log; // every record asks: no first-use check
-    return log;
-}
+constinit RecordLog g_recordLog; // every record asks: no first-use check
+
+RecordLog& recordLog() { return g_recordLog; }
 
 int32_t planeBits(int32_t planeCode)
 {

@@ -438,12 +438,6 @@ bool outermostStepsInsideStrokes(const ArcStepping& a, int32_t from, int32_t to,
 
 } // namespace
 
-bool motStepOnlyMovesThePath()
-{
-    const RunState& run = engRunState();
-    return run.runKind == kRunPreScan && !run.cuttingRun && !mofHolePickReplay().running;
-}
-
 bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepType, int pathClass)
 {
     const int32_t count = to - from + 1;
