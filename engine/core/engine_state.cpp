@@ -33,11 +33,7 @@ void ProgramExtents::grow(const txpos& lo, const txpos& hi)
     maximum = {std::max(maximum.x, hi.x), std::max(maximum.y, hi.y), std::max(maximum.z, hi.z)};
 }
 
-ProgramExtents& motRunExtents()
-{
-    static ProgramExtents extents;
-    return extents;
-}
+constinit ProgramExtents g_runExtents;
 
 void ncEndMainProgram()
 {
@@ -46,9 +42,12 @@ void ncEndMainProgram()
     run.mainProgramEndBlock = prgIsEmpty() ? 0 : prgCurrentBlockText();
 }
 
-LookAheadQueue& lookAheadQueue()
+constinit std::atomic<LookAheadQueue*> g_lookAheadQueue{nullptr};
+
+LookAheadQueue& lookAheadQueueMade()
 {
     static LookAheadQueue queue;
+    g_lookAheadQueue.store(&queue, std::memory_order_release);
     return queue;
 }
 

@@ -1,6 +1,7 @@
 // The look-ahead queue: blocks that the look-ahead has read ahead of the block being
 // run, in block-index order, each with a full copy of its text.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -24,7 +25,15 @@ struct LookAheadQueue {
     }
 };
 
-LookAheadQueue& lookAheadQueue();
+// Asked several times a block. Its queue allocates when made, so it is made at its first
+// use; from then on a pointer reaches it without a call.
+extern constinit std::atomic<LookAheadQueue*> g_lookAheadQueue;
+LookAheadQueue& lookAheadQueueMade();
+inline LookAheadQueue& lookAheadQueue()
+{
+    LookAheadQueue* made = g_lookAheadQueue.load(std::memory_order_acquire);
+    return made ? *made : lookAheadQueueMade();
+}
 
 // Fetch kinds of prgFetchNextBlock.
 constexpr int kFetchRun = 10;
