@@ -16,14 +16,7 @@ StartupSettings& engStartup()
     return settings;
 }
 
-constinit std::atomic<EngineState*> g_engState{nullptr};
 
-EngineState& engStateMade()
-{
-    static EngineState state;
-    g_engState.store(&state, std::memory_order_release);
-    return state;
-}
 
 bool engTileStockMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
@@ -42,14 +35,7 @@ void ncEndMainProgram()
     run.mainProgramEndBlock = prgIsEmpty() ? 0 : prgCurrentBlockText();
 }
 
-constinit std::atomic<LookAheadQueue*> g_lookAheadQueue{nullptr};
 
-LookAheadQueue& lookAheadQueueMade()
-{
-    static LookAheadQueue queue;
-    g_lookAheadQueue.store(&queue, std::memory_order_release);
-    return queue;
-}
 
 std::wstring& initialModalBlock()
 {

@@ -3,13 +3,13 @@
 // Run, message and program-text state live in their own records (run_state.h, ...).
 #pragma once
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/engine_status.h"
+#include "core/made_at_first_use.h"
 #include "plat_window.h"
 #include "gui_batch.h"
 
@@ -102,16 +102,9 @@ struct EngineState {
 };
 
 StartupSettings& engStartup();
-// Read many times a block. It holds texts, so it is made at its first use (clang cannot build
-// it at compile time, and a global would need a start-up order nothing here guarantees);
-// from then on a pointer reaches it without a call.
-extern constinit std::atomic<EngineState*> g_engState;
-EngineState& engStateMade();
-inline EngineState& engState()
-{
-    EngineState* made = g_engState.load(std::memory_order_acquire);
-    return made ? *made : engStateMade();
-}
+// Read many times a block; it holds texts.
+struct EngineStateTag;
+inline EngineState& engState() { return MadeAtFirstUse<EngineState, EngineStateTag>::get(); }
 // Whether the start-up chose the tile stock (either of its two mode bits).
 bool engTileStockMode();
 

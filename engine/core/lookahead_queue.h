@@ -1,10 +1,11 @@
 // The look-ahead queue: blocks that the look-ahead has read ahead of the block being
 // run, in block-index order, each with a full copy of its text.
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <string>
+
+#include "core/made_at_first_use.h"
 
 struct StackedBlock {
     int64_t position = 0;     // text position of the block
@@ -25,15 +26,9 @@ struct LookAheadQueue {
     }
 };
 
-// Asked several times a block. Its queue allocates when made, so it is made at its first
-// use; from then on a pointer reaches it without a call.
-extern constinit std::atomic<LookAheadQueue*> g_lookAheadQueue;
-LookAheadQueue& lookAheadQueueMade();
-inline LookAheadQueue& lookAheadQueue()
-{
-    LookAheadQueue* made = g_lookAheadQueue.load(std::memory_order_acquire);
-    return made ? *made : lookAheadQueueMade();
-}
+// Asked several times a block; its queue allocates when made.
+struct LookAheadQueueTag;
+inline LookAheadQueue& lookAheadQueue() { return MadeAtFirstUse<LookAheadQueue, LookAheadQueueTag>::get(); }
 
 // Fetch kinds of prgFetchNextBlock.
 constexpr int kFetchRun = 10;

@@ -189,11 +189,6 @@ MofMotionHook& mofMotionHook()
 
 int32_t& mofReferenceMoveCode() { return recordLog().referenceMoveCode; }
 
-MofCycleMarks& mofCycleMarks()
-{
-    static MofCycleMarks marks;
-    return marks;
-}
 
 long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind)
 {
