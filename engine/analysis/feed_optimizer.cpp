@@ -37,6 +37,7 @@
 #include "sl_vec.h"
 #include "work/tool_touch.h"
 #include "core/engine_status.h"
+#include "core/made_at_first_use.h"
 
 namespace {
 
@@ -97,11 +98,9 @@ struct Optimiser {
     int32_t zTool = 0;
 };
 
-Optimiser& opt()
-{
-    static Optimiser o;
-    return o;
-}
+// every move asks
+struct OptimiserTag;
+Optimiser& opt() { return MadeAtFirstUse<Optimiser, OptimiserTag>::get(); }
 
 // The 3-axis grid cuts at once: its removed volume is read when the move ends.
 bool gridMode() { return (engState().ncEngineModeFlags & kModeGrid3Axis) != 0; }

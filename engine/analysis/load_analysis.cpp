@@ -133,11 +133,6 @@ long currentToolList()
 
 } // namespace
 
-LoadState& loadState()
-{
-    static LoadState state;
-    return state;
-}
 
 void loadApplySettings()
 {

@@ -10,6 +10,7 @@
 
 #include "sl_types.h"
 #include "core/engine_status.h"
+#include "core/made_at_first_use.h"
 
 
 // One analysed step.
@@ -51,7 +52,9 @@ struct LoadState {
     RateExtremes rates;
     RevolutionMove move;
 };
-LoadState& loadState();
+// Read at every move and step of a run.
+struct LoadStateTag;
+inline LoadState& loadState() { return MadeAtFirstUse<LoadState, LoadStateTag>::get(); }
 
 // The observer calls of the stock's cut, installed while the analysis is on: the step opens
 // before the sweep, each lowered cell adds to it, and the step closes into a record.

@@ -16,13 +16,7 @@ StartupSettings& engStartup()
     return settings;
 }
 
-// A function-local record: it holds texts, which clang cannot build at compile time, so a
-// global would need a start-up order that nothing here guarantees.
-EngineState& engState()
-{
-    static EngineState state;
-    return state;
-}
+
 
 bool engTileStockMode() { return (engState().ncEngineModeFlags & kModeMaskTileStock) != 0; }
 
@@ -32,11 +26,7 @@ void ProgramExtents::grow(const txpos& lo, const txpos& hi)
     maximum = {std::max(maximum.x, hi.x), std::max(maximum.y, hi.y), std::max(maximum.z, hi.z)};
 }
 
-ProgramExtents& motRunExtents()
-{
-    static ProgramExtents extents;
-    return extents;
-}
+constinit ProgramExtents g_runExtents;
 
 void ncEndMainProgram()
 {
@@ -45,11 +35,7 @@ void ncEndMainProgram()
     run.mainProgramEndBlock = prgIsEmpty() ? 0 : prgCurrentBlockText();
 }
 
-LookAheadQueue& lookAheadQueue()
-{
-    static LookAheadQueue queue;
-    return queue;
-}
+
 
 std::wstring& initialModalBlock()
 {

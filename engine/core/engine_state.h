@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/engine_status.h"
+#include "core/made_at_first_use.h"
 #include "plat_window.h"
 #include "gui_batch.h"
 
@@ -101,7 +102,9 @@ struct EngineState {
 };
 
 StartupSettings& engStartup();
-EngineState& engState();
+// Read many times a block; it holds texts.
+struct EngineStateTag;
+inline EngineState& engState() { return MadeAtFirstUse<EngineState, EngineStateTag>::get(); }
 // Whether the start-up chose the tile stock (either of its two mode bits).
 bool engTileStockMode();
 

@@ -5,6 +5,8 @@
 #include <deque>
 #include <string>
 
+#include "core/made_at_first_use.h"
+
 struct StackedBlock {
     int64_t position = 0;     // text position of the block
     std::wstring text;        // the whole block, up to its end-of-block character
@@ -24,7 +26,9 @@ struct LookAheadQueue {
     }
 };
 
-LookAheadQueue& lookAheadQueue();
+// Asked several times a block; its queue allocates when made.
+struct LookAheadQueueTag;
+inline LookAheadQueue& lookAheadQueue() { return MadeAtFirstUse<LookAheadQueue, LookAheadQueueTag>::get(); }
 
 // Fetch kinds of prgFetchNextBlock.
 constexpr int kFetchRun = 10;

@@ -11,4 +11,6 @@ struct ProgramExtents {
     void grow(const txpos& lo, const txpos& hi);
 };
 
-ProgramExtents& motRunExtents();
+// Grown by every move of the pre-scan, so reached without a call.
+extern constinit ProgramExtents g_runExtents;
+inline ProgramExtents& motRunExtents() { return g_runExtents; }

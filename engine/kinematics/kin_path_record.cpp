@@ -65,14 +65,7 @@ KinEngineValues& kinEngine()
     return values;
 }
 
-std::array<KinPathRecord, kKinPaths>& kinPathRecords()
-{
-    // built before any code runs: every move reads them, with no first-use check
-    constinit static std::array<KinPathRecord, kKinPaths> records;
-    return records;
-}
-
-KinPathRecord& kinCurrentRecord() { return kinPathRecords()[currentChannel()]; }
+constinit std::array<KinPathRecord, kKinPaths> g_kinPathRecords;
 
 std::array<double, kKinParamCount>& kinParams() { return kinEngine().params[currentChannel()]; }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/axis_table.h"
 #include "kinematics/kin_matrix.h"
 
 // Handler commands.
@@ -120,9 +121,15 @@ struct KinEngineValues {
 };
 
 KinEngineValues& kinEngine();
-std::array<KinPathRecord, kKinPaths>& kinPathRecords();
+// Built before any code runs and read many times a step, so reached without a call.
+extern constinit std::array<KinPathRecord, kKinPaths> g_kinPathRecords;
+inline std::array<KinPathRecord, kKinPaths>& kinPathRecords() { return g_kinPathRecords; }
 // The record and the MULTIAXIS values of the current channel.
-KinPathRecord& kinCurrentRecord();
+inline KinPathRecord& kinCurrentRecord()
+{
+    const int32_t p = ncCurrentPath();
+    return g_kinPathRecords[(p >= 0 && p < kKinPaths) ? p : 0];
+}
 std::array<double, kKinParamCount>& kinParams();
 // The current channel's handler, null without multi-axis kinematics.
 KinHandler kinCurrentHandler();

@@ -96,11 +96,7 @@ int32_t stepCountOf(double sweep, double stepAngle)
 }
 
 // The step of the arc in execution last made, for the tool path the steps go to.
-ArcStepMade& lastArcStep()
-{
-    static ArcStepMade made;
-    return made;
-}
+ArcStepMade& lastArcStep() { return g_lastArcStep; }
 
 // The cutting-load analysis steps an arc one spindle revolution at a time: m interpolation
 // steps of dθ make the angle one revolution's feed turns through at the start radius.
@@ -264,13 +260,8 @@ long executeArc(const ArcRequest& a)
 
 } // namespace
 
-ArcStepping& motArcStepping()
-{
-    static ArcStepping stepping;
-    return stepping;
-}
-
-const ArcStepMade& motLastArcStep() { return lastArcStep(); }
+constinit ArcStepping g_arcStepping;
+constinit ArcStepMade g_lastArcStep;
 
 namespace {
 

@@ -27,9 +27,12 @@ struct ArcStepMade {
     txpos point{0, 0, 0};
 };
 
-// The stepping of the arc move in execution (or the last one).
-ArcStepping& motArcStepping();
-const ArcStepMade& motLastArcStep();
+// The stepping of the arc move in execution (or the last one), and the step it made last:
+// read at every arc's steps, so reached without a call.
+extern constinit ArcStepping g_arcStepping;
+extern constinit ArcStepMade g_lastArcStep;
+inline ArcStepping& motArcStepping() { return g_arcStepping; }
+inline const ArcStepMade& motLastArcStep() { return g_lastArcStep; }
 
 // Step k (1 .. stepCount) of the arc; stepCount is the end point.
 txpos motArcStepPoint(const ArcStepping& a, int32_t k);

@@ -68,11 +68,7 @@ void setTarget(int index, double value)
 
 } // namespace
 
-AxisValueStore& axisValues()
-{
-    static AxisValueStore store;
-    return store;
-}
+constinit AxisValueStore g_axisValues;
 
 void axisValuesReset()
 {
@@ -100,12 +96,6 @@ void axisValuesAddTarget(double delta, int index)
         setTarget(index, axisValues().target[index] + delta);
 }
 
-void axisValuesSetTarget(double value, int index)
-{
-    if (validAxis(index))
-        setTarget(index, value);
-}
-
 void axisValuesSetFurtherTarget(double value, int slot)
 {
     if (slot < 0 || slot >= kFurtherValues)
@@ -117,18 +107,7 @@ void axisValuesSetFurtherTarget(double value, int slot)
     s.moved[kMachineAxes + k] = std::fabs(s.furtherPrevious[k] - value) >= s.axisMoveTolerance;
 }
 
-void axisValuesCommit()
-{
-    AxisValueStore& s = axisValues();
-    s.current = s.target;
-    s.furtherCurrent = s.furtherTarget;
-}
-
-std::array<uint8_t, kMachineAxes>& axisOverTravelMarks()
-{
-    static std::array<uint8_t, kMachineAxes> marks{};
-    return marks;
-}
+constinit std::array<uint8_t, kMachineAxes> g_overTravelMarks{};
 
 bool vmGetAxisLimits(int axis, double* lower, double* upper)
 {
@@ -142,7 +121,9 @@ bool vmGetAxisLimits(int axis, double* lower, double* upper)
     return true;
 }
 
-bool axisBeyondStroke(int axis, double value)
+bool axisBeyondStroke(int axis, double value) { return axisRangeBeyondStroke(axis, value, value); }
+
+bool axisRangeBeyondStroke(int axis, double lowest, double highest)
 {
     double lower, upper;
     if (!vmGetAxisLimits(axis, &lower, &upper))
@@ -155,7 +136,7 @@ bool axisBeyondStroke(int axis, double value)
     // Compared with a hair of slack so that an over-travel of exactly the tolerance is not
     // lost to the rounding of the subtraction.
     constexpr double kSlack = 1e-9;
-    return value - upper >= tolerance - kSlack || lower - value >= tolerance - kSlack;
+    return highest - upper >= tolerance - kSlack || lower - lowest >= tolerance - kSlack;
 }
 
 long axisBeyondStrokeCode() { return vmHolderOptimisationMode() ? kMsgAxisBeyondStrokeHolderOpt : kMsgAxisBeyondStroke; }

@@ -3,6 +3,7 @@
 // beyond their limits.
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 constexpr int kMachineAxes = 15;
@@ -15,22 +16,43 @@ struct AxisValueStore {
         furtherPrevious{};
     std::array<uint8_t, kMachineAxes + kFurtherValues> moved{};
 };
-AxisValueStore& axisValues();
+// Read several times a step, so reached without a call.
+extern constinit AxisValueStore g_axisValues;
+inline AxisValueStore& axisValues() { return g_axisValues; }
 
 void axisValuesReset();                 // everything but the minimum movement
 void axisValuesIncrements(int n);       // (target - current) / n
 void axisValuesAddTarget(double delta, int index);
-void axisValuesSetTarget(double value, int index);
+// Every step sets the targets of X, Y and Z: the store's previous target goes to previous,
+// and the axis counts as moved when the two differ by the minimum movement.
+inline void axisValuesSetTarget(double value, int index)
+{
+    if (index < 0 || index >= kMachineAxes)
+        return;
+    AxisValueStore& s = g_axisValues;
+    const auto k = static_cast<size_t>(index);
+    s.previous[k] = s.target[k];
+    s.target[k] = value;
+    s.moved[k] = std::fabs(s.previous[k] - value) >= s.axisMoveTolerance;
+}
 void axisValuesSetFurtherTarget(double value, int slot); // with its previous value and moved flag
-void axisValuesCommit();                // current := target
+inline void axisValuesCommit() // current := target
+{
+    g_axisValues.current = g_axisValues.target;
+    g_axisValues.furtherCurrent = g_axisValues.furtherTarget;
+}
 
 // Over-travel marks of the 15 axes (cleared at the run reset).
-std::array<uint8_t, kMachineAxes>& axisOverTravelMarks();
+extern constinit std::array<uint8_t, kMachineAxes> g_overTravelMarks;
+inline std::array<uint8_t, kMachineAxes>& axisOverTravelMarks() { return g_overTravelMarks; }
 // Marks every moved axis standing at least the least input increment beyond a limit and
 // reports it once (-5021) until the run's reset clears the mark.
 void axisCheckStrokeOver();
 // True when value lies at least the least input increment beyond the limits of axis 0-14.
 bool axisBeyondStroke(int axis, double value);
+// True when lowest or highest lies that far beyond the limits of axis 0-14 (lowest below the
+// lower, highest above the upper limit).
+bool axisRangeBeyondStroke(int axis, double lowest, double highest);
 // Reports axis 0-14 as beyond its stroke (-5021), with the current block's text.
 void axisReportBeyondStroke(int axis);
 

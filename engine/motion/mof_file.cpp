@@ -18,6 +18,7 @@
 #include "plat_text.h"
 #include "sl_timing.h"
 #include "core/engine_status.h"
+#include "core/made_at_first_use.h"
 
 namespace {
 
@@ -39,11 +40,9 @@ struct MofReader {
     std::wstring path;
 };
 
-MofWriter& writer()
-{
-    static MofWriter w;
-    return w;
-}
+// every record asks
+struct MofWriterTag;
+MofWriter& writer() { return MadeAtFirstUse<MofWriter, MofWriterTag>::get(); }
 
 MofReader& reader()
 {

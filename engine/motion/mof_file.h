@@ -80,7 +80,9 @@ struct MofHolePickReplay {
     int32_t toolNumber = 0;
     int32_t holeBlock = -1;
 };
-const MofHolePickReplay& mofHolePickReplay();
+// Both replay marks are read at every step, so reached without a call.
+extern constinit MofHolePickReplay g_holePick;
+inline const MofHolePickReplay& mofHolePickReplay() { return g_holePick; }
 // While a replay executes a record: the block that wrote it (its character position), else -1.
 int64_t mofReplayedBlock();
 // The block whose move is in hand: the replayed record's while a replay runs, else the
@@ -90,4 +92,5 @@ int64_t mofBlockInHand();
 // stock not cut again); 0.
 long mofReplayAllPaths();
 // True while mofReplayAllPaths replays.
-bool mofReplayingAllPaths();
+extern constinit bool g_replayingAllPaths;
+inline bool mofReplayingAllPaths() { return g_replayingAllPaths; }

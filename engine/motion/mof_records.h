@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/made_at_first_use.h"
 #include "core/modal_state.h"
 #include "motion/motion_record_kinds.h"
 #include "sl_types.h"
@@ -107,7 +108,9 @@ struct MofCycleMarks {
     std::wstring cycleText;
     double rLevel = 0.0, zLevel = 0.0;
 };
-MofCycleMarks& mofCycleMarks();
+// Read at every record.
+struct MofCycleMarksTag;
+inline MofCycleMarks& mofCycleMarks() { return MadeAtFirstUse<MofCycleMarks, MofCycleMarksTag>::get(); }
 
 // Code of the reference return in progress (5096 to, 5097 from), 0 otherwise.
 int32_t& mofReferenceMoveCode();

@@ -15,11 +15,12 @@
 #include "core/lock_hand_over.h"
 #include "core/engine_status.h"
 
+constinit bool g_replayingAllPaths = false;
+constinit MofHolePickReplay g_holePick;
+
 namespace {
 
-bool g_allPaths = false;
 int64_t g_replayedBlock = -1;
-MofHolePickReplay g_holePick;
 
 bool isHoleFeed(const mof_records& r) { return (r.flags & kMofFlagClass4) && !(r.flags & kMofFlagRapid); }
 
@@ -160,8 +161,6 @@ long mofReplayPath(int mode, int64_t blockPosition, mof_records* out)
     }
 }
 
-const MofHolePickReplay& mofHolePickReplay() { return g_holePick; }
-
 int64_t mofReplayedBlock() { return g_replayedBlock; }
 
 int64_t mofBlockInHand() { return g_replayedBlock >= 0 ? g_replayedBlock : prgCurrentBlockText(); }
@@ -177,11 +176,10 @@ long mofReplayAllPaths()
     RunState& run = engRunState();
     const int32_t cutting = run.cuttingRun;
     run.cuttingRun = 0;
-    g_allPaths = true;
+    g_replayingAllPaths = true;
     mofReplayPath(2, 0, nullptr);
-    g_allPaths = false;
+    g_replayingAllPaths = false;
     run.cuttingRun = cutting;
     return 0;
 }
 
-bool mofReplayingAllPaths() { return g_allPaths; }

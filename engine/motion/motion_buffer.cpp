@@ -30,11 +30,9 @@ struct RecordLog {
     int32_t referenceMoveCode = 0;
 };
 
-RecordLog& recordLog()
-{
-    constinit static RecordLog log; // every record asks: no first-use check
-    return log;
-}
+constinit RecordLog g_recordLog; // every record asks: no first-use check
+
+RecordLog& recordLog() { return g_recordLog; }
 
 int32_t planeBits(int32_t planeCode)
 {
@@ -172,11 +170,7 @@ void mofResetBuffer()
     motStepState().box = StepState{}.box;
 }
 
-MotionSinks& motSinks()
-{
-    static MotionSinks sinks;
-    return sinks;
-}
+constinit MotionSinks g_motionSinks;
 
 void motAddToolCircle(int motionType, double x, double y)
 {
@@ -195,11 +189,6 @@ MofMotionHook& mofMotionHook()
 
 int32_t& mofReferenceMoveCode() { return recordLog().referenceMoveCode; }
 
-MofCycleMarks& mofCycleMarks()
-{
-    static MofCycleMarks marks;
-    return marks;
-}
 
 long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind)
 {

@@ -57,6 +57,8 @@ struct MotionSinks {
     // The machine-function checks before a cutting step is cut (coolant, spindle).
     void (*checkBeforeCut)(int16_t motionType) = nullptr;
 };
-MotionSinks& motSinks();
+// Read several times a step, so reached without a call.
+extern constinit MotionSinks g_motionSinks;
+inline MotionSinks& motSinks() { return g_motionSinks; }
 // A move's last step reached (x, y): the tool circle of every odd motion type below 16.
 void motAddToolCircle(int motionType, double x, double y);

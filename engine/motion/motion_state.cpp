@@ -27,13 +27,6 @@ void StepList::pushArcSpan(const ArcStepping& a, int32_t from, int32_t count, ui
     span_ = {a, from, count, typeByte, colour};
 }
 
-void StepList::clear()
-{
-    head_.clear();
-    tail_.clear();
-    span_.count = 0;
-}
-
 void StepList::makeSpan() const
 {
     if (span_.count == 0)

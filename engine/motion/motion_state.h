@@ -107,7 +107,12 @@ class StepList {
 public:
     void push_back(const StepEntry& e) { (span_.count > 0 ? tail_ : head_).push_back(e); }
     void pushArcSpan(const ArcStepping& a, int32_t from, int32_t count, uint8_t typeByte, uint8_t colour);
-    void clear();
+    void clear()
+    {
+        head_.clear();
+        tail_.clear();
+        span_.count = 0;
+    }
     size_t size() const { return head_.size() + static_cast<size_t>(span_.count) + tail_.size(); }
     bool empty() const { return size() == 0; }
     StepEntry& back();

@@ -269,8 +269,7 @@ bool boxInsideStrokes(const tagMinMax3& b, const TablesAtStep& tables)
         if (axis < 0 || axisOverTravelMarks()[static_cast<size_t>(axis)])
             continue;
         const double margin = 1e-6 + 1e-12 * std::max(std::fabs(lo[i]), std::fabs(hi[i]));
-        if (!std::isfinite(lo[i]) || !std::isfinite(hi[i]) || axisBeyondStroke(axis, lo[i] - margin) ||
-            axisBeyondStroke(axis, hi[i] + margin))
+        if (!std::isfinite(lo[i]) || !std::isfinite(hi[i]) || axisRangeBeyondStroke(axis, lo[i] - margin, hi[i] + margin))
             return false;
     }
     return true;
@@ -438,12 +437,6 @@ bool outermostStepsInsideStrokes(const ArcStepping& a, int32_t from, int32_t to,
 }
 
 } // namespace
-
-bool motStepOnlyMovesThePath()
-{
-    const RunState& run = engRunState();
-    return run.runKind == kRunPreScan && !run.cuttingRun && !mofHolePickReplay().running;
-}
 
 bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepType, int pathClass)
 {

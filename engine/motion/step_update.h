@@ -3,7 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/run_state.h"
 #include "motion/arc_stepping.h"
+#include "motion/mof_file.h"
 #include "sl_types.h"
 
 struct PathMotion;
@@ -15,7 +17,11 @@ void motStepUpdate(PathMotion& path, int stepType, int pathClass, double x, doub
 // checks nothing, the blocks it runs read neither the axis values nor the step list nor the
 // box (the machine-model actions that read the axes wait for the run), and the run's reset
 // clears all three after it.
-bool motStepOnlyMovesThePath();
+inline bool motStepOnlyMovesThePath()
+{
+    const RunState& run = engRunState();
+    return run.runKind == kRunPreScan && !run.cuttingRun && !mofHolePickReplay().running;
+}
 // Steps from .. to of the arc in execution without stepping them, when nothing the run
 // does needs them one by one: what they leave behind (the step list, the box, the tool
 // path, the axis values and the path's last step) is made as the steps would have made it.

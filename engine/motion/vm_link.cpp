@@ -28,9 +28,9 @@
 #include "vml_machine.h"
 #include "core/engine_status.h"
 
-namespace {
+constinit long g_vmModel = -1;
 
-long g_model = -1;
+namespace {
 
 // The run's position before the first manual move.
 struct ManualMove {
@@ -60,11 +60,11 @@ constexpr int32_t kAxisCodeX = 56, kAxisCodeY = 57, kAxisCodeZ = 58;
 // from where each axis stands, to the model's decimal tolerance.
 bool strokeLinkOf(int axisIndex, double* position, double* tolerance)
 {
-    if (g_model < 0 || axisIndex < 0 || axisIndex >= kMachineAxes)
+    if (g_vmModel < 0 || axisIndex < 0 || axisIndex >= kMachineAxes)
         return false;
     *position = axisValues().current[static_cast<size_t>(axisIndex)];
     double decimal = 0.0;
-    *tolerance = vmlGetDecimalVM(g_model, &decimal) >= 0 && decimal > 0.0 ? decimal : 1e-10;
+    *tolerance = vmlGetDecimalVM(g_vmModel, &decimal) >= 0 && decimal > 0.0 ? decimal : 1e-10;
     return true;
 }
 const bool g_strokeLinkInstalled = (kinStrokeLinkSource() = strokeLinkOf, true);
@@ -89,8 +89,8 @@ void keepCollisionDetail(long serial, const tagVmColInterfaces& pair)
 
 void resetModelStatus()
 {
-    vmlInitShowStatus(g_model);
-    vmlInitErrorStatus(g_model);
+    vmlInitShowStatus(g_vmModel);
+    vmlInitErrorStatus(g_vmModel);
 }
 
 // The tool axis in the machine frame, pointing from the tip into the spindle: the spindle's
@@ -101,7 +101,7 @@ txpos toolAxis(const VmStickOutTool& tool)
     const txpos local = tool.onAttachment ? tool.attachmentAxis : txpos{0, 0, 1};
     txpos point{0, 0, 0};
     tagSLm4x4s m{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-    const bool placed = vmlGetSetSpecPointMchPos(g_model, kVmTypeTool, 0, 0, &point, &m) == 0;
+    const bool placed = vmlGetSetSpecPointMchPos(g_vmModel, kVmTypeTool, 0, 0, &point, &m) == 0;
     const txpos u = placed ? slMultiM3x3(local, &m) : local;
     const double n = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
     return n > 1e-10 ? txpos{u.x / n, u.y / n, u.z / n} : txpos{0, 0, 1};
@@ -121,7 +121,7 @@ void shiftTargets(const txpos& u, double distance)
 
 long holderCollides(double* values, double* further)
 {
-    const long hit = vmlCollisionCheck(g_model, values, further, 0, kCutterMask, false);
+    const long hit = vmlCollisionCheck(g_vmModel, values, further, 0, kCutterMask, false);
     if (hit > 0)
         vmReportCollisions(0);
     return hit;
@@ -130,7 +130,7 @@ long holderCollides(double* values, double* further)
 void checkCutter(long comp, bool on)
 {
     if (comp >= 0)
-        vmlSetCompProperty(g_model, comp, on ? L"1" : L"0", kCompPropCheck);
+        vmlSetCompProperty(g_vmModel, comp, on ? L"1" : L"0", kCompPropCheck);
 }
 
 // From the stick-out's pose the spindle is raised a step at a time, and the stick-out with
@@ -157,7 +157,7 @@ void raiseStickOut(const VmStickOutTool& tool, const txpos& u)
     vmReportStrokeResult(0);
     resetModelStatus();
     axisOverTravelMarks().fill(0);
-    if (vmlCollisionCheck(g_model, nullptr, nullptr, 0, kCutterMask, false) > 0)
+    if (vmlCollisionCheck(g_vmModel, nullptr, nullptr, 0, kCutterMask, false) > 0)
         msgReport(kMsgStickOutStillCollides, 0, kLocationStickOut, 0);
 }
 
@@ -208,18 +208,13 @@ long& vmCurrentComp()
     return current;
 }
 
-long vmModelNumber()
-{
-    return g_model;
-}
-
 long vmLoadModel(const wchar_t* path)
 {
     vmUnloadModel();
     const long slot = vmlLoadVM(path, -1, 0);
     if (slot < 0)
         return slot;
-    g_model = slot;
+    g_vmModel = slot;
     // The engine's record of the model: tool postures keep the machine-frame tip offsets
     // only while one is loaded.
     engState().machineModelHandle = static_cast<int32_t>(slot);
@@ -238,18 +233,18 @@ bool vmCollisionSwitchOn()
 
 long vmApplyCollisionSwitch(bool withoutModel)
 {
-    if (g_model < 0 && !withoutModel)
+    if (g_vmModel < 0 && !withoutModel)
         return 0;
-    return vmlSetColCheck(g_model, vmCollisionSwitchOn() ? 1 : 0);
+    return vmlSetColCheck(g_vmModel, vmCollisionSwitchOn() ? 1 : 0);
 }
 
 long vmUnloadModel()
 {
-    if (g_model < 0)
+    if (g_vmModel < 0)
         return 0;
     vmHistoryClear();
-    const long result = vmlUnloadVM(g_model);
-    g_model = -1;
+    const long result = vmlUnloadVM(g_vmModel);
+    g_vmModel = -1;
     engState().machineModelHandle = -1;
     vmCurrentComp() = -1;
     return result;
@@ -257,13 +252,13 @@ long vmUnloadModel()
 
 void vmResetForRun()
 {
-    if (g_model < 0)
+    if (g_vmModel < 0)
         return;
     g_manual.moved = false;
-    vmlInitShowStatus(g_model);
-    vmlInitErrorStatus(g_model);
+    vmlInitShowStatus(g_vmModel);
+    vmlInitErrorStatus(g_vmModel);
     vmUpdateAxisPositions();
-    vmlTouchStock(g_model); // touch components come down onto the stock where the run starts
+    vmlTouchStock(g_vmModel); // touch components come down onto the stock where the run starts
     // the replay starts where the run does
     const AxisValueStore& s = axisValues();
     CVmMotion start;
@@ -275,34 +270,32 @@ void vmResetForRun()
 
 void vmCheckCollisionSteps()
 {
-    if (g_model < 0)
+    if (g_vmModel < 0)
         return;
     const VmReplaySettings& r = vmReplaySettings();
     vmHistory().CloseSegment(r.replay ? r.replayCount : 0, ncToolState().currentToolNumber);
 }
 
-long vmUpdateAxisPositions()
+long vmUpdateAxisPositionsOfModel()
 {
-    if (g_model < 0)
-        return 0;
     AxisValueStore& s = axisValues();
-    return vmlTranslate(g_model, s.current.data(), s.furtherCurrent.data(), 0);
+    return vmlTranslate(g_vmModel, s.current.data(), s.furtherCurrent.data(), 0);
 }
 
 long vmReadAxisValues()
 {
-    if (g_model < 0)
+    if (g_vmModel < 0)
         return 0;
-    return vmlGetAllAxisValue(g_model, axisValues().current.data());
+    return vmlGetAllAxisValue(g_vmModel, axisValues().current.data());
 }
 
 long vmReadAxisFlags()
 {
-    if (g_model < 0)
+    if (g_vmModel < 0)
         return kEngFailed;
     for (int axis = 0; axis < kMachineAxes; ++axis) {
         tagVmAxisElms property{};
-        const bool read = vmlGetAxisProperty(g_model, axis, &property) >= 0;
+        const bool read = vmlGetAxisProperty(g_vmModel, axis, &property) >= 0;
         g_axisFlags[static_cast<size_t>(axis)] = read ? property.strokeLimitOn : 0;
     }
     return 0;
@@ -310,17 +303,15 @@ long vmReadAxisFlags()
 
 const std::array<int16_t, kMachineAxes>& vmAxisFlags() { return g_axisFlags; }
 
-long vmCheckCollisionNow()
+long vmCheckCollisionOfModel()
 {
-    if (g_model < 0)
-        return 0;
     AxisValueStore& s = axisValues();
     const long result =
-        vmlCollisionCheck(g_model, s.target.data(), s.furtherTarget.data(), 0, kToolAssemblyMask, false);
+        vmlCollisionCheck(g_vmModel, s.target.data(), s.furtherTarget.data(), 0, kToolAssemblyMask, false);
     long divideCount = 0;
     if (result > 0) {
         if (vmReplaySettings().replay)
-            divideCount = vmlGetColCheckDivideCount(g_model);
+            divideCount = vmlGetColCheckDivideCount(g_vmModel);
         vmReportCollisions(0);
         if (vmStopAtCollision()) {
             msgReport(kMsgStopAtCollision, 0, kLocationStickOut, 0);
@@ -337,7 +328,7 @@ long vmCheckCollisionNow()
 void vmReportCollisions(long flags, long location)
 {
     tagVmColInterfaces pair{};
-    while (vmlGetCollisionResult(g_model, &pair) == 1) {
+    while (vmlGetCollisionResult(g_vmModel, &pair) == 1) {
         wchar_t names[160];
         std::swprintf(names, 160, L"%ls / %ls", pair.name1, pair.name2);
         const bool manual = (flags & 1) != 0;
@@ -355,12 +346,12 @@ void vmReportCollisions(long flags, long location)
 
 long vmTurnFurtherAxis(int slot, double value, long location)
 {
-    if (g_model < 0 || slot < 0 || slot >= kFurtherValues)
+    if (g_vmModel < 0 || slot < 0 || slot >= kFurtherValues)
         return 0;
     AxisValueStore& s = axisValues();
     std::array<double, kFurtherValues> further = s.furtherCurrent;
     further[static_cast<size_t>(slot)] = value;
-    const long result = vmlCollisionCheck(g_model, s.current.data(), further.data(), 0, kToolAssemblyMask, false);
+    const long result = vmlCollisionCheck(g_vmModel, s.current.data(), further.data(), 0, kToolAssemblyMask, false);
     if (result > 0)
         vmReportCollisions(0, location);
     s.furtherCurrent[static_cast<size_t>(slot)] = s.furtherTarget[static_cast<size_t>(slot)] = value;
@@ -370,18 +361,18 @@ long vmTurnFurtherAxis(int slot, double value, long location)
 
 void vmReportStrokeResult(long flags)
 {
-    if (g_model < 0)
+    if (g_vmModel < 0)
         return;
     long axis = -1;
-    while (vmlGetStrokeResult(g_model, axis, &axis) == 0 && axis >= 0) {
+    while (vmlGetStrokeResult(g_vmModel, axis, &axis) == 0 && axis >= 0) {
         wchar_t number[32];
         std::swprintf(number, 32, (flags & 1) ? L"[AxisNo : %ld]" : L" [AxisNo : %ld]", axis + 1);
         const std::wstring block = (flags & 1) ? std::wstring() : CurrentBlockText();
         ncSetErrorBlockText(std::wstring(block).append(number).c_str());
         tagVmAxisElms property{};
         double value = 0.0;
-        vmlGetAxisProperty(g_model, axis, &property);
-        vmlGetAxisValue(g_model, axis, &value);
+        vmlGetAxisProperty(g_vmModel, axis, &property);
+        vmlGetAxisValue(g_vmModel, axis, &value);
         const std::wstring name = property.name && *property.name ? std::wstring(property.name)
                                                                   : L"axis " + std::to_wstring(axis + 1);
         msgReport(axisBeyondStrokeCode(), 0, kLocationMachineReport, flags, name, value, property.strokeMin,
@@ -391,7 +382,7 @@ void vmReportStrokeResult(long flags)
 
 long vmBeginManualMove()
 {
-    if (g_model < 0)
+    if (g_vmModel < 0)
         return kEngFailed;
     if (!g_manual.moved) {
         const AxisValueStore& s = axisValues();
@@ -419,13 +410,13 @@ bool vmRestoreManualMove()
 
 long vmApplyAxisValues(bool check, long flags)
 {
-    if (g_model < 0)
+    if (g_vmModel < 0)
         return kEngFailed;
-    vmlInitShowStatus(g_model);
-    vmlInitErrorStatus(g_model);
+    vmlInitShowStatus(g_vmModel);
+    vmlInitErrorStatus(g_vmModel);
     axisOverTravelMarks().fill(0);
     AxisValueStore& s = axisValues();
-    if (check && vmlCollisionCheck(g_model, s.current.data(), s.furtherCurrent.data(), 0, kToolAssemblyMask, false) > 0)
+    if (check && vmlCollisionCheck(g_vmModel, s.current.data(), s.furtherCurrent.data(), 0, kToolAssemblyMask, false) > 0)
         vmReportCollisions(flags);
     const long result = vmUpdateAxisPositions();
     vmReportStrokeResult(flags);
@@ -434,17 +425,17 @@ long vmApplyAxisValues(bool check, long flags)
 
 void vmDrawModel(SLview* view, long flags)
 {
-    if (g_model < 0 || !view)
+    if (g_vmModel < 0 || !view)
         return;
-    vmlDrawVM(g_model, view, (flags & kDrawWire) ? kDrawWire : kDrawShaded, 0, kNoWorkFilter, nullptr);
+    vmlDrawVM(g_vmModel, view, (flags & kDrawWire) ? kDrawWire : kDrawShaded, 0, kNoWorkFilter, nullptr);
 }
 
 long vmPickModel(SLview* view, int x, int y)
 {
-    if (g_model < 0 || !view)
+    if (g_vmModel < 0 || !view)
         return kEngFailed;
     const long picked = slPickView(
-        view, x, y, [](void* v) { vmlDrawVM(g_model, static_cast<SLview*>(v), kDrawPick, 0, kNoWorkFilter, nullptr); },
+        view, x, y, [](void* v) { vmlDrawVM(g_vmModel, static_cast<SLview*>(v), kDrawPick, 0, kNoWorkFilter, nullptr); },
         view);
     g_picked = picked > 0 ? picked : 0;
     return g_picked;
@@ -458,17 +449,17 @@ bool& vmSpindleFrameOption()
 
 bool vmPushSpindleFrame(long channel, long slot)
 {
-    if (!vmSpindleFrameOption() || g_model < 0)
+    if (!vmSpindleFrameOption() || g_vmModel < 0)
         return false;
     txpos point{};
     tagSLm4x4s setUp{};
-    if (vmlGetSetSpecPointMchPos(g_model, kVmTypeTool, channel, slot, &point, &setUp) != 0)
+    if (vmlGetSetSpecPointMchPos(g_vmModel, kVmTypeTool, channel, slot, &point, &setUp) != 0)
         return false;
     // the set-up's own turn, then the carrier's turn in the machine frame, then its place
     tagSLm4x4s carrierTurn{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-    const long carrier = vmlGetVmSetSpecCompID(g_model, kVmTypeTool, channel);
+    const long carrier = vmlGetVmSetSpecCompID(g_vmModel, kVmTypeTool, channel);
     if (carrier > 0)
-        vmlGetVmCompMchPos(g_model, carrier, nullptr, &carrierTurn);
+        vmlGetVmCompMchPos(g_vmModel, carrier, nullptr, &carrierTurn);
     tagSLm4x4s frame = slM3x3Concate(setUp, carrierTurn);
     frame.m[3] = frame.m[7] = frame.m[11] = 0;
     frame.m[12] = point.x, frame.m[13] = point.y, frame.m[14] = point.z, frame.m[15] = 1;

@@ -47,8 +47,9 @@ bool vmHolderOptimisationMode();
 // its block (-3155), and the holder optimisation lengthens nothing there.
 bool& vmStopAtCollision();
 
-// Model number of the loaded machine model, -1 when none is loaded.
-long vmModelNumber();
+// Model number of the loaded machine model, -1 when none is loaded. Every step asks.
+extern constinit long g_vmModel;
+inline long vmModelNumber() { return g_vmModel; }
 // Loads a machine file as the run's model, its collision check following the switch; the
 // model number or the model's status. The previous model is unloaded first.
 long vmLoadModel(const wchar_t* path);
@@ -66,10 +67,13 @@ void vmResetForRun();
 // Checks the step from the current axis values to the targets and reports what collides;
 // then the run stops at the collision when the settings say so, or else, while the holder
 // optimisation runs, the tool's stick-out is lengthened until its holder clears the model.
-// The model's result, 0 without a model.
-long vmCheckCollisionNow();
+// The model's result, 0 without a model. Every step asks, so the test for a model is made
+// inline and the ...OfModel forms run only with one loaded.
+long vmCheckCollisionOfModel();
+inline long vmCheckCollisionNow() { return g_vmModel < 0 ? 0 : vmCheckCollisionOfModel(); }
 // Moves the model's axes to the store's current values; the model's result.
-long vmUpdateAxisPositions();
+long vmUpdateAxisPositionsOfModel();
+inline long vmUpdateAxisPositions() { return g_vmModel < 0 ? 0 : vmUpdateAxisPositionsOfModel(); }
 // The other way: the model's 15 axis values become the current axis values (a model moved
 // outside the run's moves is shown as it stands); the model's result, 0 without a model.
 long vmReadAxisValues();

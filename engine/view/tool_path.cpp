@@ -7,6 +7,7 @@
 #include "view/view_playback.h"
 #include "drawing/paged_list.h"
 #include "view/tool_circles.h"
+#include "core/made_at_first_use.h"
 #include "core/modal_state.h"
 
 #include <algorithm>
@@ -122,11 +123,9 @@ struct ToolPath {
     size_t steps = 0;
 };
 
-ToolPath& path()
-{
-    static ToolPath p;
-    return p;
-}
+// every step asks
+struct ToolPathTag;
+ToolPath& path() { return MadeAtFirstUse<ToolPath, ToolPathTag>::get(); }
 
 StepLook lookOf(const ToolPathPoint& s) { return {s.stepType, s.tool, s.workCoord, s.plane, s.motionBits, s.feed}; }
 

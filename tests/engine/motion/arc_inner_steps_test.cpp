@@ -100,6 +100,8 @@ const ArcProgram kArcPrograms[] = {
      "G90G00X80.Y0.Z5.\nG01X99.F1000.\nG02X99.Y0.I0.5J0.\nM30\n", false, 0, true, false},
     {"an arc across X's stroke", "AXIS_LIMIT_MINMAX 1 -100. 100.\n",
      "G90G00X80.Y0.Z5.\nG01X90.F1000.\nG02X90.Y0.I6.J0.\nM30\n", false, 0, false, true},
+    {"an arc across X's lower stroke", "AXIS_LIMIT_MINMAX 1 -100. 100.\n",
+     "G90G00X-80.Y0.Z5.\nG01X-90.F1000.\nG02X-90.Y0.I-6.J0.\nM30\n", false, 0, false, false},
     // its full circle would cross the stroke; the quarter it runs keeps clear
     {"an arc whose circle crosses X's stroke but not the arc", "AXIS_LIMIT_MINMAX 1 -100. 100.\n",
      "G90G00X80.Y0.Z5.\nG01X89.F1000.\nG02X95.Y6.I6.J0.\nM30\n", false, 0, true, false},
