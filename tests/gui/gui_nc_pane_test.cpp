@@ -7,6 +7,7 @@
 #include "gui/gui_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDockWidget>
 #include <QLineEdit>
@@ -477,6 +478,31 @@ TEST_F(GuiNcPane, TypingAndUndoingGiveTheProgramBackAndOnlyAnEditAsksToSave)
         ASSERT_TRUE(s().trigger("&Undo"));
     EXPECT_EQ(s().storeText(), loaded) << "byte for byte";
     EXPECT_FALSE(s().pane().IsAnyTabModified());
+}
+
+// Text copied in the editor reaches other programs and text they copied is pasted: both go
+// through the desktop's clipboard, with the pasted line breaks made the program's own.
+TEST_F(GuiNcPane, CopyAndPasteGoThroughTheDesktopsClipboard)
+{
+    QTabWidget* tabs = s().tabs();
+    ASSERT_NE(tabs, nullptr);
+    QWidget* editor = tabs->currentWidget() ? tabs->currentWidget()->focusProxy() : nullptr;
+    ASSERT_NE(editor, nullptr);
+    QClipboard* desktop = QGuiApplication::clipboard();
+    ASSERT_NE(desktop, nullptr);
+    const int line = s().lineOf(L"G00 X40.");
+    s().view().GoToLine(line, false);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    s().qt->ProcessEventsFor(50);
+    EXPECT_EQ(desktop->text().toStdWString(), s().buffer().GetLine(line)) << "copied to the desktop";
+    desktop->setText(QStringLiteral("N7 "));
+    s().view().GoToLine(line, false);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    s().qt->ProcessEventsFor(50);
+    EXPECT_EQ(s().buffer().GetLine(line), L"N7 G00 X40. Y40.") << "pasted from the desktop";
 }
 
 // While a batch holds the program (the batch-mode word the command line's -batchmode sets),

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "mfc/qt/qt_backend_impl.h"
+#include "mfc/qt/qt_clipboard.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "image_encoders.h"
 #include "mfc/qt/qt_print.h"
@@ -197,6 +198,7 @@ std::unique_ptr<TxQtBackend> TxQtBackend::Create(int argc, const char* const* ar
     m.Wake(); // what was queued before the hooks
     TxSetMenuTracker(showPopupMenu);
     txInstallQtPrinting();
+    txInstallQtClipboard();
     return backend;
 }
 
@@ -208,6 +210,7 @@ TxQtBackend::~TxQtBackend()
     }
     m_modeless.clear();
     TxSetMenuTracker(nullptr);
+    txRemoveQtClipboard();
     AfxSetPrintDeviceMaker(nullptr);
     AfxSetFixedFontLister(nullptr);
     AfxSetImageServices(nullptr, nullptr);
