@@ -13,6 +13,7 @@ FanucDialect seicosDialect()
 {
     FanucDialect d = fanucTDialect();
     d.extendedWorkCount = 48;
+    d.endRefusedMessage = -2520; // "The END does not close the innermost loop.", with the block
     d.answersHoleDetail = false;
     d.dateVariables = false;
     d.nestByLetter = true;

@@ -80,6 +80,7 @@ struct FanucDialect {
     // variables of the option words BASIC_SH ... 1199_SP.
     bool yasnacWorkSets = false;
     int8_t entoolForm = kEntoolWithToolFile;
+    long endRefusedMessage = 0;      // reported after the loop's own message when END is refused (0: none)
     bool dateVariables = true;       // #3011 and #3012
     // Inside a call level a code calls its macro by the letter rule (a letter other than the
     // one that opened the level), not by the code rule.

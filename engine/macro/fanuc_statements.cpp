@@ -145,14 +145,15 @@ void runLoop(const wchar_t* text, const std::wstring& buffer, size_t rest, bool 
         ncLoopWhile(number);
 }
 
-void runEnd(const wchar_t* text, const std::wstring& rest)
+// Nonzero when the loop refused the end (it has said why).
+long runEnd(const wchar_t* text, const std::wstring& rest)
 {
     double number = 0.0;
     if (!evaluateNumber(rest, number)) {
         reportWithBlock(kMsgMacroEndValue, text);
-        return;
+        return 0;
     }
-    ncLoopEnd(number);
+    return ncLoopEnd(number);
 }
 
 } // namespace
@@ -209,7 +210,8 @@ const wchar_t* CNCFanucBase::RunStatement(const wchar_t* text, const std::wstrin
         SetOutcome(kOutcomeBlockDone);
         return end;
     case kStmtEnd:
-        runEnd(text, buffer.substr(rest));
+        if (runEnd(text, buffer.substr(rest)) != 0 && dialect_.endRefusedMessage != 0)
+            reportWithBlock(dialect_.endRefusedMessage, text);
         SetOutcome(kOutcomeBlockDone);
         return end;
     case kStmtEnwarning:

@@ -74,6 +74,24 @@ TEST_F(SeicosRun, IfTakesItsThenOrItsElsePart)
     EXPECT_TRUE(reported().empty());
 }
 
+// A refused END says that the loop refused it and that the END closes no innermost loop.
+TEST_F(SeicosRun, ARefusedEndIsReportedWithTheInnermostLoopMessage)
+{
+    struct Case {
+        const char* program;
+        std::vector<long> reported;
+    } cases[] = {
+        {"END4\n", {-2521, -2520}}, // no loop open
+        // another loop's number closes the open loop, so its own END then finds none open
+        {"#1=0\nWHILE[#1LT1]DO1\n#1=#1+1\nEND2\nEND1\n", {-2521, -2520, -2521, -2520}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        runWhole(std::string("O1\n") + c.program + "M30\n");
+        EXPECT_EQ(reported(), c.reported);
+    }
+}
+
 TEST_F(SeicosRun, TheStoreHasTheSeicosNumbers)
 {
     runWhole("O1\n#500=3.\n#100=1.\n#9000=2.\nG10 L20 P48 X1.\nG10 L20 P49 X2.\n#101=#3011\nM30\n");
