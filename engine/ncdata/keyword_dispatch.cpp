@@ -497,16 +497,30 @@ bool blockHasWords() { return ncAnyBlockWordPresent(); }
     g_cycleFunctionAtBlockStart = cycle && !(cycle->def && cycle->def->value == kCycleCancelCode) ? cycle->handler : nullptr;
 }
 
-// The block flags a block's start clears, for a kept block that runs without that start.
-void clearBlockStartFlags()
+// The block flags a block's start clears before the controller sees the end of the last
+// block's words ...
+void clearBlockWordFlags()
 {
     BlockState& block = ncBlockState();
     std::fill(std::begin(block.bareAxisFlags), std::end(block.bareAxisFlags), int16_t{0});
-    block.blockPreHook = block.blockPostHook = nullptr;
-    block.sequenceNumberSeen = 0;
-    block.additionalAxisWordSeen = 0;
     ncStatement().value.integer = 0;
+    block.sequenceNumberSeen = 0;
+}
+
+// ... and after it.
+void clearBlockHooks()
+{
+    BlockState& block = ncBlockState();
+    block.blockPreHook = block.blockPostHook = nullptr;
+    block.additionalAxisWordSeen = 0;
     noteCycleAtBlockStart();
+}
+
+// Both, for a kept block that runs without a block's start.
+void clearBlockStartFlags()
+{
+    clearBlockWordFlags();
+    clearBlockHooks();
 }
 
 // The group codes the kept block's code words set as they select their definitions.
@@ -549,19 +563,13 @@ void ncBeginBlock(long)
     ncSyncParserSettings();
     if (ncParserSettings().duplicateCheck)
         wordDupResetBlock();
-    BlockState& b = ncBlockState();
-    for (int16_t& f : b.bareAxisFlags)
-        f = 0;
-    ncStatement().value.integer = 0;
-    b.sequenceNumberSeen = 0;
+    clearBlockWordFlags();
     const RunState& run = engRunState();
     if (run.ncTraceLevel == 1 && run.runKind != kRunLookAheadScan && run.runKind != kRunPreScan)
         cncEndOfWords();
     ncClearBothBlockWordTables();
-    b.blockPreHook = b.blockPostHook = nullptr;
+    clearBlockHooks();
     resetDefinitionStates();
-    b.additionalAxisWordSeen = 0;
-    noteCycleAtBlockStart();
 }
 
 kwHandler ncCycleFunctionAtBlockStart() { return g_cycleFunctionAtBlockStart; }
