@@ -29,6 +29,14 @@ FanucDialect fanucClassicDialect()
 
 namespace {
 
+// The 0M itself: its G10 L2 starts at P1 (G54); the controls built on the classic store keep P0.
+FanucDialect fanuc0MDialect()
+{
+    FanucDialect d = fanucClassicDialect();
+    d.firstWorkOffsetP = 1;
+    return d;
+}
+
 const bool g_registered = (cncRegisterControllerHook(4, hookFanuc0M), true);
 
 } // namespace
@@ -36,6 +44,6 @@ const bool g_registered = (cncRegisterControllerHook(4, hookFanuc0M), true);
 long hookFanuc0M(long request, wchar_t* text, void* value, long number, void* word, void* definition, long extra)
 {
     (void)g_registered;
-    static CNCFanucBase cnc(4, L"FANUC_0M", 9000, 9299, fanucClassicDialect());
+    static CNCFanucBase cnc(4, L"FANUC_0M", 9000, 9299, fanuc0MDialect());
     return fanucServeRequest(cnc, request, text, value, number, word, definition, extra);
 }

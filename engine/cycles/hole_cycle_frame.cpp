@@ -339,13 +339,15 @@ long cycPeckCount(double travel, double peck)
 {
     if (peck <= kZeroTolerance)
         return 0;
-    const double count = std::trunc(travel / peck);
-    if (count > 1e9)
+    // The pecks that stop short of the bottom. A depth that is a whole number of pecks ends
+    // on the last one; with decimal pecks the quotient may fall either side of that whole
+    // number (10 / 0.4 leaves a remainder of 0.39999...), so the remainder is not the test.
+    const double ratio = travel / peck;
+    if (ratio > 1e9)
         return 0; // a peck too small to count is not accounted
-    long n = static_cast<long>(count);
-    if (std::fmod(travel, peck) < kZeroTolerance)
-        --n;
-    return n > 0 ? n : 0;
+    const double whole = std::round(ratio);
+    const double count = std::fabs(ratio - whole) * peck < kZeroTolerance ? whole - 1 : std::floor(ratio);
+    return count > 0 ? static_cast<long>(count) : 0;
 }
 
 void cycAccountLength(int motionType, double length)

@@ -1,6 +1,7 @@
 // Circle cutting: one block cuts a full circle about the current point, led in from the
 // centre on a half circle and led back out to it.
 #include "core/modal_state.h"
+#include "core/run_state.h"
 #include "core/status_items.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/axis_paths.h"
@@ -77,7 +78,8 @@ long cutCircle(const BlockWords& words, int32_t motionCode, const AddressDefinit
     }
     const BlockWord* i = words.word(L'I');
     if (!i || !i->present) {
-        ncReportBlockMessage(kMsgCircleWithoutRadius, kLocationCircleWithoutRadius);
+        if (!ncInSearchRun()) // the search pass before a run meets the block again
+            ncReportBlockMessage(kMsgCircleWithoutRadius, kLocationCircleWithoutRadius);
         return kEngFailed;
     }
     const double radius = ncScaledValue(*i);

@@ -101,7 +101,8 @@ long kwSkipMove(const BlockWords& words, AddressDefinition* address, KeywordDefi
         *axes[k] = w->value + (m.incrementalMode ? *axes[k] : 0.0);
     }
     if (!any) {
-        ncReportBlockMessage(kMsgSkipNoAxis, kSkipFunction, 0);
+        if (kind != kRunPreScan) // the search pass before a run meets the block again
+            ncReportBlockMessage(kMsgSkipNoAxis, kSkipFunction, 0);
         return 0;
     }
     const double r = kind == kRunPreScan ? 1.0 : touchFraction(start, target, def);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/message_list.h"
+#include "core/run_state.h"
 #include "core/modal_state.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/handler_support.h"
@@ -69,6 +70,8 @@ bool incremental() { return ncModal().incrementalMode == 1; }
 
 long refuse(const Refusal& r)
 {
+    if (ncInSearchRun()) // the search pass before a run meets the block again
+        return kEngFailed;
     ncSetErrorText(r.tag);
     msgReport(kMsgCycleWordRefused, 0, msgLocation(kLocationTosnuc, r.site), 0);
     return kEngFailed;
@@ -167,12 +170,11 @@ void ncTosnucOutsideCircle(const TosnucCycle& c, double radius)
     putArc(c, !c.clockwise, pu, pv, midU, midV);
 }
 
-// The circle of radius i of an inside pocket: the first circle clears to the clearance
-// word, each later one to the circle before.
+// The circle of radius i of an inside pocket: with a clearance word the first circle clears
+// to it and each later one to the circle before; without one no circle has a clearance.
 void insideRadius(const TosnucCycle& c, size_t i)
 {
-    const bool hasClearance = c.hasClearance || i > 0;
-    ncTosnucCircle(c, c.radii[i], hasClearance, i > 0 ? c.radii[i - 1] : c.clearance);
+    ncTosnucCircle(c, c.radii[i], c.hasClearance, i > 0 ? c.radii[i - 1] : c.clearance);
 }
 
 void outsideRadius(const TosnucCycle& c, size_t i) { ncTosnucOutsideCircle(c, c.radii[i]); }
@@ -382,7 +384,8 @@ long ncTosnucCircleWords(const BlockWords& words, int32_t motionCode, const Keyw
     if (!pocket) {
         const BlockWord* r = presentWord(words, L'R');
         if (!r) {
-            ncReportBlockMessage(kMsgCircleWithoutRadius, kLocationTosnuc);
+            if (!ncInSearchRun())
+                ncReportBlockMessage(kMsgCircleWithoutRadius, kLocationTosnuc);
             return kEngFailed;
         }
         c.hasClearance = i != nullptr;

@@ -74,6 +74,7 @@ struct FanucDialect {
     // The classic offset memory: #2001 H and #2401 D values without wear variables; offset n
     // answers value n plus value n + secondOffsetStep (0: the wear value), and G10 L10/L12 write.
     bool classicOffsets = false;
+    int32_t firstWorkOffsetP = 0;     // G10 L2 P0 sets the external offset; the classic control starts at G54
     int32_t secondOffsetStep = 0;      // -1: the machine's CUTTER_OFFSET_COUNT, kNoSecondOffset: none
     bool repeatInProgramWord = false;  // M98 P: a count in front of four program digits
     // G54-G59 in 27 sets chosen by J (or P), with their own variable map, and the offset

@@ -119,7 +119,7 @@ bool setWorkData(const BlockWords& words, const FanucDialect& dialect, long l, d
 {
     const bool asWritten = dialect.g10WorkAsWritten;
     const uint32_t axes = asWritten ? kCurrentSystemAxes : kWorkOffsetAxes;
-    if (l == 2 && p >= 0 && p <= 6)
+    if (l == 2 && p >= dialect.firstWorkOffsetP && p <= 6)
         setWorkOffsetRecord(static_cast<int>(p) + 1, axes, asWritten);
     else if (l == 20 && p >= 1 && p <= dialect.extendedWorkCount)
         setWorkOffsetRecord(static_cast<int>(p) + 7, axes, asWritten);

@@ -26,6 +26,7 @@ struct RefusedBlockCase {
     const char* machine;
     std::string program;
     const char* refusal; // words of the message that refuses the block
+    const char* definitionLines = ""; // keywords added to the definition
 };
 
 void PrintTo(const RefusedBlockCase& c, std::ostream* out) { *out << c.name; }
@@ -96,6 +97,15 @@ std::vector<RefusedBlockCase> cases()
          "Division by zero"},
         {"TosnucVariableDivisionByZero", "tosnuc_m.mch", isoProgram(",V1=40.", ",V1=90.,V2=1/0", "X[V1]"),
          "Division by zero"},
+        // moves refused by their handlers, which the search pass before the run meets too
+        {"FanucCircleWithoutRadius", "fanuc_mill.mch", isoProgram("#1=40.", "G12 F600.", "X#1"),
+         "The circle has no radius.", "CLWCIR_MOVE G12\n"},
+        {"FanucSkipWithoutAxis", "fanuc_mill.mch", isoProgram("#1=40.", "G31 F100.", "X#1"),
+         "The skip move has no X, Y or Z.", "SKIP_MOVE G31\n"},
+        {"FanucArcWithoutCentre", "fanuc_mill.mch", isoProgram("#1=40.", "G02 X20. F600.", "X#1"),
+         "The arc has no centre."},
+        {"TosnucPocketCWithoutQ", "tosnuc_m.mch", isoProgram(",V1=40.", "G112 I5. R32. Z20. C25. F600.", "X[V1]"),
+         "The word is refused by the cycle. ((C))", "CLWCIR_MOVE G112 tosnuc radius\n"},
     };
 }
 
@@ -107,7 +117,8 @@ protected:
 TEST_P(RefusedBlockRun, LaterMovesSeeTheValueFromBeforeTheRefusedBlock)
 {
     const RefusedBlockCase& c = GetParam();
-    const ProgramOutcome outcome = batch_.run(c.machine, c.program, "CUTVOLUME on\nCUT part.h\n");
+    const ProgramOutcome outcome = batch_.runDefinition(MachineBatch::definitionText(c.machine) + c.definitionLines,
+                                                        c.program, "CUTVOLUME on\nCUT part.h\n");
     ASSERT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
     EXPECT_NE(outcome.output.find(c.refusal), std::string::npos) << outcome.output;
     EXPECT_EQ(outcome.output.find("Message -"), std::string::npos) << outcome.output;

@@ -546,6 +546,23 @@ TEST_F(FanucVariantRun, TheClassicStoreShowsSixAxesAndTakesTheClockRows)
     }
 }
 
+TEST_F(FanucVariantRun, G10L2WritesTheWorkOffsetsTheDialectNumbersFromP)
+{
+    // record 1 is the external offset, 2-7 are G54-G59; the 0M has no P0 and no P7
+    struct Case {
+        const char* controller;
+        double external, g54;
+    } cases[] = {{"FANUC_CNC", 77.0, 3.0}, {"FANUC_0M", 0.0, 3.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        loadController(c.controller);
+        runWhole("O1\nG10 L2 P0 X77.\nG10 L2 P1 X3.\nG10 L2 P7 X9.\nM30\n");
+        EXPECT_EQ(workOffsetX(1), c.external);
+        EXPECT_EQ(workOffsetX(2), c.g54);
+        EXPECT_EQ(workOffsetX(8), 0.0) << "P7 is past G59";
+    }
+}
+
 TEST_F(FanucVariantRun, TheClassicReturnGoesToItsPSequence)
 {
     loadController("FANUC_0M");

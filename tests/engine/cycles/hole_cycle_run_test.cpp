@@ -105,9 +105,12 @@ TEST_F(HoleCycleRun, PecksAreAccountedNotDrawn)
         double extraRapid, extraFeed;
     };
     // depth 10, Q2, return 0.5: rapids 2iQ - d for i = 1..4 and one feed 4d; 10.5 gives 5;
+    // a decimal peck that divides the depth ends on the bottom too (Q0.4: 24 retracts);
     // the high-speed pecks of G73 go back by d each; Q0 pecks not at all
     for (const Case& c : {Case{"G99 G83 X0 Y0 R0 Z-10. Q2. F100.\n", 38.0, 2.0},
                           Case{"G99 G83 X0 Y0 R0 Z-10.5 Q2. F100.\n", 57.5, 2.5},
+                          Case{"G99 G83 X0 Y0 R0 Z-10. Q0.4 F100.\n", 0.8 * 300 - 12.0, 12.0},
+                          Case{"G99 G83 X0 Y0 R0 Z-10. Q3. F100.\n", 6.0 * 6 - 1.5, 1.5},
                           Case{"G99 G73 X0 Y0 R0 Z-10. Q2. F100.\n", 4 * 0.25, 4 * 0.25},
                           Case{"G99 G73 X0 Y0 R0 Z-10. Q0 F100.\n", 0.0, 0.0}}) {
         open(kAtFifty + c.block + "M30\n");

@@ -197,6 +197,29 @@ TEST_F(TosnucCircleRun, PocketRadiiAndDepthLevels)
     }
 }
 
+TEST_F(TosnucCircleRun, OnlyAClearanceWordSendsThePocketsCirclesBackInRapid)
+{
+    struct Case {
+        const char* block;
+        int rapidReturns;
+    };
+    // four circles at Z-1: without a clearance word each goes back to the centre at feed; with
+    // one the first clears to the word and each later one to the circle before
+    for (const Case& c : {Case{"G112I5.J12.K3.R2.Z-1.", 0}, Case{"G112I5.I3.J12.K3.R2.Z-1.", 4}}) {
+        SCOPED_TRACE(c.block);
+        runLastBlock("G90G00X0Y0Z10.\n", c.block);
+        EXPECT_TRUE(reported().empty());
+        int rapid = 0, back = 0;
+        for (const MofRecord* r : records(kLineRecord))
+            if (r->values[0] == 0.0 && r->values[1] == 0.0 && r->values[2] == -1.0) {
+                ++back;
+                rapid += r->header.motionType == kMotionTypeRapid;
+            }
+        EXPECT_GE(back, 4) << "the infeed and each circle's way back";
+        EXPECT_EQ(rapid, c.rapidReturns);
+    }
+}
+
 // Outside: from the current point a half circle in to the circle, round it in two halves,
 // and the half circle back out, for each radius.
 TEST_F(TosnucCircleRun, OutsidePocketCircles)
