@@ -7,6 +7,7 @@
 #include "tilestock/turn_centre_cut.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -224,9 +225,11 @@ bool isIdentity(const tagSLm4x4s& m)
     return true;
 }
 
-// For the duration of one cut the insert's outline lists are replaced by copies turned as
-// the cut needs them (insertTurn: the insert as built points its nose away from the axis),
-// and put back afterwards.
+// For the duration of one cut the insert's outline lists and the tool's solids are replaced
+// by copies turned as the cut needs them (insertTurn: the insert as built points its nose away
+// from the axis), and put back afterwards. The solids turn with the outlines so that the
+// collision check measures the tool where it cuts; the built frame stays for the views and the
+// machine model, which place the solids with their own turns.
 class InsertFacingAxis {
 public:
     InsertFacingAxis(tagBiteShape* shape, const txpos& at) : shape_(shape)
@@ -237,9 +240,15 @@ public:
             return;
         }
         for (tagRvlForms** list : {&shape_->rvlOutline, &shape_->rvlBite}) {
-            kept_.push_back(*list);
+            keptForms_.push_back(*list);
             *list = slCopyRvlForm(*list);
             slRotRvlform(*list, &turn);
+        }
+        for (tagfacets** set : solids()) {
+            keptSolids_.push_back(*set);
+            *set = *set ? slCopyFacets(*set) : nullptr;
+            if (*set)
+                slMultiM4x4Facets(*set, &turn);
         }
     }
     ~InsertFacingAxis()
@@ -248,15 +257,26 @@ public:
             return;
         slFreeRvlForm(shape_->rvlOutline);
         slFreeRvlForm(shape_->rvlBite);
-        shape_->rvlOutline = kept_[0];
-        shape_->rvlBite = kept_[1];
+        shape_->rvlOutline = keptForms_[0];
+        shape_->rvlBite = keptForms_[1];
+        std::size_t i = 0;
+        for (tagfacets** set : solids()) {
+            slDestroyFacets(*set);
+            *set = keptSolids_[i++];
+        }
     }
     InsertFacingAxis(const InsertFacingAxis&) = delete;
     InsertFacingAxis& operator=(const InsertFacingAxis&) = delete;
 
 private:
+    std::array<tagfacets**, 3> solids() const
+    {
+        return {&shape_->toolFacets, &shape_->insertFacets, &shape_->holderFacets};
+    }
+
     tagBiteShape* shape_;
-    std::vector<tagRvlForms*> kept_;
+    std::vector<tagRvlForms*> keptForms_;
+    std::vector<tagfacets*> keptSolids_;
 };
 
 // Insert test of a later step of a divided move: the insert at the step, relative to the

@@ -149,4 +149,34 @@ TEST(CutWarningsBatch, AHolderOnABushMeetsTheStockWhereTheBushRaisesIt)
         }
 }
 
+// A lathe's insert tool (95-degree holder, 25 mm long, away from the axis) passing a bar of
+// 42 (radius 21): the rapids along Z at a diameter X pass clear unless the insert's nose
+// dips into the bar, however close the holder's far end would come if it pointed at the axis.
+// The last case retracts straight out from X60 at Z-40.
+TEST(CutWarningsBatch, ALatheToolsRapidsMeetTheBarOnlyWhereTheInsertReachesIt)
+{
+    struct Case {
+        const char* moves;
+        std::vector<int> reported; // the blocks of -5001
+    };
+    const Case cases[] = {
+        {"G00 X44. Z10.\nZ-40.\nZ10.\n", {}},  {"G00 X60. Z10.\nZ-40.\nZ10.\n", {}},
+        {"G00 X80. Z10.\nZ-40.\nZ10.\n", {}},  {"G00 X90. Z10.\nZ-40.\nZ10.\n", {}},
+        {"G00 X93.4 Z10.\nZ-40.\nZ10.\n", {}}, {"G00 X100. Z10.\nX60.\nZ-40.\nX100.\n", {}},
+        {"G00 X40. Z10.\nZ-40.\nZ10.\n", {4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        Session s;
+        copyExampleFiles(s.folder, {"lathe.tol"});
+        writeBytes(s.folder.file(L"p.nc"), std::string("O2000\nT0101\n") + c.moves + "M30\n");
+        writeBytes(s.folder.file(L"b.txb"), std::string("LOADMACHINE ") + TX_MACHINES_DIR +
+                                                "/fanuc_lathe.mch\nLOADTOOLSET lathe.tol\n"
+                                                "LOADBARMATERIAL 42 50 0 0 -50\nCOLLISIONCHECK ON\nCUT p.nc\nEXIT\n");
+        const ProgramOutcome outcome =
+            runProgram(TXSHELL_PROGRAM, s.folder.path().string(), {"-dravik_%_", "-batchmode", "-batch", "b.txb"});
+        EXPECT_EQ(reportedBlocks(outcome.output, "-5001"), c.reported) << outcome.output;
+    }
+}
+
 } // namespace
