@@ -1,7 +1,8 @@
 // What a checked cut reports, block by block, in both stock editions: a collision or misuse
 // of the tool is reported again in every block that repeats it, while the missing coolant and
 // the stopped spindle are said once a run; a holder mounted on a bush is met where it sits
-// (in the 5-axis grid too).
+// (in the 5-axis grid too); a lathe tool's rapids past a bar are reported only where its insert
+// reaches the bar.
 #include <gtest/gtest.h>
 
 #include <cstdio>
