@@ -101,6 +101,9 @@ tagSLm4x4s transposed(const tagSLm4x4s& m)
     return t;
 }
 
+// A touch of the tool's shank or holder (or the whole tool in a rapid) with the stock.
+bool isToolTouch(long v) { return v <= kTurnTouchMarked && v >= kTurnTouchSideways; }
+
 void raiseOnce(WarnRow row, int32_t work)
 {
     if (work >= 0 && work < kWarnWorks)
@@ -167,9 +170,12 @@ long turningFlags(int16_t motionType, bool checkCollisions)
     case MotionRecordKind::ArcCcwZX: flags = kTurnCutting | kTurnArcCcw; break;
     default: return 0;
     }
+    // Under the collision check the cut answers a touch when the stock keeps surfaces that
+    // tool parts made which must not cut: any part in a rapid, any but the cutting edge in a
+    // feed move. The cut stock decides, not the tool's solids moved over it afterwards: the
+    // move's own cut has taken away what they would meet.
     if (checkCollisions)
-        flags |= (motionType == kMotionTypeRapid ? kTurnCheckEdge | kTurnCheckHolder : kTurnCheckHolder) |
-                 kTurnCheckCollide;
+        flags |= motionType == kMotionTypeRapid ? kTurnCheckEdge | kTurnCheckHolder : kTurnCheckHolder;
     return flags;
 }
 
@@ -277,7 +283,7 @@ void testInsert(const TXLtcstock* s, tagToolList* tool, const txpos& p0, const t
     const long r = txlTurnCutRvl(probe, tool->biteShape, kTurnLinear | kTurnCheckEdge | kTurnCheckHolder, a, b, txpos{},
                                  prgCurrentBlockOffset(), 0, 0, 0);
     slDestroyRvl(probe);
-    if (r <= kTurnTouchMarked && r >= kTurnTouchSideways)
+    if (isToolTouch(r))
         raiseOnce(kWarnRapidCollision, work);
 }
 
@@ -337,25 +343,39 @@ long cutTurnFrames(TXLtcstock* s, tagBiteShape* shape, const TurnCut& cut)
     long result = 0;
     while (tagTmf* frame = txlGetTmfAttr(list, t)) {
         const long r = txlTurnCutRvlByTmf(s->turnRvl, shape, cut.flags, list, frame, cut.feed, cut.spindle);
-        if (r == -109 || (r <= kTurnTouchMarked && r >= kTurnTouchSideways))
+        if (r == -109 || isToolTouch(r))
             return r;
         result = std::max(result, r);
     }
     return result;
 }
 
-// The run's answer to a turning cut's result.
-int32_t turnCutOutcome(long r, int32_t work, int16_t motionType, bool checkCollisions)
+// A rapid that leaves a surface the tool made, or runs back over it, marks that surface again
+// while taking off no more than a sliver of it; only a rapid that removes more runs into the
+// stock. A sliver is less than a ring of kGrazingDepth square at the stock's outer radius.
+constexpr double kGrazingDepth = 0.05;
+
+bool removesMaterial(const tagRvls* stock, double removed)
+{
+    double xmin = 0, xmax = 0;
+    slGetRvlMinMaxX(stock, &xmin, &xmax);
+    const double radius = std::max(std::fabs(xmin), std::fabs(xmax));
+    return removed > 2 * kPi * radius * kGrazingDepth * kGrazingDepth;
+}
+
+// The run's answer to a turning cut's result. Under the collision check every touch of a
+// turning tool is a collision, in a feed move as in a rapid.
+int32_t turnCutOutcome(long r, int32_t work, bool checkCollisions)
 {
     if (r == -109) {
         raiseOnce(kWarnTurningStop, work);
         return 0;
     }
-    const bool touched = r <= kTurnTouchMarked && r >= kTurnTouchSideways;
+    const bool touched = isToolTouch(r);
     if (r > 0 || touched)
         ++g_counts.turnCutCount;
     if (touched && checkCollisions) {
-        raiseOnce(motionType == kMotionTypeRapid ? kWarnRapidCollision : kWarnFeedShank, work);
+        raiseOnce(kWarnRapidCollision, work);
         return kEngFailed;
     }
     return r > 0 || touched ? 1 : 0;
@@ -378,7 +398,7 @@ int32_t nextTurnStep(TXLtcstock* s, int32_t work, const StockCutMove& move)
     }
     if (txlIsTmfEmpty(g_turnFrames.list))
         g_turnFrames.underWay = false;
-    return turnCutOutcome(r, work, move.motionType, move.checkCollisions);
+    return turnCutOutcome(r, work, move.checkCollisions);
 }
 
 int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
@@ -423,12 +443,16 @@ int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
     }
     const InsertFacingAxis facing(tool->biteShape, start);
     const bool account = accountsCutVolume(tool, motionType);
-    const double before = account ? slVolumeRvl(s->turnRvl) : 0;
-    const long r = txlTurnCutRvl(s->turnRvl, tool->biteShape, cut.flags, start, end, centre, prgCurrentBlockOffset(),
-                                 cut.feed, cut.spindle, 0);
+    const bool checkedRapid = checkCollisions && motionType == kMotionTypeRapid;
+    const double before = account || checkedRapid ? slVolumeRvl(s->turnRvl) : 0;
+    long r = txlTurnCutRvl(s->turnRvl, tool->biteShape, cut.flags, start, end, centre, prgCurrentBlockOffset(),
+                           cut.feed, cut.spindle, 0);
+    const double removed = account || checkedRapid ? before - slVolumeRvl(s->turnRvl) : 0;
     if (account)
-        recordCutVolume(before - slVolumeRvl(s->turnRvl), moveLength(m));
-    return turnCutOutcome(r, work, motionType, checkCollisions);
+        recordCutVolume(removed, moveLength(m));
+    if (checkedRapid && isToolTouch(r) && !removesMaterial(s->turnRvl, removed))
+        r = removed > 0 ? 1 : 0;
+    return turnCutOutcome(r, work, checkCollisions);
 }
 
 int32_t millingMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
@@ -639,9 +663,6 @@ long cutBrepStepOnTable(tagBreps* brep, tagToolList* tool, long flags, const Sto
     }
     return result;
 }
-
-// A touch of the tool's shank or holder (or the whole tool in a rapid) with the stock.
-bool isToolTouch(long v) { return v <= -1020 && v >= -1024; }
 
 // The arc's chords stay this close to the arc (mm); a chord is no shorter than
 // kShortestChordAngle nor longer than kLongestChordAngle of arc.

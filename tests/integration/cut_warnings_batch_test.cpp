@@ -1,7 +1,7 @@
 // What a checked cut reports, block by block, in both stock editions: a collision or misuse
 // of the tool is reported again in every block that repeats it, while the missing coolant and
 // the stopped spindle are said once a run; a holder mounted on a bush is met where it sits
-// (in the 5-axis grid too).
+// (in the 5-axis grid too); a lathe tool is reported where it runs into the bar.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -147,6 +147,45 @@ TEST(CutWarningsBatch, AHolderOnABushMeetsTheStockWhereTheBushRaisesIt)
                     reported.insert(m[1]);
             EXPECT_EQ(reported, expected) << outcome.output;
         }
+}
+
+// A lathe's insert tool (95-degree holder, 25 mm long, away from the axis) and a bar of 42
+// (radius 21), the moves from block 4 on. A rapid is reported where it runs into the bar:
+// along Z only where the insert's nose dips into it, however close the holder's far end would
+// come if it pointed at the axis, and a plunge on its own block; running back out the way it
+// came or leaving a face just turned takes nothing off and is not. A feed move is reported
+// where a part other than the cutting edge cuts: a pass deeper than the insert.
+TEST(CutWarningsBatch, ALatheToolIsReportedWhereItRunsIntoTheBar)
+{
+    struct Case {
+        const char* moves;
+        std::vector<int> reported; // the blocks of -5001
+    };
+    const Case cases[] = {
+        {"G00 X44. Z10.\nZ-40.\nZ10.\n", {}},
+        {"G00 X60. Z10.\nZ-40.\nZ10.\n", {}},
+        {"G00 X80. Z10.\nZ-40.\nZ10.\n", {}},
+        {"G00 X90. Z10.\nZ-40.\nZ10.\n", {}},
+        {"G00 X93.4 Z10.\nZ-40.\nZ10.\n", {}},
+        {"G00 X100. Z10.\nX60.\nZ-40.\nX100.\n", {}},
+        {"G00 X40. Z10.\nZ-40.\nZ10.\n", {5}},
+        {"G00 X100. Z10.\nZ-25.\nX30.\nX100.\n", {6}},
+        {"G00 X100. Z10.\nX44. Z-1.\nG01 X0. F0.2\nG00 Z10.\n", {}},
+        {"G00 X44. Z10.\nG01 X40. F0.2\nZ-40.\nX44.\nG00 X100.\n", {}},
+        {"G00 X4. Z10.\nG01 Z-20. F0.2\nX44.\nG00 X100.\n", {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        Session s;
+        copyExampleFiles(s.folder, {"lathe.tol"});
+        writeBytes(s.folder.file(L"p.nc"), std::string("O2000\nT0101\nG99 S800 M04\n") + c.moves + "M30\n");
+        writeBytes(s.folder.file(L"b.txb"), std::string("LOADMACHINE ") + TX_MACHINES_DIR +
+                                                "/fanuc_lathe.mch\nLOADTOOLSET lathe.tol\n"
+                                                "LOADBARMATERIAL 42 50 0 0 -50\nCOLLISIONCHECK ON\nCUT p.nc\nEXIT\n");
+        const ProgramOutcome outcome =
+            runProgram(TXSHELL_PROGRAM, s.folder.path().string(), {"-dravik_%_", "-batchmode", "-batch", "b.txb"});
+        EXPECT_EQ(reportedBlocks(outcome.output, "-5001"), c.reported) << outcome.output;
+    }
 }
 
 } // namespace
