@@ -392,6 +392,7 @@ protected:
         return nullptr;
     }
     static QDialog* measureForm() { return shownFormWith(CMeasureMain::kMeasure); }
+    static QDialog* holeReportForm() { return shownFormWith(CHoleReport::kDetail); }
     static QDialog* modelCompForm() { return shownFormWith(CModelCompQor::kCompare); }
         // The view seen from above and aslant (plane 3), as the X server holds it.
     Image viewFromAbove() const { return ::viewFromAbove(*frame_, *session_->qt); }
@@ -1957,11 +1958,7 @@ TEST_F(GuiJob, TwoHolesClickedInTheViewShowTheirDistanceInTheHoleReport)
     EXPECT_EQ(click(20, 60), 3);
     EXPECT_EQ(platToUtf8(report->Control(CHoleReport::kPickDistance).text),
               "Distance from the hole picked before : 72.1110 (X -60.0000, Y 40.0000, Z 0.0000)");
-    QDialog* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CHoleReport::kHoles)))
-            window = shown;
+    QDialog* window = holeReportForm();
     ASSERT_NE(window, nullptr);
     const auto* holes = window->findChild<QTableView*>(QString::number(CHoleReport::kHoles));
     ASSERT_NE(holes, nullptr);
@@ -2000,11 +1997,7 @@ TEST_F(GuiJob, TheHoleReportsDetailModeHoldsTheToolHolderAndAttachmentSwitches)
     const DWORD before = frame_->m_dwShowElements;
     ASSERT_TRUE(session_->trigger("&Hole report..."));
     qt.ProcessEventsFor(200);
-    QDialog* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CHoleReport::kHoles)))
-            window = shown;
+    QDialog* window = holeReportForm();
     ASSERT_NE(window, nullptr);
     const char* const held[] = {"Show the &tool", "Show the &holder", "Show the tool's attachments"};
     for (const char* entry : held)
