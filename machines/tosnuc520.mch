@@ -9,8 +9,8 @@ MACRO       TOSNUC520
 DIMENSION   0.001  1.0
 
 # Address letters with their integer.decimal digit counts; G and M come first.
-# A carries the start angle of the bolt-circle macro call.
-ADDRESS     GM/%A5.3N5O4P5Q5.3R5.3S5T4D3H4L5F5.3X5.3Y5.3Z5.3I5.3J5.3K5.3B5.3C5.3
+# A carries the start angle of the bolt-circle macro call; E names the sub-program of M98.
+ADDRESS     GM/%A5.3N5O4P5Q5.3R5.3S5T4D3H4L5E5F5.3X5.3Y5.3Z5.3I5.3J5.3K5.3B5.3C5.3
 # "%" is the tape mark that opens and closes a program file.
 IGNORE_ADDRESS  %
 

@@ -8,6 +8,7 @@
 
 struct tagToolMagazine;
 struct tagHolderList;
+struct tagToolList;
 
 constexpr int kTxlHolderValues = 82;
 constexpr int kTxlHolderRadii = 41;
@@ -56,6 +57,16 @@ struct tagHolderData {
     wchar_t comment[64];
     int16_t bad;    // 1 when a library line named an unknown holder kind
 };
+
+// A corner of an outline in (radius, height); a non-zero arc radius makes the edge from the
+// corner before an arc (negative: clockwise).
+struct TxlOutlinePoint {
+    double r, z, arcRadius;
+};
+// The outline a holder shows above its tool, heights from the tool's top: the tool's bush
+// first when it has one, then the holder raised by the bush's length, so that the holder
+// sits where it is mounted. Empty for a holder kind without an outline of its own.
+TXL_API std::vector<TxlOutlinePoint> txlMountedHolderOutline(const tagHolderList& holder, const tagToolList* tool);
 
 TXL_API tagHolderList* txlMallocNewHolderList();
 TXL_API bool txlSetTypeHolderList(tagHolderList* holder, tagToolMagazine* magazine, long kind);

@@ -260,10 +260,15 @@ void wordAsP(wchar_t letter)
     }
 }
 
-// M99 returns to the sequence its "$" word, else its O word, names, whatever P holds.
-void returnWordAsP()
+// M99 returns to the sequence its "$" word, else its O word, names, whatever P holds. The
+// 520's M99 only returns: it goes on after the call whatever sequence the block names.
+void returnWordAsP(TosnucProfile profile)
 {
     BlockWordTable& words = ncBlockWords();
+    if (profile == TosnucProfile::T520) {
+        words.at(L'P').present = 0;
+        return;
+    }
     for (wchar_t letter : {L'$', L'O'})
         if (words.at(letter).present) {
             words.at(L'P').present = 0;
@@ -353,7 +358,7 @@ long tosnucServeCallRequest(TosnucProfile profile, long request, void* word, voi
     if (request == kCncCallByTCode && profile != TosnucProfile::M)
         return 0;
     if (request == kCncReturnFromCall)
-        returnWordAsP();
+        returnWordAsP(profile);
     if (request == kCncSetModalCallG66 && !makeRoomForG66(profile))
         return 0;
     if (request == kCncSetModalCallG661 && !modalNowAllowed())

@@ -1,6 +1,6 @@
 // Calls and returns of the TOSNUC hooks on the FANUC-family call skeleton: G65 and G66 name
 // their program by P (or O), letters pass as the letter variables VA-VZ, and M99 O n
-// returns to the block N n.
+// returns to the block N n (the 520's M99 only returns).
 #pragma once
 #include "controllers/tosnuc_variables.h"
 

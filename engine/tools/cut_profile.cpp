@@ -355,28 +355,8 @@ bool TipLevels(Builder& b, int32_t kind, CuttingData& c, double& E, double& L)
     return true;
 }
 
-struct HolderPoint {
-    double r, z, arc;
-};
-
-std::vector<HolderPoint> HolderPoints(const tagHolderList& h)
-{
-    const double* v = h.values;
-    switch (h.kind) {
-    case kHolderStd: return {{v[0] / 2, 0, 0}, {v[0] / 2, v[1], 0}};
-    case kHolderTaper: return {{v[0] / 2, 0, 0}, {v[2] / 2, v[1], 0}};
-    case kHolderStep: return {{v[0] / 2, 0, 0}, {v[0] / 2, v[1], 0}, {v[2] / 2, v[1], 0}, {v[2] / 2, v[1] + v[3], 0}};
-    case kHolderTStep: return {{v[0] / 2, 0, 0}, {v[2] / 2, v[1], 0}, {v[3] / 2, v[1], 0}, {v[3] / 2, v[1] + v[4], 0}};
-    case kHolderUser:
-    case kHolderCombine: {
-        std::vector<HolderPoint> points;
-        for (int i = 0; 2 * i + 1 < h.valueCount && 2 * i + 1 < kTxlHolderValues; ++i)
-            points.push_back({v[2 * i], v[2 * i + 1], i < kTxlHolderRadii ? h.radii[i] : 0.0});
-        return points;
-    }
-    default: return {};
-    }
-}
+// A corner of a tool's or a holder's outline.
+using OutlinePoint = TxlOutlinePoint;
 
 // The arc from a to b (signed radius, negative clockwise) in (radius, height): its centre,
 // start angle and signed sweep in radians. A radius too short for the chord is a half circle.
@@ -384,7 +364,7 @@ struct ProfileArc {
     double cr, cz, start, sweep, radius;
 };
 
-ProfileArc ArcThrough(const HolderPoint& a, const HolderPoint& b, double signedRadius)
+ProfileArc ArcThrough(const OutlinePoint& a, const OutlinePoint& b, double signedRadius)
 {
     const double dr = b.r - a.r, dz = b.z - a.z, chord = std::hypot(dr, dz);
     const double radius = std::max(std::fabs(signedRadius), chord / 2);
@@ -444,13 +424,13 @@ struct OutlineWalk {
     bool tool;
 };
 
-void OutlineLevels(Builder& b, const std::vector<HolderPoint>& points, OutlineWalk w)
+void OutlineLevels(Builder& b, const std::vector<OutlinePoint>& points, OutlineWalk w)
 {
-    HolderPoint previous{0, 0, 0};
+    OutlinePoint previous{0, 0, 0};
     for (size_t k = 0; k < points.size() && b.count <= kLastLevel; ++k) {
-        const HolderPoint& point = points[k];
-        if (std::fabs(point.arc) > kEps) {
-            const ProfileArc arc = ArcThrough(previous, point, point.arc);
+        const OutlinePoint& point = points[k];
+        if (std::fabs(point.arcRadius) > kEps) {
+            const ProfileArc arc = ArcThrough(previous, point, point.arcRadius);
             w.running = w.tool ? ArcEndNormal(arc) : 0.0;
             ArcSteps(b, arc, w.base, w.pitch, w.running, w.E);
         } else {
@@ -458,9 +438,9 @@ void OutlineLevels(Builder& b, const std::vector<HolderPoint>& points, OutlineWa
             double above = 90.0;
             int16_t kind = kLevelPlain;
             if (!last) {
-                const HolderPoint& next = points[k + 1];
-                if (std::fabs(next.arc) > kEps) {
-                    above = ArcStartNormal(ArcThrough(point, next, next.arc));
+                const OutlinePoint& next = points[k + 1];
+                if (std::fabs(next.arcRadius) > kEps) {
+                    above = ArcStartNormal(ArcThrough(point, next, next.arcRadius));
                     kind = kLevelArcStep;
                 } else {
                     above = std::atan2(next.z - point.z, next.r - point.r) / kDegToRad - 90;
@@ -475,28 +455,10 @@ void OutlineLevels(Builder& b, const std::vector<HolderPoint>& points, OutlineWa
     }
 }
 
-// The outline above the tool's top: the tool's bush, when it has one, then the holder
-// raised by the bush's length, so that the holder sits where it is mounted.
-std::vector<HolderPoint> MountedPoints(const tagHolderList& holder, const tagToolList* tool)
-{
-    std::vector<HolderPoint> points;
-    double raise = 0.0;
-    if (tool && tool->hasBush) {
-        const double r = tool->bushValues[0] / 2, length = tool->bushValues[1];
-        points = {{r, 0, 0}, {r, length, 0}};
-        raise = length;
-    }
-    for (HolderPoint p : HolderPoints(holder)) {
-        p.z += raise;
-        points.push_back(p);
-    }
-    return points;
-}
-
 void HolderLevels(Builder& b, const tagHolderList& holder, const tagToolList* tool, double L, double E,
                   double pitch)
 {
-    const std::vector<HolderPoint> points = MountedPoints(holder, tool);
+    const std::vector<OutlinePoint> points = txlMountedHolderOutline(holder, tool);
     if (points.empty())
         return;
     const int top = b.count - 1;
@@ -590,7 +552,7 @@ int toolReadProfilePoint(const udefps* list, int start, int end, double limit, b
 
 int toolRingsFromProfile(CutToolProfile& p, const udefps* list, int count, double edgeLength, bool skipNarrow)
 {
-    std::vector<HolderPoint> points;
+    std::vector<OutlinePoint> points;
     double widest = 0;
     for (int i = 0; i < count;) {
         ProfilePoint point;

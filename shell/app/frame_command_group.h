@@ -110,6 +110,8 @@ public:
     // The show-elements word of the views.
     virtual DWORD ShowElements() const = 0;
     virtual void SetShowElements(DWORD elements) = 0;
+    // The hole report's detail mode holds the tool, holder and attachment switches.
+    virtual bool HoleReportDisplay() const = 0;
     // Whether a continuous run leaves the views undrawn until it ends.
     virtual int16_t RunLockDisplay() const = 0;
     virtual void SetRunLockDisplay(int16_t locked) = 0;

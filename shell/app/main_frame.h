@@ -374,6 +374,7 @@ public:
     UINT RotateStepChoice() const override { return m_nRotateStepChoice; }
     void SelectRotateStep(UINT command) override;
     bool MachineModelLoaded() const override { return m_bVmLoaded != FALSE; }
+    bool HoleReportDisplay() const override { return m_bHoleDetailShown; }
     void UpdateMessagePane() override;
     // The machine model and the works.
     void SetMachineModelLoaded(bool loaded) override { m_bVmLoaded = loaded ? TRUE : FALSE; }

@@ -187,13 +187,14 @@ constexpr DWORD kShowChoiceBits = kDrawToolShaded | kDrawToolWireFrame | kDrawTo
 
 // How each show-element switch changes the word: a choice sets its bit among 0x10, 0x20
 // and 0x40; a toggle flips its bit. Guarded switches do nothing while one block runs; none
-// is offered while a continuous run draws nothing.
+// is offered while a continuous run draws nothing. The hole report's detail mode has set
+// the tool, holder and attachment switches for its cycle and gives them back when it ends.
 struct ShowElementSwitch {
     UINT id;
     DWORD bit;
     bool choice;
     bool guarded;
-    enum Rule { NotInAKestalRun, Unlocked, NotWhileBusy, QorOnly, NotBrenmo } rule;
+    enum Rule { NotInAKestalRun, Unlocked, NotUnderHoleReport, NotWhileBusy, QorOnly, NotBrenmo } rule;
 };
 
 constexpr ShowElementSwitch kShowSwitches[] = {
@@ -201,9 +202,9 @@ constexpr ShowElementSwitch kShowSwitches[] = {
     {ID_SHOW_CHOICE_40, kDrawToolTransparent, true, false, ShowElementSwitch::NotInAKestalRun},
     {ID_SHOW_CHOICE_20, kDrawToolWireFrame, true, false, ShowElementSwitch::Unlocked},
     {ID_SHOW_ELEMENT_80, kDrawToolPath, false, false, ShowElementSwitch::Unlocked},
-    {ID_SHOW_ELEMENT_2, kDrawShowTool, false, false, ShowElementSwitch::Unlocked},
-    {ID_SHOW_ELEMENT_4, kDrawShowHolder, false, false, ShowElementSwitch::Unlocked},
-    {ID_SHOW_ELEMENT_8, kDrawShowAttachments, false, false, ShowElementSwitch::Unlocked},
+    {ID_SHOW_ELEMENT_2, kDrawShowTool, false, false, ShowElementSwitch::NotUnderHoleReport},
+    {ID_SHOW_ELEMENT_4, kDrawShowHolder, false, false, ShowElementSwitch::NotUnderHoleReport},
+    {ID_SHOW_ELEMENT_8, kDrawShowAttachments, false, false, ShowElementSwitch::NotUnderHoleReport},
     {ID_SHOW_ELEMENT_1, kDrawShowWorks, false, false, ShowElementSwitch::Unlocked},
     {ID_SHOW_ELEMENT_200, kDrawCuttingPoints, false, false, ShowElementSwitch::Unlocked},
     {ID_SHOW_ELEMENT_100, kDrawRapidMoves, false, true, ShowElementSwitch::NotWhileBusy},
@@ -277,6 +278,7 @@ void CSimSwitchCommands::OnUpdateShowElement(CCmdUI* cmdUI)
         enabled = enabled && !(edition == kEditionKestal && (app.UiBusyFlags & (kBusyContinuousRun | kBusyBatchStep)));
         break;
     case ShowElementSwitch::Unlocked: break;
+    case ShowElementSwitch::NotUnderHoleReport: enabled = enabled && !m_core.HoleReportDisplay(); break;
     case ShowElementSwitch::NotWhileBusy: enabled = enabled && app.UiBusyFlags <= 0xFFFF; break;
     case ShowElementSwitch::QorOnly: enabled = enabled && edition == kEditionQor && app.UiBusyFlags <= 0xFFFF; break;
     case ShowElementSwitch::NotBrenmo:

@@ -392,6 +392,7 @@ protected:
         return nullptr;
     }
     static QDialog* measureForm() { return shownFormWith(CMeasureMain::kMeasure); }
+    static QDialog* holeReportForm() { return shownFormWith(CHoleReport::kDetail); }
     static QDialog* modelCompForm() { return shownFormWith(CModelCompQor::kCompare); }
         // The view seen from above and aslant (plane 3), as the X server holds it.
     Image viewFromAbove() const { return ::viewFromAbove(*frame_, *session_->qt); }
@@ -454,18 +455,20 @@ protected:
     {
         for (const char* name : {"mill3.mch", "mill3.msf", "collide.nc"})
             fs::copy_file(fs::path(TX_EXAMPLES_DIR) / name, fs::path(data()) / name, fs::copy_options::overwrite_existing);
-        const auto open = [&](const char* command, const char* name) {
-            const std::wstring path = platFromUtf8(data() + "/" + name);
-            session_->qt->AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
-                static_cast<CFileDialog&>(dialog).m_paths = {path};
-                return IDOK;
-            });
-            ASSERT_TRUE(session_->trigger(command)) << command;
-        };
-        open("Open &machine definition...", "mill3.mch");
-        open("Open machine mo&del...", "mill3.msf");
+        openFromMenu("Open &machine definition...", "mill3.mch");
+        openFromMenu("Open machine mo&del...", "mill3.msf");
         ASSERT_TRUE(frame_->m_bVmLoaded);
         openNc(platFromUtf8(data()) + L"/collide.nc");
+    }
+    // The File menu's command opens the file of the data folder through its file dialog.
+    void openFromMenu(const char* command, const char* name)
+    {
+        const std::wstring path = platFromUtf8(data() + "/" + name);
+        session_->qt->AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {path};
+            return IDOK;
+        });
+        ASSERT_TRUE(session_->trigger(command)) << command;
     }
     // The run of the open program from the top, in milliseconds.
     qint64 timedRun()
@@ -507,6 +510,29 @@ protected:
             if (const tagMessage* m = guiGetMessage(i))
                 session.messageCodes.push_back(m->code);
         return std::find(session.messageCodes.begin(), session.messageCodes.end(), -5020) != session.messageCodes.end();
+    }
+
+    // The user opens View on the menu bar and chooses the entry (an empty text: closes the
+    // menu): the entries as the menu showed them.
+    std::vector<ShownEntry> chooseInViewMenu(const char* entry, const char* screenshot = nullptr)
+    {
+        std::vector<ShownEntry> seen;
+        answerNextPopup(&seen, QString::fromUtf8(entry), screenshot);
+        QMenuBar* bar = session_->peer->Window()->menuBar();
+        for (QAction* menu : bar->actions())
+            if (menu->text() == QStringLiteral("&View"))
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
+        session_->qt->ProcessEventsFor(1000, [&] { return !seen.empty() && !QApplication::activePopupWidget(); });
+        session_->qt->ProcessEventsFor(50);
+        return seen;
+    }
+    static ShownEntry entryOf(const std::vector<ShownEntry>& seen, const char* entry)
+    {
+        for (const ShownEntry& shown : seen)
+            if (shown.text == QString::fromUtf8(entry))
+                return shown;
+        ADD_FAILURE() << entry << " is not in the menu";
+        return {};
     }
 
     CMainFrame* frame_ = nullptr;
@@ -760,24 +786,8 @@ TEST_F(GuiJob, TheViewMenuTicksTheToolAndHolderTheViewDrawsAndOneClickHidesEach)
         guiGetSimSetting(5, &block);
         return static_cast<DWORD>(block.ints[0]);
     };
-    // the user opens View on the menu bar and chooses the entry: the entries as the menu showed them
-    const auto chooseInViewMenu = [&](const char* entry, const char* screenshot = nullptr) {
-        std::vector<ShownEntry> seen;
-        answerNextPopup(&seen, QString::fromUtf8(entry), screenshot);
-        QMenuBar* bar = session_->peer->Window()->menuBar();
-        for (QAction* menu : bar->actions())
-            if (menu->text() == QStringLiteral("&View"))
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
-        session_->qt->ProcessEventsFor(1000, [&] { return !seen.empty() && !QApplication::activePopupWidget(); });
-        session_->qt->ProcessEventsFor(50);
-        return seen;
-    };
     const auto tickOf = [](const std::vector<ShownEntry>& seen, const char* entry) {
-        for (const ShownEntry& shown : seen)
-            if (shown.text == QString::fromUtf8(entry))
-                return shown.checked;
-        ADD_FAILURE() << entry << " is not in the View menu";
-        return false;
+        return entryOf(seen, entry).checked;
     };
     EXPECT_EQ(frame_->m_dwShowElements, engineWord()) << "the frame's copy is the engine's word";
     const std::pair<const char*, DWORD> switches[] = {{"Show the &tool", kDrawShowTool},
@@ -1948,11 +1958,7 @@ TEST_F(GuiJob, TwoHolesClickedInTheViewShowTheirDistanceInTheHoleReport)
     EXPECT_EQ(click(20, 60), 3);
     EXPECT_EQ(platToUtf8(report->Control(CHoleReport::kPickDistance).text),
               "Distance from the hole picked before : 72.1110 (X -60.0000, Y 40.0000, Z 0.0000)");
-    QDialog* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CHoleReport::kHoles)))
-            window = shown;
+    QDialog* window = holeReportForm();
     ASSERT_NE(window, nullptr);
     const auto* holes = window->findChild<QTableView*>(QString::number(CHoleReport::kHoles));
     ASSERT_NE(holes, nullptr);
@@ -1971,6 +1977,56 @@ TEST_F(GuiJob, TwoHolesClickedInTheViewShowTheirDistanceInTheHoleReport)
     EXPECT_EQ(frame_->CommandGroup<CAnalysisCommands>()->HoleReportWindow(), nullptr);
     EXPECT_FALSE(frame_->m_lPickMode & PICKMODE_HOLE) << "the view picks nothing once it closed";
     EXPECT_FALSE(app().UiViewFlags & VIEWSTATE_HOLE_REPORT_OPEN);
+    backToExampleJob(options);
+}
+
+// The hole report's detail mode shows the tool and holder without the attachments for the
+// cycle it steps through: while it does, the View menu offers none of the three switches,
+// and a click on one changes nothing; the report closed, they are offered again as they were
+// (TX_GUI_VIEW_MENU_HOLE_DETAIL_SCREENSHOT names the PNG of the View menu in detail mode).
+TEST_F(GuiJob, TheHoleReportsDetailModeHoldsTheToolHolderAndAttachmentSwitches)
+{
+    TxQtBackend& qt = *session_->qt;
+    // the example machine as a FANUC 16M, a controller that offers the hole cycle's detail
+    std::string machine = readBytes(platFromUtf8(data()) + L"/job.mch");
+    const size_t controller = machine.find("FANUC_CNC");
+    ASSERT_NE(controller, std::string::npos);
+    writeBytes(platFromUtf8(data()) + L"/job_16m.mch", machine.replace(controller, 9, "FANUC_16M"));
+    openFromMenu("Open &machine definition...", "job_16m.mch");
+    const DWORD options = runHolesChecked();
+    const DWORD before = frame_->m_dwShowElements;
+    ASSERT_TRUE(session_->trigger("&Hole report..."));
+    qt.ProcessEventsFor(200);
+    QDialog* window = holeReportForm();
+    ASSERT_NE(window, nullptr);
+    const char* const held[] = {"Show the &tool", "Show the &holder", "Show the tool's attachments"};
+    for (const char* entry : held)
+        EXPECT_TRUE(entryOf(chooseInViewMenu(""), entry).enabled) << entry << ": offered before the detail mode";
+
+    auto* detail = window->findChild<QPushButton*>(QString::number(CHoleReport::kDetail));
+    ASSERT_TRUE(detail && detail->isEnabled());
+    QTest::mouseClick(detail, Qt::LeftButton);
+    qt.ProcessEventsFor(200);
+    const DWORD shown = frame_->m_dwShowElements;
+    EXPECT_EQ(shown & (kDrawShowTool | kDrawShowHolder | kDrawShowAttachments), kDrawShowTool | kDrawShowHolder);
+    const char* screenshot = "TX_GUI_VIEW_MENU_HOLE_DETAIL_SCREENSHOT";
+    for (const char* entry : held) {
+        const ShownEntry offered = entryOf(chooseInViewMenu(entry, std::exchange(screenshot, nullptr)), entry);
+        EXPECT_FALSE(offered.enabled) << entry << ": held by the detail mode";
+        if (QWidget* menu = QApplication::activePopupWidget()) // Enter on a greyed entry leaves it open
+            menu->close();
+        qt.ProcessEventsFor(50);
+        EXPECT_EQ(frame_->m_dwShowElements, shown) << entry << ": the click changed nothing";
+    }
+    EXPECT_TRUE(entryOf(chooseInViewMenu(""), "Draw the tool path").enabled) << "the other switches stay offered";
+
+    window->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    qt.ProcessEventsFor(200);
+    EXPECT_EQ(frame_->m_dwShowElements, before) << "the switches as they were";
+    const std::vector<ShownEntry> after = chooseInViewMenu("");
+    for (const char* entry : held)
+        EXPECT_TRUE(entryOf(after, entry).enabled) << entry << ": offered again";
+    openFromMenu("Open &machine definition...", "job.mch");
     backToExampleJob(options);
 }
 

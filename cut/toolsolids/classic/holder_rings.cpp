@@ -8,16 +8,10 @@
 #include "toolsolids/classic/ring_builder.h"
 #include "tx_math.h"
 
-namespace txl {
-
 namespace {
 
-
-struct OutlinePoint {
-    double r, z, arcRadius;
-};
-
-std::vector<OutlinePoint> HolderPoints(const tagHolderList& h)
+// The holder's own outline, heights from its tool end.
+std::vector<TxlOutlinePoint> HolderOutline(const tagHolderList& h)
 {
     const double* v = h.values;
     switch (h.kind) {
@@ -29,7 +23,7 @@ std::vector<OutlinePoint> HolderPoints(const tagHolderList& h)
         return {{v[0] / 2, 0, 0}, {v[2] / 2, v[1], 0}, {v[3] / 2, v[1], 0}, {v[3] / 2, v[1] + v[4], 0}};
     case kHolderUser:
     case kHolderCombine: {
-        std::vector<OutlinePoint> points;
+        std::vector<TxlOutlinePoint> points;
         for (int i = 0; 2 * i + 1 < h.valueCount && i < kTxlHolderRadii; ++i)
             points.push_back({v[2 * i], v[2 * i + 1], h.radii[i]});
         return points;
@@ -40,6 +34,24 @@ std::vector<OutlinePoint> HolderPoints(const tagHolderList& h)
 }
 
 } // namespace
+
+std::vector<TxlOutlinePoint> txlMountedHolderOutline(const tagHolderList& holder, const tagToolList* tool)
+{
+    std::vector<TxlOutlinePoint> points;
+    double raise = 0.0;
+    if (tool && tool->hasBush) {
+        const double r = tool->bushValues[0] / 2, length = tool->bushValues[1];
+        points = {{r, 0, 0}, {r, length, 0}};
+        raise = length;
+    }
+    for (TxlOutlinePoint p : HolderOutline(holder)) {
+        p.z += raise;
+        points.push_back(p);
+    }
+    return points;
+}
+
+namespace txl {
 
 bool BuildHolderRings(RingBuilder& b, const tagToolList& tool, const tagHolderList* holders,
                       const tagHolderList** found)
@@ -54,22 +66,13 @@ bool BuildHolderRings(RingBuilder& b, const tagToolList& tool, const tagHolderLi
     if (!holder)
         return false;
     const double L = tool.length;
-    std::vector<OutlinePoint> points;
-    double base = L;
-    if (tool.hasBush) {
-        const double bushRadius = tool.bushValues[0] / 2.0;
-        points.push_back({bushRadius, L, 0});
-        points.push_back({bushRadius, L + tool.bushValues[1], 0});
-        base += tool.bushValues[1];
-    }
-    for (OutlinePoint p : HolderPoints(*holder)) {
-        p.z += base;
-        points.push_back(p);
-    }
+    std::vector<TxlOutlinePoint> points = txlMountedHolderOutline(*holder, &tool);
+    for (TxlOutlinePoint& p : points)
+        p.z += L;
     const double widen = 1.0 / std::cos(kPi / b.div);
     double down = -90.0;
     for (size_t i = 0; i < points.size() && !b.Full(); ++i) {
-        const OutlinePoint& p = points[i];
+        const TxlOutlinePoint& p = points[i];
         if (std::fabs(p.arcRadius) > 1e-10) {
             const double x0 = i > 0 ? points[i - 1].r : 0.0, z0 = i > 0 ? points[i - 1].z : L;
             AddArcRings(b, true, x0, z0, p.r, p.z, p.arcRadius, 0.0, 0.0);
@@ -79,7 +82,7 @@ bool BuildHolderRings(RingBuilder& b, const tagToolList& tool, const tagHolderLi
         double up = 90.0;
         int16_t mark = kRingPlain;
         if (i + 1 < points.size()) {
-            const OutlinePoint& next = points[i + 1];
+            const TxlOutlinePoint& next = points[i + 1];
             if (std::fabs(next.arcRadius) > 1e-10) {
                 up = ArcStartNormal(p.r, p.z, next.r, next.z, next.arcRadius);
                 mark = kRingOnArc;

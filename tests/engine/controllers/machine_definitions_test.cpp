@@ -160,6 +160,10 @@ TEST_F(MachineDefinition, EachDefinitionRunsAProgramOfItsDialectToItsEnd)
         {R, 0, 0, 50}, {F, 0, 0, -2}, {F, 55, 0, -2}, {F, 60, 30, -2}, {R, 60, 30, 50}}; // the arc ends at (60, 5)
     const std::string siemens = "; PLATE\nN10 G90 G17 G54\nN20 T1 M6\nN30 S1000 M3\nN40 G0 X10 Y20 Z50\n"
                                 "N50 G1 Z-2 F200\nN60 X30\nN70 G91 X10\nN80 G90 G0 Z50\nN90 M30\n";
+    // the 520 names the program of M98 by E
+    const std::string tosnuc520 = "%\nO1000 (PLATE)\nG90 G21 G17 G40 G49 G80\nG54 G00 X10. Y20. Z50.\nS1000 M03\nM08\n"
+                                  "G01 Z-2. F200.\nX30.\nG91 X10.\nG90 G00 Z50.\nM98 E2000\nG80\nM09\nM05\nM30\n"
+                                  "O2000\nG81 G98 X50. Y40. Z-5. R2. F100.\nM99\n%\n";
     struct Case {
         const char* file;
         std::string program;
@@ -178,7 +182,7 @@ TEST_F(MachineDefinition, EachDefinitionRunsAProgramOfItsDialectToItsEnd)
         {"macturn.mch", ospLathe, kLathePoints},          {"heidenhain.mch", heidenhain, heidenhainPoints},
         {"siemens.mch", siemens, fanuc7mPoints},
         {"meldas_m2a.mch", kMillProgram, kMillPoints},    {"nedac_m.mch", kMillProgram, kMillPoints},
-        {"tosnuc520.mch", kMillProgram, kMillPoints},     {"tosnuc600.mch", kMillProgram, kMillPoints},
+        {"tosnuc520.mch", tosnuc520, kMillPoints},       {"tosnuc600.mch", kMillProgram, kMillPoints},
         {"ospu100m.mch", osp, ospPoints},                 {"osp7000.mch", osp, ospPoints},
         {"osp5000l.mch", ospLathe, kLathePoints},         {"ospu100l.mch", ospLathe, kLathePoints},
         {"ospp200l.mch", ospLathe, kLathePoints},         {"multus.mch", ospLathe, kLathePoints},

@@ -445,6 +445,23 @@ TEST_F(TosnucRun, M99ReturnsToTheSequenceOfItsOWord)
     EXPECT_TRUE(defined(3));
 }
 
+// The 520 has no variables: where it goes on shows in its moves. Its M99 goes on after the
+// call whatever sequence the block names.
+TEST_F(TosnucRun, The520M99GoesOnAfterTheCall)
+{
+    loadTosnuc("TOSNUC520");
+    for (const char* ret : {"M99 O20", "M99 P20", "M99 O20 P20"}) {
+        SCOPED_TRACE(ret);
+        runWhole(std::string("O1\nG90 G00 X0 Y0 Z0\nM98 E200\nG00 X1.\nN20 G00 X2.\nM30\nO200\nG00 X5.\n") + ret +
+                 "\n");
+        std::vector<double> xs;
+        for (const std::vector<double>& m : moves())
+            xs.push_back(m[1]);
+        EXPECT_EQ(xs, (std::vector<double>{0, 5, 1, 2}));
+        EXPECT_EQ(reported(), std::vector<long>{});
+    }
+}
+
 TEST_F(TosnucRun, SynchronisedTappingFeedsPerRevolutionUntilItEnds)
 {
     open("O1\nG90 G94 G00 X0 Y0 Z0\nS1000 M29\nG01 Z-15. F1.5\nM28\nG01 Z-30. F1500.\nM30\n");
