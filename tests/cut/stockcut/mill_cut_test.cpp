@@ -121,9 +121,10 @@ TEST_F(MillCut, SlotOfFlatEndMillRemovesItsAnalyticVolume)
 
 // A tool may stand in uncut material when a move starts (a rapid removes nothing), so a move
 // along its own axis must take the material of the tool at both ends, whichever way it goes
-// and whichever way the tool lies. The flat end mill's cutting part (D10, 20 long) stands
-// with its axis inside the 60 x 40 x 20 box, so each removed volume is a cylinder: 25 pi
-// times the length of the box its cutting part passes over, start and end included.
+// and whichever way the tool lies. The cutting part (D10, 20 long) stands with its axis
+// inside the 60 x 40 x 20 box, so each removed volume is a cylinder of 25 pi times the
+// length of the box the cutting part passes over, start and end included, and for the ball
+// end mill a half ball (2/3 pi 125) where its tip ends in the box.
 TEST_F(MillCut, AnAxialMoveRemovesTheToolAtItsStart)
 {
     // Rows are where the tool frame's x, y and z point in the stock.
@@ -140,24 +141,27 @@ TEST_F(MillCut, AnAxialMoveRemovesTheToolAtItsStart)
     const tagSLm4x4s upright = Identity();
     const tagSLm4x4s turned = frame({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}); // upright, a quarter turn about its axis
     const tagSLm4x4s lying = frame({0, 0, -1}, {0, 1, 0}, {1, 0, 0});  // the shank toward +x
-    const double disc = kPi * 5 * 5;
+    const double disc = kPi * 5 * 5, halfBall = 2.0 / 3 * kPi * 125;
     const struct {
         const char* name;
+        int kind;
         const tagSLm4x4s& posture;
         Move move;
-        double length; // of the box the cutting part passes over
+        double expected;
     } cases[] = {
-        {"upright toward its tip", upright, {{20, 20, 10}, {20, 20, 5}, 1}, 15},
-        {"upright toward its shank", upright, {{20, 20, 5}, {20, 20, 15}, -1}, 15},
-        {"turned toward its tip", turned, {{20, 20, 10}, {20, 20, 5}, 1}, 15},
-        {"turned toward its shank", turned, {{20, 20, 5}, {20, 20, 15}, -1}, 15},
-        {"lying toward its tip", lying, {{50, 20, 10}, {30, 20, 10}, 1}, 30},
-        {"lying toward its shank", lying, {{-10, 20, 10}, {20, 20, 10}, -1}, 40},
+        {"upright toward its tip", kToolFlat, upright, {{20, 20, 10}, {20, 20, 5}, 1}, 15 * disc},
+        {"upright toward its shank", kToolFlat, upright, {{20, 20, 5}, {20, 20, 15}, -1}, 15 * disc},
+        {"turned toward its tip", kToolFlat, turned, {{20, 20, 10}, {20, 20, 5}, 1}, 15 * disc},
+        {"turned toward its shank", kToolFlat, turned, {{20, 20, 5}, {20, 20, 15}, -1}, 15 * disc},
+        {"lying toward its tip", kToolFlat, lying, {{50, 20, 10}, {30, 20, 10}, 1}, 30 * disc},
+        {"lying toward its shank", kToolFlat, lying, {{-10, 20, 10}, {20, 20, 10}, -1}, 40 * disc},
+        {"lying ball toward its tip", kToolBall, lying, {{50, 20, 10}, {30, 20, 10}, 1}, halfBall + 25 * disc},
+        {"lying ball toward its shank", kToolBall, lying, {{5, 20, 10}, {15, 20, 10}, -1}, halfBall + 25 * disc},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StockPtr stock(MakeBoxStock(60, 40, 20, 3));
-        tagToolList tool = BuiltTool(kToolFlat, 10, 50, 20);
+        tagToolList tool = BuiltTool(c.kind, 10, 50, 20);
         const tagSLm4x4s toolFrame = transposed(c.posture);
         long direction = c.move.direction;
         const double before = slVolumeBass(stock->bass);
@@ -165,8 +169,7 @@ TEST_F(MillCut, AnAxialMoveRemovesTheToolAtItsStart)
                                   3, 0.01, nullptr, nullptr),
                   0);
         slBassSubtractGetResult(stock->bass);
-        const double expected = disc * c.length;
-        EXPECT_NEAR(before - slVolumeBass(stock->bass), expected, expected * 0.01);
+        EXPECT_NEAR(before - slVolumeBass(stock->bass), c.expected, c.expected * 0.01);
     }
 }
 
