@@ -31,6 +31,16 @@ using ResultPtr = std::unique_ptr<BassSubtractResult, ResultDeleter>;
 
 using ShapeCopy = std::shared_ptr<const tagToolShape>;
 
+// The plunge override the cut hands the volume builder. Given for a move along the tool axis,
+// it leaves out the tool where it stood at the start, as the clearance checks want (they look
+// only at where the tool goes); but a rapid removes nothing, so the tool may start in uncut
+// material. Without it the builder classes such a move itself and sweeps the whole cutting
+// part, both ends included.
+long* CutOverride(long& code)
+{
+    return code == 0 ? &code : nullptr;
+}
+
 // Everything one sweep-and-subtract task needs, carried by value.
 struct SweepTask {
     long direction;
@@ -51,8 +61,8 @@ struct SweepTask {
         tagfacets* volume = nullptr;
         long failure = 0;
         try {
-            volume = txlMakeLineMvFacets(solid.get(), edgeLength, flags, from, to, &posture, &toolFrame, 1, colour, 1, &code,
-                                         &placement);
+            volume = txlMakeLineMvFacets(solid.get(), edgeLength, flags, from, to, &posture, &toolFrame, 1, colour, 1,
+                                         CutOverride(code), &placement);
         } catch (const std::bad_alloc&) {
             failure = kSlErrNoMemory;
         } catch (...) {
@@ -218,8 +228,8 @@ long SearchFeature(SLbass* bass, const tagToolList& tool, const MillMove& move, 
         long code = move.direction;
         tagSLm4x4s placement;
         tagfacets* volume = txlMakeLineMvFacets(part, tool.edgeLength, flags, move.from,
-                                                move.to, move.posture, move.toolFrame, 1, colour, 1, &code,
-                                                &placement);
+                                                move.to, move.posture, move.toolFrame, 1, colour, 1,
+                                                CutOverride(code), &placement);
         if (!volume)
             continue;
         const long status = slFeatureBass(bass, volume, move.from, move.to, move.posture, &placement);

@@ -40,6 +40,15 @@ tagSLm4x4s Identity()
     return m;
 }
 
+tagSLm4x4s transposed(const tagSLm4x4s& m)
+{
+    tagSLm4x4s t;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            t.m[4 * c + r] = m.m[4 * r + c];
+    return t;
+}
+
 // A milling tool with its solid; a holder of diameter 30 and length 40 when asked.
 tagToolList BuiltTool(int kind, double dia, double length, double edge, bool holder = false)
 {
@@ -108,6 +117,60 @@ TEST_F(MillCut, SlotOfFlatEndMillRemovesItsAnalyticVolume)
     const double removed = before - slVolumeBass(stock->bass);
     const double slot = 40 * 10 * 5 + kPi * 5 * 5 * 5; // straight part and the two half-disc ends
     EXPECT_NEAR(removed, slot, slot * 0.01);
+}
+
+// A tool may stand in uncut material when a move starts (a rapid removes nothing), so a move
+// along its own axis must take the material of the tool at both ends, whichever way it goes
+// and whichever way the tool lies. The cutting part (D10, 20 long) stands with its axis
+// inside the 60 x 40 x 20 box, so each removed volume is a cylinder of 25 pi times the
+// length of the box the cutting part passes over, start and end included, and for the ball
+// end mill a half ball (2/3 pi 125) where its tip ends in the box.
+TEST_F(MillCut, AnAxialMoveRemovesTheToolAtItsStart)
+{
+    // Rows are where the tool frame's x, y and z point in the stock.
+    const auto frame = [](txpos x, txpos y, txpos z) {
+        tagSLm4x4s m = Identity();
+        const txpos rows[] = {x, y, z};
+        for (int r = 0; r < 3; ++r) {
+            m.m[4 * r] = rows[r].x;
+            m.m[4 * r + 1] = rows[r].y;
+            m.m[4 * r + 2] = rows[r].z;
+        }
+        return m;
+    };
+    const tagSLm4x4s upright = Identity();
+    const tagSLm4x4s turned = frame({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}); // upright, a quarter turn about its axis
+    const tagSLm4x4s lying = frame({0, 0, -1}, {0, 1, 0}, {1, 0, 0});  // the shank toward +x
+    const double disc = kPi * 5 * 5, halfBall = 2.0 / 3 * kPi * 125;
+    const struct {
+        const char* name;
+        int kind;
+        const tagSLm4x4s& posture;
+        Move move;
+        double expected;
+    } cases[] = {
+        {"upright toward its tip", kToolFlat, upright, {{20, 20, 10}, {20, 20, 5}, 1}, 15 * disc},
+        {"upright toward its shank", kToolFlat, upright, {{20, 20, 5}, {20, 20, 15}, -1}, 15 * disc},
+        {"turned toward its tip", kToolFlat, turned, {{20, 20, 10}, {20, 20, 5}, 1}, 15 * disc},
+        {"turned toward its shank", kToolFlat, turned, {{20, 20, 5}, {20, 20, 15}, -1}, 15 * disc},
+        {"lying toward its tip", kToolFlat, lying, {{50, 20, 10}, {30, 20, 10}, 1}, 30 * disc},
+        {"lying toward its shank", kToolFlat, lying, {{-10, 20, 10}, {20, 20, 10}, -1}, 40 * disc},
+        {"lying ball toward its tip", kToolBall, lying, {{50, 20, 10}, {30, 20, 10}, 1}, halfBall + 25 * disc},
+        {"lying ball toward its shank", kToolBall, lying, {{5, 20, 10}, {15, 20, 10}, -1}, halfBall + 25 * disc},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StockPtr stock(MakeBoxStock(60, 40, 20, 3));
+        tagToolList tool = BuiltTool(c.kind, 10, 50, 20);
+        const tagSLm4x4s toolFrame = transposed(c.posture);
+        long direction = c.move.direction;
+        const double before = slVolumeBass(stock->bass);
+        ASSERT_EQ(txlLinMillStock(stock.get(), &tool, kFeed, c.move.from, c.move.to, &c.posture, &toolFrame, &direction,
+                                  3, 0.01, nullptr, nullptr),
+                  0);
+        slBassSubtractGetResult(stock->bass);
+        EXPECT_NEAR(before - slVolumeBass(stock->bass), c.expected, c.expected * 0.01);
+    }
 }
 
 // A move keeps the tool as it was when the move was queued: a tool changed in place before
