@@ -439,7 +439,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-3996, L"The common variables are not saved: the machine's controller keeps no common-variable file, or this one cannot be written: %s"},
     {-3997, L"The stock the work defines cannot be built: the default stock is used in its place, %s."},
     {-5000, L"The tool meets the stock above its cutting part."},
-    {-5001, L"A rapid move meets the stock."},
+    {-5001, L"The tool meets the stock in a rapid move, or its holder does."},
     {-5002, L"The holder meets the stock."},
     {-5003, L"The attachment meets the stock."},
     {-5004, L"The tool cuts a protected part of the stock."},

@@ -65,10 +65,10 @@ TEST(CutWarningsBatch, EveryRapidThroughTheStockIsReportedNamingItsBlock)
         Session s;
         const ProgramOutcome outcome = s.cut(edition, kTwoRapids);
         EXPECT_EQ(reportedBlocks(outcome.output, "-5001"), (std::vector<int>{6, 8, 12})) << outcome.output;
-        EXPECT_NE(outcome.output.find("p.nc:8: error -5001: A rapid move meets the stock. (T1 X110. / Work1)"),
+        EXPECT_NE(outcome.output.find("p.nc:8: error -5001: The tool meets the stock in a rapid move, or its holder does. (T1 X110. / Work1)"),
                   std::string::npos)
             << outcome.output;
-        EXPECT_NE(outcome.output.find("p.nc:12: error -5001: A rapid move meets the stock. (T1 X-10. / Work1)"),
+        EXPECT_NE(outcome.output.find("p.nc:12: error -5001: The tool meets the stock in a rapid move, or its holder does. (T1 X-10. / Work1)"),
                   std::string::npos)
             << outcome.output;
     }

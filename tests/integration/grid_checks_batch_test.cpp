@@ -139,7 +139,7 @@ TEST(GridChecksBatch, TheExampleJobsCollisionCheckCostsAboutWhatItsCutDoes)
     const ProgramOutcome checked = s.run("-brenmo_%_", load + "COLLISIONCHECK ON\nCUT job.nc\nEXIT\n");
     EXPECT_NE(checked.output.find("error -5000: The tool meets the stock above its cutting part."), std::string::npos)
         << checked.output;
-    EXPECT_NE(checked.output.find("error -5001: A rapid move meets the stock."), std::string::npos) << checked.output;
+    EXPECT_NE(checked.output.find("error -5001: The tool meets the stock in a rapid move, or its holder does."), std::string::npos) << checked.output;
     EXPECT_LT(checked.seconds, 4 * plain.seconds + 1.0) << "checked " << checked.seconds << " s, plain "
                                                         << plain.seconds << " s";
 }
@@ -153,7 +153,7 @@ TEST(GridChecksBatch, TheTileEditionChecksTheExampleJobsRapidButNotTheDrillsPlun
     copyExampleFiles(s.folder);
     const ProgramOutcome checked = s.run("-qor_%_", "LOADMACHINE job.mch\nLOADTOOLSET job.tol\n"
                                                     "LOADBOXMATERIAL 100 80 30\nCOLLISIONCHECK ON\nCUT job.nc\nEXIT\n");
-    EXPECT_EQ(occurrences(checked.output, "job.nc:7: error -5001: A rapid move meets the stock."), 1u)
+    EXPECT_EQ(occurrences(checked.output, "job.nc:7: error -5001: The tool meets the stock in a rapid move, or its holder does."), 1u)
         << checked.output;
     EXPECT_EQ(occurrences(checked.output, "error -5000"), 0u) << checked.output;
 }

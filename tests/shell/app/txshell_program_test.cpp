@@ -420,7 +420,7 @@ TEST_F(TxshellProgram, ExampleBatchLogsGiveEveryMessageItsText)
         {"-brenmo_%_",
          "grid_safemon.txb",
          "grid_safemon.log",
-         {"Cutter radius compensation cancelled", "error : A rapid move meets the stock.  [E:-5001, F:422, I:11]",
+         {"Cutter radius compensation cancelled", "error : The tool meets the stock in a rapid move, or its holder does.  [E:-5001, F:422, I:11]",
           "    ==> T1 G00 X-10. Y0. / Stock",
           "error : The tool meets the stock above its cutting part.  [E:-5000, F:422, I:9]",
           "    ==> T3 G01 Z#26 F#9 / Stock"}},

@@ -613,7 +613,7 @@ TEST(OptimizeProgram, TheZOptimisationLowersEachTraverseToItsClearance)
         contacts.push_back(collisionMessages(checked.output));
     }
     EXPECT_EQ(contacts[1], contacts[0]);
-    EXPECT_EQ(contacts[0], "error -5001: A rapid move meets the stock. (T1 G00 X-20. Y40. / Work1)\n");
+    EXPECT_EQ(contacts[0], "error -5001: The tool meets the stock in a rapid move, or its holder does. (T1 G00 X-20. Y40. / Work1)\n");
     EXPECT_NEAR(s.volume("zopt.nc.csv"), volume, 1.0);
 }
 
