@@ -307,6 +307,22 @@ void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t mo
     }
 }
 
+void motGeneratePlainLine(const BlockWords& block, const MoveWords& words, int16_t motionType, int32_t lineKind)
+{
+    ModalState& m = ncModal();
+    if (!words.Moves() && !m.HeadMovedFlag)
+        return;
+    double values[kMoveValueCount] = {};
+    const txpos keptShift = m.moveShift;
+    const txpos nominal = resolveTarget(words, values);
+    // the pre-scan takes the line to its end point, length and extents without a record
+    if (!mofPutPreScanLine(values, motionType, lineKind))
+        motPutArcMotion(block, MotionRecordKind::Line, values, motionType, lineKind, words.incremental);
+    m.moveStartPos = keptShift + m.programPos;
+    m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
+    ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
+}
+
 void ncGenerateBlockMove(const BlockWords& words, int16_t motionType, double motionTag, int32_t lineKind)
 {
     motGenerateMove(words, ncBlockMoveWords(words), motionType, motionTag, lineKind);

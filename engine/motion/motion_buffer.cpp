@@ -140,6 +140,17 @@ void takePreScanLine(MotionBuffer& b, const double* values, int16_t motionType, 
     emptyBuffer(b);
 }
 
+// The pre-scan wants each move's end point, its length in the totals and the extents.
+// Where it keeps no copy of the records and the steps only move the path on, nothing
+// reads a record's values or the buffer's count: the record goes to the executor as put.
+bool preScanTakesRecordsAsPut(const RunState& run)
+{
+    return run.runKind == kRunPreScan && recordLogFull() && motStepOnlyMovesThePath();
+}
+
+// A hole's line tells the hole sink where it lies: that goes the whole way.
+bool preScanTakesLinesShort() { return motPreScanLineSwitch().enabled && !mofCycleMarks().holeRecord; }
+
 // A record the buffer cannot take is reported and dropped; the buffer is emptied so that
 // the records after it still run.
 long refuseRecord()
@@ -212,13 +223,8 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
     const int count = code % 100;
     if (count < 0)
         return refuseRecord();
-    // The pre-scan wants each move's end point, its length in the totals and the extents.
-    // Where it keeps no copy of the records and the steps only move the path on, nothing
-    // reads a record's values or the buffer's count: the record goes to the executor as put.
-    if (run.runKind == kRunPreScan && recordLogFull() && motStepOnlyMovesThePath()) {
-        // a hole's line tells the hole sink where it lies: that goes the whole way
-        if (code == motRecordCode(MotionRecordKind::Line) && motPreScanLineSwitch().enabled &&
-            !mofCycleMarks().holeRecord)
+    if (preScanTakesRecordsAsPut(run)) {
+        if (code == motRecordCode(MotionRecordKind::Line) && preScanTakesLinesShort())
             takePreScanLine(b, values, motionType, lineKind);
         else
             executeTaken(b, code, values, motionType, lineKind);
@@ -242,6 +248,19 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
             mofout_flush();
     }
     return 0;
+}
+
+bool mofPutPreScanLine(const double* values, int16_t motionType, int lineKind)
+{
+    const RunState& run = engRunState();
+    if (mofMotionHook() || !preScanTakesRecordsAsPut(run) || !preScanTakesLinesShort())
+        return false;
+    MotionBuffer& b = mofBuffer();
+    if (!b.allocated)
+        mofResetBuffer();
+    b.replayTarget = false;
+    takePreScanLine(b, values, motionType, lineKind);
+    return true;
 }
 
 bool mofExecuteRecord(int code, const double* values, int16_t motionType, int pathClass, long* refused)
