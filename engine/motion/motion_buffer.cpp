@@ -151,6 +151,20 @@ bool preScanTakesRecordsAsPut(const RunState& run)
 // A hole's line tells the hole sink where it lies: that goes the whole way.
 bool preScanTakesLinesShort() { return motPreScanLineSwitch().enabled && !mofCycleMarks().holeRecord; }
 
+// An arc of the pre-scan taken as executeTaken would take it, without the generic record
+// execution around its interpolator.
+void takePreScanArc(MotionBuffer& b, MotionRecordKind kind, const double* values, int16_t motionType, int pathClass)
+{
+    ++motPreScanLineSwitch().arcs;
+    b.stepFlags = 0;
+    StepState& s = motStepState();
+    s.newRecord = true;
+    s.rotaryMove = false;
+    s.steps.clear();
+    motExecPreScanArc(kind, values, motionType, pathClass);
+    emptyBuffer(b);
+}
+
 // A record the buffer cannot take is reported and dropped; the buffer is emptied so that
 // the records after it still run.
 long refuseRecord()
@@ -224,8 +238,11 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
     if (count < 0)
         return refuseRecord();
     if (preScanTakesRecordsAsPut(run)) {
-        if (code == motRecordCode(MotionRecordKind::Line) && preScanTakesLinesShort())
+        const MotionRecordKind kind = motRecordKindOfCode(code);
+        if (kind == MotionRecordKind::Line && preScanTakesLinesShort())
             takePreScanLine(b, values, motionType, lineKind);
+        else if (motIsArcKind(kind) && count == motRecordValueCount(kind) && motPreScanLineSwitch().enabled)
+            takePreScanArc(b, kind, values, motionType, lineKind);
         else
             executeTaken(b, code, values, motionType, lineKind);
         return 0;
