@@ -127,15 +127,22 @@ void emptyBuffer() { emptyBuffer(mofBuffer()); }
     mofExecMotion(ExecutedRecord{kind, values, count, motionType, pathClass});
 }
 
-// A line of the pre-scan taken as executeTaken would take it, its execution the short way.
-void takePreScanLine(MotionBuffer& b, const double* values, int16_t motionType, int pathClass)
+// A move of the pre-scan starts as executeTaken starts a line or an arc; its steps, which
+// no one reads, start empty as mofExecMotion leaves them.
+void startPreScanMove(MotionBuffer& b)
 {
-    ++motPreScanLineSwitch().lines;
     b.stepFlags = 0;
     StepState& s = motStepState();
     s.newRecord = true;
     s.rotaryMove = false;
     s.steps.clear();
+}
+
+// A line of the pre-scan taken as executeTaken would take it, its execution the short way.
+void takePreScanLine(MotionBuffer& b, const double* values, int16_t motionType, int pathClass)
+{
+    ++motPreScanLineSwitch().lines;
+    startPreScanMove(b);
     motExecPreScanLine(values, motionType, pathClass);
     emptyBuffer(b);
 }
@@ -143,7 +150,8 @@ void takePreScanLine(MotionBuffer& b, const double* values, int16_t motionType, 
 // The pre-scan wants each move's end point, its length in the totals and the extents.
 // Where it keeps no copy of the records and the steps only move the path on, nothing
 // reads a record's values or the buffer's count: the record goes to the executor as put.
-bool preScanTakesRecordsAsPut(const RunState& run)
+// Inline: the run's records pass it by at its first test.
+[[gnu::always_inline]] inline bool preScanTakesRecordsAsPut(const RunState& run)
 {
     return run.runKind == kRunPreScan && recordLogFull() && motStepOnlyMovesThePath();
 }
@@ -156,11 +164,7 @@ bool preScanTakesLinesShort() { return motPreScanLineSwitch().enabled && !mofCyc
 void takePreScanArc(MotionBuffer& b, MotionRecordKind kind, const double* values, int16_t motionType, int pathClass)
 {
     ++motPreScanLineSwitch().arcs;
-    b.stepFlags = 0;
-    StepState& s = motStepState();
-    s.newRecord = true;
-    s.rotaryMove = false;
-    s.steps.clear();
+    startPreScanMove(b);
     motExecPreScanArc(kind, values, motionType, pathClass);
     emptyBuffer(b);
 }
