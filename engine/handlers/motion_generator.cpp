@@ -59,8 +59,8 @@ void readMoveWord(const BlockWords& words, wchar_t letter, MoveWord& into)
 }
 
 // Writes the target into values 0-2 and moves moveShift / machinePos on; returns the
-// nominal (programmed) end point.
-txpos resolveTarget(const MoveWords& words, double* values)
+// nominal (programmed) end point. Inline in both callers, as it was in the one.
+[[gnu::always_inline]] inline txpos resolveTarget(const MoveWords& words, double* values)
 {
     ModalState& m = ncModal();
     const bool incremental = words.incremental && m.machineCoordMove == 0;

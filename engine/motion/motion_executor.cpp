@@ -114,8 +114,9 @@ double determinant3(const KinM4& f)
 // The record gives the arc's plane coordinates in the program's frame; the third coordinate
 // is the start's, seen in that frame too, so that the program's transforms (a scaling about
 // a centre at another height, say) apply to it once.
-void executeArc(PathMotion& path, CurrentMove& m, RecordReader& in, MotionRecordKind kind, int16_t motionType,
-                int32_t pathClass)
+// Inline in both callers: the run's arcs pay no call for the pre-scan's way.
+[[gnu::always_inline]] inline void executeArc(PathMotion& path, CurrentMove& m, RecordReader& in,
+                                              MotionRecordKind kind, int16_t motionType, int32_t pathClass)
 {
     const ArcKindAxes ax = motArcKindAxes(kind);
     const KinM4& frame = kinProgramFrame(); // no transform changes before the interpolator
