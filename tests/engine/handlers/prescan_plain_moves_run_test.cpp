@@ -291,7 +291,7 @@ void expectSameMotion(const MotionAfter& a, const MotionAfter& b)
 // Without a copy of the records (a batch run) the pass executes its line and arc records
 // the short way: after every block the motion state, the totals and what the handlers read must be
 // what the executor's whole way leaves, whatever frame the points go through.
-TEST_F(PlainMovePass, LineRecordsTheShortWayLeaveWhatExecutingThemLeaves)
+TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
 {
     const struct {
         const char* name;
