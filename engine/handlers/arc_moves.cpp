@@ -205,8 +205,9 @@ void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefiniti
     posAt(m.lastOutputPos, plane.u) = arc[kArcEndU];
     posAt(m.lastOutputPos, plane.v) = arc[kArcEndV];
     ncSetPositionFromProgram(programmedEnd.x, programmedEnd.y, programmedEnd.z);
-    fillLastArcState(arc, posAt(startWithShift, plane.u), posAt(startWithShift, plane.v));
     if (m.radiusCompMode == kRadiusCompLeft || m.radiusCompMode == kRadiusCompRight) {
+        // only the compensation of the arc reads it
+        fillLastArcState(arc, posAt(startWithShift, plane.u), posAt(startWithShift, plane.v));
         ncCompFlushPending(words);
         ncCompArc(words, arc, motionCode, startWithShift);
     } else if (m.radiusCompMode == kRadiusCompStartLeft || m.radiusCompMode == kRadiusCompStartRight)

@@ -8,7 +8,8 @@
 constexpr long kMsgArcAsCompStart = -2018;
 constexpr long kMsgArcAsCompCancel = -2019;
 
-// The last executed arc in plane coordinates.
+// The last executed arc in plane coordinates, kept for the compensation of arcs (set by an
+// arc under compensation only).
 struct LastArcState {
     double startVector[2] = {0, 0};
     double endVector[2] = {0, 0};

@@ -364,7 +364,10 @@ long lineMove(const BlockWords& words, const KeptLineWords* kept, AddressDefinit
         target.incremental = target.incremental || m.forceIncrementalRapid;
     const bool asRapid = rapid || m.machineCoordMove ||
                          (m.rapidFeedThreshold > kZeroTolerance && m.feedModal >= m.rapidFeedThreshold);
-    if (asRapid)
+    if (kept) // keptLineReady allows the plain line
+        motGeneratePlainLine(words, target, asRapid ? kMotionTypeRapid : kMotionTypeCutting,
+                             asRapid ? kLineKindRapid : kLineKindCutting);
+    else if (asRapid)
         motGenerateMove(words, target, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
     else
         motGenerateMove(words, target, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);

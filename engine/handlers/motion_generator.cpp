@@ -59,8 +59,8 @@ void readMoveWord(const BlockWords& words, wchar_t letter, MoveWord& into)
 }
 
 // Writes the target into values 0-2 and moves moveShift / machinePos on; returns the
-// nominal (programmed) end point.
-txpos resolveTarget(const MoveWords& words, double* values)
+// nominal (programmed) end point. Inline in both callers, as it was in the one.
+[[gnu::always_inline]] inline txpos resolveTarget(const MoveWords& words, double* values)
 {
     ModalState& m = ncModal();
     const bool incremental = words.incremental && m.machineCoordMove == 0;
@@ -305,6 +305,22 @@ void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t mo
         const bool linearGiven[3] = {words.linear[0].present, words.linear[1].present, words.linear[2].present};
         compAfterLineMove(block, handlerMotionType, handlerLineKind, linearGiven);
     }
+}
+
+void motGeneratePlainLine(const BlockWords& block, const MoveWords& words, int16_t motionType, int32_t lineKind)
+{
+    ModalState& m = ncModal();
+    if (!words.Moves() && !m.HeadMovedFlag)
+        return;
+    double values[kMoveValueCount] = {};
+    const txpos keptShift = m.moveShift;
+    const txpos nominal = resolveTarget(words, values);
+    // the pre-scan takes the line to its end point, length and extents without a record
+    if (!mofPutPreScanLine(values, motionType, lineKind))
+        motPutArcMotion(block, MotionRecordKind::Line, values, motionType, lineKind, words.incremental);
+    m.moveStartPos = keptShift + m.programPos;
+    m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
+    ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);
 }
 
 void ncGenerateBlockMove(const BlockWords& words, int16_t motionType, double motionTag, int32_t lineKind)

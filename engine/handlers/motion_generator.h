@@ -47,6 +47,11 @@ void ncRotaryTurns(const BlockWords& words, double* values);
 // positions moved on; block is the block the move is of (its records and compensation read
 // it). Nothing without a word to move, unless a head moved.
 void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t motionType, double motionTag, int32_t lineKind);
+// motGenerateMove for a line in a state that puts it as a plain line record: no radius
+// compensation (automatic included), machine coordinates, multi-axis record or head move,
+// no axis conversion or initial modal block, and no rotary word. In the pre-scan the line
+// goes to its end point, length and extents without being put as a record.
+void motGeneratePlainLine(const BlockWords& block, const MoveWords& words, int16_t motionType, int32_t lineKind);
 // Generates the move the block's words give; its rotary words are then spent.
 void ncGenerateBlockMove(const BlockWords& words, int16_t motionType, double motionTag, int32_t lineKind);
 // Marks the block's rotary words spent once a move turned the axes to them, so that a

@@ -64,6 +64,9 @@ struct MofRecord {
 // it the flag takes the mode in force.
 long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind, bool incremental);
 long mofPutMotion(int code, const double* values, int16_t motionType, int lineKind);
+// A line record of the pre-scan put as mofPutMotion puts it where the pre-scan takes its
+// lines the short way; false, nothing done, where the record must go the whole way.
+bool mofPutPreScanLine(const double* values, int16_t motionType, int lineKind);
 // Puts a record of the kind with the kind's number of values.
 long mofPutRecord(MotionRecordKind kind, const double* values, int16_t motionType, int lineKind, bool incremental);
 long mofPutRecord(MotionRecordKind kind, const double* values, int16_t motionType, int lineKind);

@@ -127,16 +127,45 @@ void emptyBuffer() { emptyBuffer(mofBuffer()); }
     mofExecMotion(ExecutedRecord{kind, values, count, motionType, pathClass});
 }
 
-// A line of the pre-scan taken as executeTaken would take it, its execution the short way.
-void takePreScanLine(MotionBuffer& b, const double* values, int16_t motionType, int pathClass)
+// A move of the pre-scan starts as executeTaken starts a line or an arc; its steps, which
+// no one reads, start empty as mofExecMotion leaves them.
+void startPreScanMove(MotionBuffer& b)
 {
-    ++motPreScanLineSwitch().lines;
     b.stepFlags = 0;
     StepState& s = motStepState();
     s.newRecord = true;
     s.rotaryMove = false;
     s.steps.clear();
+}
+
+// A line of the pre-scan taken as executeTaken would take it, its execution the short way.
+void takePreScanLine(MotionBuffer& b, const double* values, int16_t motionType, int pathClass)
+{
+    ++motPreScanLineSwitch().lines;
+    startPreScanMove(b);
     motExecPreScanLine(values, motionType, pathClass);
+    emptyBuffer(b);
+}
+
+// The pre-scan wants each move's end point, its length in the totals and the extents.
+// Where it keeps no copy of the records and the steps only move the path on, nothing
+// reads a record's values or the buffer's count: the record goes to the executor as put.
+// Inline: the run's records pass it by at its first test.
+[[gnu::always_inline]] inline bool preScanTakesRecordsAsPut(const RunState& run)
+{
+    return run.runKind == kRunPreScan && recordLogFull() && motStepOnlyMovesThePath();
+}
+
+// A hole's line tells the hole sink where it lies: that goes the whole way.
+bool preScanTakesLinesShort() { return motPreScanLineSwitch().enabled && !mofCycleMarks().holeRecord; }
+
+// An arc of the pre-scan taken as executeTaken would take it, without the generic record
+// execution around its interpolator.
+void takePreScanArc(MotionBuffer& b, MotionRecordKind kind, const double* values, int16_t motionType, int pathClass)
+{
+    ++motPreScanLineSwitch().arcs;
+    startPreScanMove(b);
+    motExecPreScanArc(kind, values, motionType, pathClass);
     emptyBuffer(b);
 }
 
@@ -212,14 +241,12 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
     const int count = code % 100;
     if (count < 0)
         return refuseRecord();
-    // The pre-scan wants each move's end point, its length in the totals and the extents.
-    // Where it keeps no copy of the records and the steps only move the path on, nothing
-    // reads a record's values or the buffer's count: the record goes to the executor as put.
-    if (run.runKind == kRunPreScan && recordLogFull() && motStepOnlyMovesThePath()) {
-        // a hole's line tells the hole sink where it lies: that goes the whole way
-        if (code == motRecordCode(MotionRecordKind::Line) && motPreScanLineSwitch().enabled &&
-            !mofCycleMarks().holeRecord)
+    if (preScanTakesRecordsAsPut(run)) {
+        const MotionRecordKind kind = motRecordKindOfCode(code);
+        if (kind == MotionRecordKind::Line && preScanTakesLinesShort())
             takePreScanLine(b, values, motionType, lineKind);
+        else if (motIsArcKind(kind) && count == motRecordValueCount(kind) && motPreScanLineSwitch().enabled)
+            takePreScanArc(b, kind, values, motionType, lineKind);
         else
             executeTaken(b, code, values, motionType, lineKind);
         return 0;
@@ -242,6 +269,19 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
             mofout_flush();
     }
     return 0;
+}
+
+bool mofPutPreScanLine(const double* values, int16_t motionType, int lineKind)
+{
+    const RunState& run = engRunState();
+    if (mofMotionHook() || !preScanTakesRecordsAsPut(run) || !preScanTakesLinesShort())
+        return false;
+    MotionBuffer& b = mofBuffer();
+    if (!b.allocated)
+        mofResetBuffer();
+    b.replayTarget = false;
+    takePreScanLine(b, values, motionType, lineKind);
+    return true;
 }
 
 bool mofExecuteRecord(int code, const double* values, int16_t motionType, int pathClass, long* refused)

@@ -25,11 +25,13 @@ struct MotionBuffer {
 };
 extern constinit NeverDestroyed<MotionBuffer> g_motionBuffer; // every record asks
 inline MotionBuffer& mofBuffer() { return g_motionBuffer.value; }
-// Whether the pre-scan takes its line records the short way (motExecPreScanLine), and how
-// many it took so; off, every record goes the executor's whole way (for comparing them).
+// Whether the pre-scan takes its line and arc records the short way (motExecPreScanLine,
+// motExecPreScanArc), and how many it took so; off, every record goes the executor's whole
+// way (for comparing them).
 struct PreScanLineSwitch {
     bool enabled = true;
     uint64_t lines = 0;
+    uint64_t arcs = 0;
 };
 PreScanLineSwitch& motPreScanLineSwitch();
 // Sizes the buffer once and empties it (run start).

@@ -114,11 +114,12 @@ double determinant3(const KinM4& f)
 // The record gives the arc's plane coordinates in the program's frame; the third coordinate
 // is the start's, seen in that frame too, so that the program's transforms (a scaling about
 // a centre at another height, say) apply to it once.
-void executeArc(PathMotion& path, CurrentMove& m, RecordReader& in, MotionRecordKind kind, int16_t motionType,
-                int32_t pathClass)
+// Inline in both callers: the run's arcs pay no call for the pre-scan's way.
+[[gnu::always_inline]] inline void executeArc(PathMotion& path, CurrentMove& m, RecordReader& in,
+                                              MotionRecordKind kind, int16_t motionType, int32_t pathClass)
 {
     const ArcKindAxes ax = motArcKindAxes(kind);
-    const KinM4 frame = kinProgramFrame();
+    const KinM4& frame = kinProgramFrame(); // no transform changes before the interpolator
     const txpos recordStart = posMultiM4x4(slvec::Sub(m.start, recordOrigin()), kinProgramFrameInverse());
     txpos recordEnd = recordStart, recordCentre = recordStart;
     coord(recordEnd, ax.first) = in.next();
@@ -409,19 +410,31 @@ bool movesTheTool(MotionRecordKind kind)
 
 } // namespace
 
+namespace {
+
+// The move in execution as a record of the kind starts it: one step, from the path's last
+// position, and ending there until the record says otherwise.
+CurrentMove& startRecord(const PathMotion& path, MotionRecordKind kind)
+{
+    CurrentMove& m = motionExecState();
+    m.stepCount = 1;
+    m.stepIndex = 0;
+    m.kind = kind;
+    m.pathLength = 0.0;
+    m.start = m.end = path.lastPosition;
+    return m;
+}
+
+} // namespace
+
 void motExecMotion(const ExecutedRecord& record)
 {
     const MotionRecordKind kind = record.kind;
     const int16_t motionType = record.motionType;
     const int32_t pathClass = record.pathClass;
     RecordReader in(record);
-    CurrentMove& m = motionExecState();
     PathMotion& path = motPathMotion();
-    m.stepCount = 1;
-    m.stepIndex = 0;
-    m.kind = kind;
-    m.pathLength = 0.0;
-    m.start = m.end = path.lastPosition; // a record without a move ends where it starts
+    CurrentMove& m = startRecord(path, kind);
     switch (kind) {
     case MotionRecordKind::Line: executeLinear(path, m, in, motionType, pathClass); break;
     case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCwYZ:
@@ -469,17 +482,22 @@ void motExecMotion(const ExecutedRecord& record)
 
 void motExecPreScanLine(const double* values, int16_t motionType, int32_t pathClass)
 {
-    CurrentMove& m = motionExecState();
     PathMotion& path = motPathMotion();
-    m.stepCount = 1;
-    m.stepIndex = 0;
-    m.kind = MotionRecordKind::Line;
-    m.pathLength = 0.0;
-    m.start = path.lastPosition;
+    CurrentMove& m = startRecord(path, MotionRecordKind::Line);
     m.end = toMachine(pointAt(values));
     path.sequenceNumber = 0.0; // a line record carries none
     motionExecLinearPathOnly(path, m.start, m.end);
     motAccountMove(motionType, pathClass, m.end.x - m.start.x, m.end.y - m.start.y, m.end.z - m.start.z, 0, 0, 0);
+    path.lastPosition = m.end;
+    motRunExtents().grow(m.end, m.end);
+}
+
+void motExecPreScanArc(MotionRecordKind kind, const double* values, int16_t motionType, int32_t pathClass)
+{
+    PathMotion& path = motPathMotion();
+    CurrentMove& m = startRecord(path, kind);
+    RecordReader in(ExecutedRecord{kind, values, motRecordValueCount(kind), motionType, pathClass});
+    executeArc(path, m, in, kind, motionType, pathClass);
     path.lastPosition = m.end;
     motRunExtents().grow(m.end, m.end);
 }

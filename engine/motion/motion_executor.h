@@ -24,6 +24,9 @@ void motExecMotion(const ExecutedRecord& record);
 // accounting and the extents as executing the record gives them, without its generic
 // execution (kind dispatch, step loop, step update). The caller owns the buffer's side.
 void motExecPreScanLine(const double* values, int16_t motionType, int32_t pathClass);
+// The same for an arc record of the kind: the arc's interpolator, which steps only its end
+// when the steps only move the path on.
+void motExecPreScanArc(MotionRecordKind kind, const double* values, int16_t motionType, int32_t pathClass);
 void ncGetWorkPositionXYZ(txpos* out);
 
 // The tool position a current-position record carries: the machine position of the

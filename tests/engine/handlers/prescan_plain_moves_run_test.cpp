@@ -238,6 +238,9 @@ struct MotionAfter {
     int32_t bufferCount = 0;
     size_t bufferTaken = 0;
     uint32_t stepFlags = 0;
+    // an arc's
+    txpos centre{};
+    double startAngle = 0.0, endAngle = 0.0, radius = 0.0, helicalEnd = 0.0, turns = 0.0;
 };
 
 MotionAfter motionAfter()
@@ -248,7 +251,8 @@ MotionAfter motionAfter()
     const MotionBuffer& b = mofBuffer();
     return {m.kind, m.start, m.end, m.prevStepPoint, m.stepPoint, path.lastPosition, path.lastStepPoint,
             m.stepCount, m.stepIndex, m.pathLength, path.sequenceNumber, s.flagWord, s.newRecord, s.rotaryMove,
-            s.steps.size(), motRunTotals(), b.count, b.taken, b.stepFlags};
+            s.steps.size(), motRunTotals(), b.count, b.taken, b.stepFlags,
+            m.centre, m.startAngle, m.endAngle, m.radius, m.helicalEnd, m.turns};
 }
 
 void expectSameMotion(const MotionAfter& a, const MotionAfter& b)
@@ -257,7 +261,8 @@ void expectSameMotion(const MotionAfter& a, const MotionAfter& b)
     for (const auto& [p, q] : {std::pair{a.start, b.start}, std::pair{a.end, b.end},
                                std::pair{a.prevStepPoint, b.prevStepPoint}, std::pair{a.stepPoint, b.stepPoint},
                                std::pair{a.lastPosition, b.lastPosition}, std::pair{a.lastStepPoint, b.lastStepPoint},
-                               std::pair{a.totals.previousDirection, b.totals.previousDirection}})
+                               std::pair{a.totals.previousDirection, b.totals.previousDirection},
+                               std::pair{a.centre, b.centre}})
         EXPECT_TRUE(samePoint(p, q)) << p.x << ' ' << p.y << ' ' << p.z << " / " << q.x << ' ' << q.y << ' ' << q.z;
     EXPECT_EQ(a.stepCount, b.stepCount);
     EXPECT_EQ(a.stepIndex, b.stepIndex);
@@ -274,14 +279,19 @@ void expectSameMotion(const MotionAfter& a, const MotionAfter& b)
     EXPECT_EQ(a.bufferCount, b.bufferCount);
     EXPECT_EQ(a.bufferTaken, b.bufferTaken);
     EXPECT_EQ(a.stepFlags, b.stepFlags);
+    EXPECT_EQ(a.startAngle, b.startAngle);
+    EXPECT_EQ(a.endAngle, b.endAngle);
+    EXPECT_EQ(a.radius, b.radius);
+    EXPECT_EQ(a.helicalEnd, b.helicalEnd);
+    EXPECT_EQ(a.turns, b.turns);
 }
 
 } // namespace
 
-// Without a copy of the records (a batch run) the pass executes its line records the short
-// way: after every block the motion state, the totals and what the handlers read must be
+// Without a copy of the records (a batch run) the pass executes its line and arc records
+// the short way: after every block the motion state, the totals and what the handlers read must be
 // what the executor's whole way leaves, whatever frame the points go through.
-TEST_F(PlainMovePass, LineRecordsTheShortWayLeaveWhatExecutingThemLeaves)
+TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
 {
     const struct {
         const char* name;
@@ -296,6 +306,15 @@ TEST_F(PlainMovePass, LineRecordsTheShortWayLeaveWhatExecutingThemLeaves)
         {"rotated and scaled coordinates", "G68X0Y0R30.\nG01X10.Y5.F300.\nG51X0Y0P2.\nG00X3.Y4.\nG50G69X1.\n", true},
         // a drilled hole's lines tell the hole sink where it lies: they go the whole way
         {"canned cycle", "G00Z10.\nG99G81X10.Y10.Z-5.R2.F100.\nX20.Y-15.\nG80G00X0.\n", true},
+        {"arcs by centre and radius in XY", "G01X10.F300.\nG03X0.Y10.I-10.J0.\nG02X10.Y0.R10.\nG03X0.Y10.R-10.\n", true},
+        {"full circles, one helical", "G01X10.F300.\nG02X10.Y0.I-5.J0.\nG03X10.Y0.Z-3.I-5.J0.\nG01Z0.\n", true},
+        {"arcs in ZX and YZ", "G01X10.F300.\nG18G02X0.Z10.I-10.K0.\nG03X10.Z0.R10.\nG19G02Y5.Z-5.J0.K-5.\n"
+                              "G03Y0.Z0.R5.\nG17G01X0.\n", true},
+        {"helical arc in ZX", "G01X10.F300.\nG18G03X-10.Z0.Y-4.I-10.K0.\nG17G01Y0.\n", true},
+        {"incremental arcs", "G91G01X10.F300.\nG03X-10.Y10.I-10.J0.\nG02X10.Y-10.R-10.\nG90G01X0.\n", true},
+        {"arc in rotated and scaled coordinates", "G68X0Y0R30.\nG01X10.F300.\nG51X0Y0P2.\nG03X0.Y10.I-10.J0.\n"
+                                                  "G50G69G01X0.\n", true},
+        {"arc with a work and length offset", "G55G43H1Z5.\nG01X10.F300.\nG02X0.Y-10.R10.\nG49G54G00Z20.\n", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,22 +327,28 @@ TEST_F(PlainMovePass, LineRecordsTheShortWayLeaveWhatExecutingThemLeaves)
             PassState handlers[2];
             MotionAfter motion[2];
             uint64_t shortLines[2] = {};
+            uint64_t shortArcs[2] = {};
             for (const bool on : {true, false}) {
                 mofSetRecordCapacity(0);
                 lever.enabled = on;
-                const uint64_t before = lever.lines;
+                const uint64_t before = lever.lines, arcsBefore = lever.arcs;
                 uint64_t viaShortWay = 0;
                 handlers[on] = passOver(prefix, true, viaShortWay);
                 motion[on] = motionAfter();
                 shortLines[on] = lever.lines - before;
+                shortArcs[on] = lever.arcs - arcsBefore;
                 lever.enabled = true;
                 mofSetRecordCapacity(kMofRecordCopyCapacity);
             }
             expectSame(handlers[true], handlers[false]);
             expectSameMotion(motion[true], motion[false]);
             EXPECT_EQ(shortLines[false], 0u);
+            EXPECT_EQ(shortArcs[false], 0u);
             if (prefix == program && c.shortLines) {
                 EXPECT_GT(shortLines[true], 0u);
+            }
+            if (prefix == program && program.find("G02") != std::string::npos) {
+                EXPECT_GT(shortArcs[true], 0u);
             }
         }
     }
