@@ -494,3 +494,28 @@ TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
         }
     }
 }
+
+// An address the definition declares without binding a keyword to it selects nothing, so a
+// line's block may carry its word and still look like the short way's shape; the line's
+// move reads a rotary or tool-axis word all the same, and no pass may drop it.
+TEST_F(PlainMovePass, ALinesRotaryWordWithoutADefinitionStillMoves)
+{
+    loadMachine("", {{"K5.3", "K5.3B5.3"}});
+    const std::string program = "G90G17G00X0Y0Z0\nG01X1.B5.F100.\nG01X1.B5.F100.\nG00X2.B7.\nG00X2.B7.\nM30\n";
+    uint64_t viaShortWay = 0, viaFull = 0;
+    const PassState shortWay = passOver(program, true, viaShortWay);
+    const PassState full = passOver(program, false, viaFull);
+    expectSame(shortWay, full);
+    EXPECT_EQ(full.modal.programPos.x, 2.0);
+    PlainMoveSlots& slots = ncPlainMoveSlots();
+    RunAfter run[2];
+    for (const bool on : {true, false}) {
+        runWhole(program); // the reset's first record follows the last run's end
+        slots.runBlocksEnabled = on;
+        const int64_t errors = msgErrorsReported();
+        runWhole(program);
+        run[on] = runAfter(errors);
+        slots.runBlocksEnabled = true;
+    }
+    expectSameRun(run[true], run[false]);
+}
