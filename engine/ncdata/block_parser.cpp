@@ -772,12 +772,13 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
     ncRunSelectedKeywords(BlockWords(ncBlockWords(), nullptr, &inserted), kRequestParseBlock, text, selection, text);
 }
 
-// The reset's pass runs a kept block of the short way's shape without the scanner where the
-// scanner would replay it and nothing of the block's run needs the scanner's own work: no
-// output text, address change, duplicate check, word registry or modal call. A kept line
-// stores no words (ncRunKeptLine), any other such block stores them in one go. The block
-// makes no variable stores, so it runs without a store journal. Out of line: the run's
-// blocks pass it by.
+// The reset's pass and the run run a kept block of the short way's shape without the scanner
+// where the scanner would replay it and nothing of the block's run needs the scanner's own
+// work: no output text, address change, duplicate check, word registry or modal call. In the
+// reset's pass a kept line stores no words (ncRunKeptLine); the run stores every such block's
+// words in one go (ncRunKeptStoredBlock), as the controller's end of block and the blocks
+// after it read them, and takes the full way where that declines. The block makes no
+// variable stores, so it runs without a store journal. Out of line: the other blocks pass it by.
 [[gnu::noinline]] bool ranAsKeptBlock(const wchar_t* text, InsertedBlock& inserted)
 {
     const PlainMoveSlots& slots = ncPlainMoveSlots();
@@ -800,19 +801,33 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
         return false;
     if (known->whole.state == WholeReplay::kUndecided)
         known->whole = ncWholeReplayOf(*known);
-    const bool asLine = line.state == KeptLine::kLine;
+    const bool preScan = engRunState().runKind == kRunPreScan;
+    const bool asLine = preScan && line.state == KeptLine::kLine;
     if (!asLine && known->whole.state != WholeReplay::kWhole)
         return false;
     g_lastScanRanStatement = false;
     const wchar_t* outer = std::exchange(g_parsingBlock, text);
     bool ran = asLine && ncRunKeptLine(line, inserted);
     if (!ran && known->whole.state == WholeReplay::kWhole) {
-        if (!ncRunKeptStoredBlock(*known, text, inserted))
+        ran = ncRunKeptStoredBlock(*known, text, inserted);
+        if (!ran && preScan) {
             runKeptShortBlock(*known, text, inserted);
-        ran = true;
+            ran = true;
+        }
     }
     g_parsingBlock = outer;
     return ran;
+}
+
+// Whether the block may run as a kept block (ranAsKeptBlock): in the reset's pass, and in a
+// run that traces nothing (a trace reads each block's words as they end).
+bool keptBlockRunKind()
+{
+    const RunState& run = engRunState();
+    if (run.runKind == kRunPreScan)
+        return true;
+    return (run.runKind == kRunContinuous || run.runKind == kRunSingleBlock) && run.ncTraceLevel == 0 &&
+           ncPlainMoveSlots().runBlocksEnabled;
 }
 
 } // namespace
@@ -836,8 +851,7 @@ long ncParseBlockWords(long request, const wchar_t* blockText, InsertedBlock& in
     // the run driver's call: a block starts with clear block flags
     ncBlockState().ncBlockStatus = 0;
     ncBlockConsumed() = 0;
-    if (request == kRequestParseBlock && engRunState().runKind == kRunPreScan && blockText &&
-        ranAsKeptBlock(blockText, inserted))
+    if (request == kRequestParseBlock && blockText && keptBlockRunKind() && ranAsKeptBlock(blockText, inserted))
         return 1; // the block's end is its text's start, as the scanner's run gives it
     const wchar_t* next = ncParseBlock(request, blockText, inserted);
     return next ? 1 + static_cast<long>(next - blockText) : 0;

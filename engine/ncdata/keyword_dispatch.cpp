@@ -726,8 +726,11 @@ bool ncRunKeptStoredBlock(const ScannedBlock& known, const wchar_t* text, Insert
     selection.plainMoveEntry = motionEntry;
     HandlerPass pass{words, selection, text};
     // the handlers in index order, as the short way runs them: the motion word's by the short
-    // way, one that runs beside it (a feed word's) as itself, an axis word's not at all
-    for (int k = 0; k < whole.entryCount; ++k) {
+    // way (the run's by its own handler, whose tests the run needs), one that runs beside it
+    // (a feed word's) as itself, an axis word's not at all; a failure stops them, as in the
+    // full pass
+    const bool preScan = engRunState().runKind == kRunPreScan;
+    for (int k = 0; k < whole.entryCount && !pass.stopped(); ++k) {
         const int32_t entry = whole.entries[k];
         const IndexedDefinition& e = index.entries[entry];
         if (!e.def->handler)
@@ -735,14 +738,14 @@ bool ncRunKeptStoredBlock(const ScannedBlock& known, const wchar_t* text, Insert
         remember(e.address, *e.def);
         if (entry == motionEntry) {
             ++slots.blocksRun;
-            pass.result = callHandler(slots.run, words, e.address, e.def);
+            pass.result = callHandler(preScan ? slots.run : e.def->handler, words, e.address, e.def);
         } else if (slots.runsBeside && slots.runsBeside(e.def->handler)) {
             pass.result = callHandler(e.def->handler, words, e.address, e.def);
         }
         block.ncBlockStatus |= kBlockFlagHandlerRan;
     }
     block.sequenceNumberSeen = 0;
-    if (!ncBlockConsumed() && blockHasWords())
+    if (!pass.stopped() && !ncBlockConsumed() && blockHasWords())
         runModalMove(pass);
     if (block.blockPostHook)
         block.blockPostHook(0, 0);
@@ -750,6 +753,8 @@ bool ncRunKeptStoredBlock(const ScannedBlock& known, const wchar_t* text, Insert
     if (view.endOfLevel == 1)
         cncEndOfCallLevel(view.endOfLevelAddress, view.endOfLevelDefinition);
     cncEndOfBlock(inserted);
+    if (!preScan)
+        ++slots.runBlocks;
     return true;
 }
 

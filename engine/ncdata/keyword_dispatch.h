@@ -63,8 +63,12 @@ struct PlainMoveSlots {
     // Whether a kept block of this shape runs without the scanner (tests compare it with the
     // scanner's replay).
     bool keptBlocksEnabled = true;
+    // Whether the run (continuous or single block) runs such a block without the scanner and
+    // the handler chain too (tests compare it with the full run).
+    bool runBlocksEnabled = true;
     uint64_t blocksRun = 0;  // blocks whose motion word went the short way
     uint64_t keptLines = 0; // of those, kept lines that ran without the word tables
+    uint64_t runBlocks = 0; // blocks of the run that ran without the scanner and the chain
 };
 PlainMoveSlots& ncPlainMoveSlots();
 
@@ -104,11 +108,12 @@ struct KeptLine;
 // state asks for the block's full run.
 bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted);
 struct ScannedBlock;
-// The reset's pass over any other kept block of the short way's shape whose words are stored
-// in one go: the word tables and block flags as its start and stored words leave them, the
-// handlers as the short way runs them, and the end of the block, without the selection's
-// bookkeeping (the definitions' states keep the last block's, see ncRunKeptLine). False
-// when the state asks for the block's full run, which then stores the words again.
+// The reset's pass or the run over any other kept block of the short way's shape whose words
+// are stored in one go: the word tables and block flags as its start and stored words leave
+// them, the handlers as the short way runs them (in the run the motion word's own handler),
+// and the end of the block, without the selection's bookkeeping (the definitions' states
+// keep the last block's, see ncRunKeptLine). False when the state asks for the block's full
+// run, which then stores the words again.
 bool ncRunKeptStoredBlock(const ScannedBlock& known, const wchar_t* text, InsertedBlock& inserted);
 // Everything after the scan, each handler given the block's words (the parse's view, which
 // carries the block's inserted block); returns the continuation position. A handler that

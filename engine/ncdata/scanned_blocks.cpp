@@ -163,6 +163,7 @@ int32_t ncPlainMoveEntryOf(const ScannedBlock& block)
     if (motion == kNoPlainMove)
         return kNoPlainMove;
     const kwHandler move = index.entries[motion].def->handler;
+    const bool line = slots.isLine && slots.isLine(move);
     uint64_t letters = 0;
     for (int i = 0; i < block.count; ++i) {
         const ScannedWord& w = block.words[i];
@@ -170,6 +171,10 @@ int32_t ncPlainMoveEntryOf(const ScannedBlock& block)
         if (bit < 0 || bit >= 64 || (letters >> bit & 1))
             return kNoPlainMove; // a letter twice fills a second record, which the short way does not read
         letters |= uint64_t{1} << bit;
+        // a line's short way moves the X, Y and Z words alone, while its handler's move also
+        // reads a rotary or tool-axis word (one of an address without definitions among them)
+        if (line && std::wcschr(L"ABCIJK", w.letter))
+            return kNoPlainMove;
         // every other definition: none that takes the block or calls, no handler but an
         // axis word's the short way knows to leave the word as it is or one that runs beside
         const bool passive = eachEntry(w, index, [&](int32_t entry, const KeywordDefinition& def) {

@@ -1,8 +1,11 @@
 // The reset's pass runs a block of a motion word and axis words the short way (a line's
 // move without the handler chain, and of a kept line without storing its words; an arc's
-// handler without the axis words' handlers) and stores a kept block's words in one go: after every block it must leave what the full
-// handlers over words stored one by one leave, and blocks next to that shape must take the
-// full way.
+// handler without the axis words' handlers) and stores a kept block's words in one go: after
+// every block it must leave what the full handlers over words stored one by one leave, and
+// blocks next to that shape must take the full way. The run takes such a kept block without
+// the scanner and the handler chain too: it must leave what the full run leaves, the records,
+// the record file and the messages included.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "engine/handlers/lathe_run_fixture.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/position_transforms.h"
+#include "motion/mof_file.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_state.h"
 #include "ncdata/keyword_dispatch.h"
@@ -394,4 +398,149 @@ TEST_F(PlainMoveLathePass, DiameterWordsAreHalvedTheShortWayToo)
     EXPECT_EQ(full.extents.maximum.x, 20.0); // X40. as a radius
     EXPECT_GT(keptShort, 0u);                 // the Z lines
     EXPECT_EQ(keptFull, 0u);
+}
+
+namespace {
+
+// Everything a run leaves that a later block, the window or the record file's reader reads.
+struct RunAfter {
+    PassState handlers;
+    MotionAfter motion;
+    std::vector<MofRecord> records;
+    std::string recordFile; // without its header, which carries the date
+    std::vector<long> messages;
+    int64_t errors = 0; // in the run
+};
+
+// errorsBefore: the errors reported before the run began.
+RunAfter runAfter(int64_t errorsBefore)
+{
+    mofout_flush();
+    const std::string file = readBytes(mofout_path());
+    return {passState(),
+            motionAfter(),
+            mofRecordedMotions(),
+            file.substr(std::min<size_t>(file.size(), kMofHeaderBytes)),
+            allMessageCodes(),
+            msgErrorsReported() - errorsBefore};
+}
+
+void expectSameRecords(const std::vector<MofRecord>& a, const std::vector<MofRecord>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a[i].code, b[i].code);
+        EXPECT_EQ(a[i].lineKind, b[i].lineKind);
+        EXPECT_EQ(std::memcmp(&a[i].header, &b[i].header, sizeof(mof_records)), 0);
+        EXPECT_EQ(a[i].values, b[i].values);
+        EXPECT_EQ(a[i].cycleReturn, b[i].cycleReturn);
+    }
+}
+
+void expectSameRun(const RunAfter& shortWay, const RunAfter& full)
+{
+    expectSame(shortWay.handlers, full.handlers);
+    expectSameMotion(shortWay.motion, full.motion);
+    expectSameRecords(shortWay.records, full.records);
+    EXPECT_TRUE(shortWay.recordFile == full.recordFile) << "the record files differ";
+    EXPECT_EQ(shortWay.messages, full.messages);
+    EXPECT_EQ(shortWay.errors, full.errors);
+}
+
+} // namespace
+
+// The run takes each kept block of a motion word, axis words and a feed word without the
+// scanner and the handler chain: run on, or block by block with the state read after each
+// block, it must leave what the full run leaves, and go the full way wherever the state asks.
+TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
+{
+    const struct {
+        const char* name;
+        const char* program;
+        bool shortBlocks; // whether some of the run's blocks go the short way
+    } cases[] = {
+        {"lines, feeds, incremental, no travel",
+         "G00X10.Y20.Z5.\nG01X-5.Z-2.F300.\nG91X1.5Y-2.\nX0.\nG01X1.5Y-2.\nG90G00X0.\nG00X10.Y20.Z5.\n", true},
+        {"arcs by radius and centre, a helix",
+         "G01X10.F300.\nG02X20.Y10.R10.\nG01Y30.F1200.\nG03X10.Y40.I-10.J0.\nG02X10.Y40.Z-1.I0.J5.\n"
+         "G02X20.Y10.R10.\nG00Z9.\n",
+         true},
+        // the arc fails in the run: its block stops there, the next block runs on
+        {"an arc whose radius is too small", "G01X0.Y0.F300.\nG02X10.Y0.R4.\nG01X3.\nG02X10.Y0.R4.\nG01X3.\n", true},
+        {"work and length offsets", "G55G00X10.Y10.\nG43H1Z5.\nG01Z-1.F100.\nG01Z-1.\nG49G54G00Z20.\nG00X10.Y10.\n",
+         true},
+        {"rotated and scaled coordinates",
+         "G68X0Y0R30.\nG01X10.Y5.F300.\nG01X10.Y5.\nG51X0Y0P2.\nG00X3.Y4.\nG00X3.Y4.\nG50G69X1.\nG00X3.Y4.\n", true},
+        {"radius compensation", "G01F300.D1G41X5.\nG01X8.Y3.\nG03X8.Y10.R6.\nG01X8.Y3.\nG40G01X0.Y0.\nG01X8.Y3.\n", true},
+        {"canned cycle", "G00Z10.\nG99G81X10.Y10.Z-5.R2.F100.\nX20.Y-15.\nG00X30.\nG80G00X0.\nG00X30.\n", true},
+        {"machine coordinates", "G53G00X10.\nG00X10.\nG53G00X10.\n", true},
+        {"a plane change, a rapid feed threshold", "G18\nG03X5.Z5.I5.K0.F300.\nG17G01X2.Y2.F99999.\nG01X2.Y2.\n", true},
+    };
+    PlainMoveSlots& slots = ncPlainMoveSlots();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string program = std::string("G90G17G00X0Y0Z0\n") + c.program + "M30\n";
+        const int blocks = static_cast<int>(std::count(program.begin(), program.end(), '\n'));
+        for (const bool stepwise : {false, true}) {
+            SCOPED_TRACE(stepwise ? "block by block" : "run on");
+            std::vector<RunAfter> after[2];
+            uint64_t shortBlocks[2] = {};
+            for (const bool on : {true, false}) {
+                // the reset's first record numbers its block after the last run's end: each
+                // run follows a run of the same program
+                runWhole(program);
+                slots.runBlocksEnabled = on;
+                const uint64_t before = slots.runBlocks;
+                if (stepwise) {
+                    open(program);
+                    mofClearRecordedMotions();
+                    msgRebuildFilteredList(0);
+                    const int64_t errors = msgErrorsReported();
+                    for (int i = 0; i < blocks; ++i) {
+                        step();
+                        after[on].push_back(runAfter(errors));
+                    }
+                } else {
+                    const int64_t errors = msgErrorsReported();
+                    runWhole(program);
+                    after[on].push_back(runAfter(errors));
+                }
+                shortBlocks[on] = slots.runBlocks - before;
+                slots.runBlocksEnabled = true;
+            }
+            ASSERT_EQ(after[true].size(), after[false].size());
+            for (size_t i = 0; i < after[true].size(); ++i) {
+                SCOPED_TRACE(i);
+                expectSameRun(after[true][i], after[false][i]);
+            }
+            EXPECT_EQ(shortBlocks[false], 0u);
+            EXPECT_EQ(shortBlocks[true] > 0, c.shortBlocks);
+        }
+    }
+}
+
+// An address the definition declares without binding a keyword to it selects nothing, so a
+// line's block may carry its word and still look like the short way's shape; the line's
+// move reads a rotary or tool-axis word all the same, and no pass may drop it.
+TEST_F(PlainMovePass, ALinesRotaryWordWithoutADefinitionStillMoves)
+{
+    loadMachine("", {{"K5.3", "K5.3B5.3"}});
+    const std::string program = "G90G17G00X0Y0Z0\nG01X1.B5.F100.\nG01X1.B5.F100.\nG00X2.B7.\nG00X2.B7.\nM30\n";
+    uint64_t viaShortWay = 0, viaFull = 0;
+    const PassState shortWay = passOver(program, true, viaShortWay);
+    const PassState full = passOver(program, false, viaFull);
+    expectSame(shortWay, full);
+    EXPECT_EQ(full.modal.programPos.x, 2.0);
+    PlainMoveSlots& slots = ncPlainMoveSlots();
+    RunAfter run[2];
+    for (const bool on : {true, false}) {
+        runWhole(program); // the reset's first record follows the last run's end
+        slots.runBlocksEnabled = on;
+        const int64_t errors = msgErrorsReported();
+        runWhole(program);
+        run[on] = runAfter(errors);
+        slots.runBlocksEnabled = true;
+    }
+    expectSameRun(run[true], run[false]);
 }
