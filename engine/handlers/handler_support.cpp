@@ -16,6 +16,7 @@
 #include "core/run_state.h"
 #include "core/status_items.h"
 #include "core/modal_state.h"
+#include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
 #include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
@@ -35,7 +36,10 @@ bool startsIgnoringCase(const wchar_t* text, const wchar_t* prefix)
 } // namespace
 
 int32_t ncDefinitionSerial() { return engState().definitionLoadSerial; }
-bool ncTurningMachine() { return engState().turning; }
+// The machine's kind, not the edition's: a lathe definition run on the tile stock moves as a
+// lathe (diameter X, ZX plane, angle completion), and the turning edition's stock engine
+// does not make a milling definition one.
+bool ncTurningMachine() { return ncLatheMachine() != 0; }
 int32_t ncControllerTypeId() { return cncSelection().controllerId; }
 
 std::wstring ncCurrentBlockText()

@@ -179,7 +179,8 @@ void motCompleteAngleTarget(MoveWords& target)
     else if (x.present && !z.present)
         status = ncAngleEndFirst(x0, &z.value, a, x.value, z0);
     if (status != 0) {
-        ncReportBlockMessage(kMsgWordSyntax, kLocationAngleTarget);
+        if (!ncInSearchRun()) // the search pass before a run meets the block again
+            ncReportBlockMessage(kMsgWordSyntax, kLocationAngleTarget);
         return;
     }
     x.present = z.present = true;

@@ -89,6 +89,12 @@ long CMFCStatusBar::GetPaneProgress(int index) const
     return pane && pane->total >= 0 ? pane->position : kPlatNoIndex;
 }
 
+long CMFCStatusBar::GetPaneProgressTotal(int index) const
+{
+    const Pane* pane = At(index);
+    return pane && pane->total >= 0 ? pane->total : kPlatNoIndex;
+}
+
 void CMFCStatusBar::SetPaneStyle(int index, UINT style)
 {
     if (Pane* pane = At(index))

@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QComboBox>
@@ -1593,6 +1594,38 @@ TEST_F(GuiJob, TheToolBarsAndTheStatusPanesAreTheFramesBars)
     frame_->m_wndStatusBar.ShowPane(TRUE);
     session_->qt->ProcessEventsFor(50);
     EXPECT_FALSE(peer.Window()->statusBar()->isHidden());
+}
+
+// The status bar's progress counts to the pane's own total: a batch's wait of 50 seconds is
+// 18 % gone after 9 of them, and a job started after it counts to 100 again.
+TEST_F(GuiJob, TheProgressBarShowsTheShareOfItsPanesTotal)
+{
+    const auto shownBar = [&]() -> QProgressBar* {
+        session_->qt->ProcessEventsFor(50);
+        for (QProgressBar* bar : session_->peer->Window()->statusBar()->findChildren<QProgressBar*>())
+            if (bar->isVisible())
+                return bar;
+        return nullptr;
+    };
+    frame_->SetBatchCountdown(TRUE, 50);
+    for (int second = 0; second < 9; ++second)
+        frame_->OnTimer(kTimerCountdown);
+    QProgressBar* countdown = shownBar();
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->maximum(), 50);
+    EXPECT_EQ(countdown->value(), 9);
+    EXPECT_EQ(countdown->text(), QStringLiteral("18%"));
+    frame_->SetBatchCountdown(FALSE, 0);
+    EXPECT_EQ(shownBar(), nullptr);
+
+    frame_->SendMessage(UM_THREAD_BUSY, 0, 1);
+    frame_->SendMessage(UM_THREAD_PROGRESS, 40, 0);
+    QProgressBar* job = shownBar();
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->maximum(), 100);
+    EXPECT_EQ(job->text(), QStringLiteral("40%"));
+    frame_->SendMessage(UM_THREAD_BUSY, 0, 0);
+    EXPECT_EQ(shownBar(), nullptr);
 }
 
 // The display toggles from the View menu reach the view's engine display and show their

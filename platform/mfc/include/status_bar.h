@@ -59,6 +59,8 @@ public:
     void SetPaneProgress(int index, long position);
     // The position, or -1 when the pane shows no progress bar.
     long GetPaneProgress(int index) const;
+    // The total the position runs up to, or -1 when the pane shows no progress bar.
+    long GetPaneProgressTotal(int index) const;
 
 private:
     struct Pane {

@@ -1102,7 +1102,12 @@ void TxQtFramePeer::RefreshStatus()
         const long position = bar->GetPaneProgress(pane);
         QProgressBar* progress = m_paneBars[pane];
         progress->setVisible(position >= 0);
-        if (position >= 0 && progress->value() != position)
+        if (position < 0)
+            continue;
+        // the pane counts to its own total (a countdown's seconds, a job's 100 per cent)
+        if (const int total = static_cast<int>(bar->GetPaneProgressTotal(pane)); progress->maximum() != total)
+            progress->setRange(0, total);
+        if (progress->value() != position)
             progress->setValue(static_cast<int>(position));
     }
 }

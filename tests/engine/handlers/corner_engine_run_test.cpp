@@ -177,8 +177,7 @@ class LatheCornerRun : public CornerEngineRun {
 protected:
     void loadLathe(const char* option, const std::string& binding = "CUTTING_MOVE        G01")
     {
-        engState().turning = true;
-        loadMachine("", {{"GM/N5", "GM/,N5"}, {"F5.3X5.3", "F5.3A5.3X5.3"}, {binding, binding + "  " + option}});
+        loadMachine("LATHE       RADIUS\n", {{"GM/N5", "GM/,N5"}, {"F5.3X5.3", "F5.3A5.3X5.3"}, {binding, binding + "  " + option}});
     }
 };
 

@@ -190,8 +190,7 @@ TEST_F(MachineFunctionRun, LatheSpindleFunctionTurnsTheWorkUnlessBoundToTheTool)
                           {"SPINDLE_CLW         M03  WUD1", 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.binding);
-        engState().turning = true;
-        loadMachine("", {{"SPINDLE_CLW         M03", c.binding}});
+        loadMachine("LATHE       RADIUS\n", {{"SPINDLE_CLW         M03", c.binding}});
         ASSERT_EQ(wrkCreateUnit(0), 0);
         open("M03\nM30\n");
         step();

@@ -183,18 +183,18 @@ TEST_F(FanucDataTest, G10SetsWorkOffsetRecordsAbsoluteOrIncremental)
     EXPECT_FALSE(exists(5201 + 20 * 7)) << "no record after G59";
 }
 
-// A diameter word reaches G10 halved to its radius: turning halves the X offsets it applies,
+// A diameter word reaches G10 halved to its radius: a lathe halves the X offsets it applies,
 // so there the offset keeps the diameter as written; elsewhere it keeps the radius.
 TEST_F(FanucDataTest, G10TakesAnXInDiameterModeAsTheOffsetsAreApplied)
 {
     for (const auto& [turning, x] : {std::pair{true, 20.0}, std::pair{false, 10.0}}) {
-        engState().turning = turning;
+        ncLatheMachine() = turning ? 1 : 0;
         words({{L'L', 2, false}, {L'P', 1, false}, {L'X', 10}, {L'Z', 5}});
         ncBlockWords().at(L'X').diameterMode = 1;
         ncBlockWords().at(L'Z').diameterMode = 1;
         cnc_->SetDataByG10(nullptr, nullptr);
         ncBlockWords().at(L'X').diameterMode = ncBlockWords().at(L'Z').diameterMode = 0;
-        engState().turning = false;
+        ncLatheMachine() = 0;
         EXPECT_EQ(read(5221).value, x) << "turning " << turning;
         EXPECT_EQ(read(5223).value, 5.0) << "only X and U are diameter words";
     }

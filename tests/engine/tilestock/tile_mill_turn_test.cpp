@@ -1,6 +1,6 @@
-// A bar on the lathe example's machine, milled and turned in one run on the tile stock: the
-// revolved profile the stock keeps for turning follows the milling when the revolved update
-// is on, before the next turning move and at the end of the run.
+// A bar on the turn-mill example's machine, milled and turned in one run on the tile stock:
+// the revolved profile the stock keeps for turning follows the milling when the revolved
+// update is on, before the next turning move and at the end of the run.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -47,10 +47,11 @@ constexpr int kBassItemFirstStep = 3;
 constexpr double kBarRadius = 21, kBarLength = 50, kShoulderRadius = 20, kShoulderLength = 10;
 
 // 72 straight moves of the end mill's centre around the bar at radius 25 (X as a diameter),
-// its tip at the depth: T2 (25 mm of flutes) or T3 (70 mm).
+// its tip at the depth: T2 (25 mm of flutes) or T3 (70 mm). M60 gives M03 to the milling
+// spindle; M61 gives it back to the work.
 std::string millAround(const char* depth = "-10.", const char* tool = "T0202")
 {
-    std::string program = std::string(tool) + "\nG98 S1000 M03 M08\nG00 Z60.\nG00 X70. Y0.\nG00 Z5.\nG00 X50.\nG01 Z" +
+    std::string program = "M60\n" + std::string(tool) + "\nG98 S1000 M03 M08\nG00 Z60.\nG00 X70. Y0.\nG00 Z5.\nG00 X50.\nG01 Z" +
                           depth + " F500.\n";
     for (int k = 1; k <= 72; ++k) {
         const double a = 5.0 * k * kPi / 180;
@@ -58,12 +59,12 @@ std::string millAround(const char* depth = "-10.", const char* tool = "T0202")
         std::snprintf(block, sizeof block, "G01 X%.3f Y%.3f\n", 50 * std::cos(a), 25 * std::sin(a));
         program += block;
     }
-    return program + "G01 X60.\nG00 Z5.\nG00 X70.\nM09\n";
+    return program + "G01 X60.\nG00 Z5.\nG00 X70.\nM09\nM61\n";
 }
 
 class TileMillTurn : public ExampleMachineRun {
 protected:
-    TileMillTurn() : ExampleMachineRun("lathe.mch") {}
+    TileMillTurn() : ExampleMachineRun("turnmill.mch") {}
     void SetUp() override
     {
         ExampleMachineRun::SetUp();
