@@ -68,6 +68,8 @@ struct KinPathRecord {
     std::array<KinM4, 3> rotationSteps{kKinIdentity, kKinIdentity, kKinIdentity};
     KinM4 tableTurnResult = kKinIdentity;
     StampedM4 tableTransform;
+    // The tables' turn the last tool-feature record put outermost on tableTransform.
+    KinM4 toolFeatureTurn = kKinIdentity;
     KinM4 tableTransformInverse = kKinIdentity, tableTransformInverse2 = kKinIdentity;
     KinM4 progToMachine = kKinIdentity;
     KinM4 tableMoveMatrix = kKinIdentity;

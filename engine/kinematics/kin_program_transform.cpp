@@ -5,6 +5,7 @@
 
 #include "kinematics/kin_type_parts.h"
 #include "kinematics/kin_types.h"
+#include "kinematics/kin_work_frame.h"
 
 namespace {
 
@@ -33,9 +34,16 @@ void takeToolAxis(KinPathRecord& r, double code)
     r.toolVector = {t[column], t[4 + column], t[8 + column]};
 }
 
-void setTableTransform(KinPathRecord& r, const KinM4& m, bool inverses)
+// A rotation that starts tableTransform afresh: no tool-feature turn stands on it.
+void startTableTransform(KinPathRecord& r, const KinM4& m)
 {
     r.tableTransform = m;
+    r.toolFeatureTurn = kKinIdentity;
+}
+
+void setTableTransform(KinPathRecord& r, const KinM4& m, bool inverses)
+{
+    startTableTransform(r, m);
     if (inverses)
         r.tableTransformInverse = r.tableTransformInverse2 = inverse(m);
 }
@@ -55,7 +63,7 @@ double radians(double degrees) { return degrees * kDegToRad; }
 void transformFrom(const double* block, const KinM4& m)
 {
     KinPathRecord& r = kinCurrentRecord();
-    r.tableTransform = shifted(block, m);
+    startTableTransform(r, shifted(block, m));
     txpos out;
     kinCallHandler(out, 48, nullptr, nullptr, nullptr, nullptr);
     r.tableTransformInverse = r.tableTransformInverse2 = inverse(r.tableTransform);
@@ -98,7 +106,8 @@ void cancelRotation(KinPathRecord& r)
         return;
     }
     r.rotationSteps.fill(kKinIdentity);
-    r.coordRotation = r.coordRotation2 = r.tableTransform = kKinIdentity;
+    r.coordRotation = r.coordRotation2 = kKinIdentity;
+    startTableTransform(r, kKinIdentity);
     r.tableTransformInverse = r.tableTransformInverse2 = r.tableTurnResult = kKinIdentity;
     r.stepCount = 0;
     r.transformFlag = r.spatialRotationFlag = 0;
@@ -129,6 +138,25 @@ void stackRotation(KinPathRecord& r, const KinM4& s, const KinM4& sInverse)
     r.transformFlag = r.spatialRotationFlag = 1;
 }
 
+// The turn that brings the tool onto the rotated plane, entries 4..6 the angles the
+// kinematics turn to. Where tables carry the work, the plane's points lie on the work, so
+// they stand where the tables at those angles carry them, as the cut sees them; a repeated
+// turn takes the place of the one before. Another type adds its table rotation.
+void toolFeatureTurn(KinPathRecord& r, const double* block)
+{
+    if (kinTurnsTheWork()) {
+        const KinM4 tables = kinTablesAt({block[4], block[5], block[6]});
+        r.tableTransform = times(times(tables, inverse(r.toolFeatureTurn)), r.tableTransform);
+        r.toolFeatureTurn = tables;
+        r.tableTransformInverse = r.tableTransformInverse2 = inverse(r.tableTransform);
+    } else {
+        double a = block[4], b = block[5], c = block[6];
+        txpos point = pointOf(block), out;
+        kinCallHandler(out, 44, &a, &b, &c, &point);
+    }
+    r.tableTurnResult = r.tableTransform;
+}
+
 void spatialRotation(KinPathRecord& r, int kind, const double* block)
 {
     if (kind == 11 || kind == 12 || kind == 13) {
@@ -140,7 +168,7 @@ void spatialRotation(KinPathRecord& r, int kind, const double* block)
             return;
         }
         if (r.transformFlag == 0) {
-            r.tableTransform = s;
+            startTableTransform(r, s);
             r.tableTransformInverse = r.tableTransformInverse2 = sInverse;
         } else {
             r.tableTransformInverse2 = times(sInverse, inverse(r.tableTransform));
@@ -149,10 +177,7 @@ void spatialRotation(KinPathRecord& r, int kind, const double* block)
         }
         r.transformFlag = r.spatialRotationFlag = 1;
     } else if (kind == 16) {
-        double a = block[4], b = block[5], c = block[6];
-        txpos point = pointOf(block), out;
-        kinCallHandler(out, 44, &a, &b, &c, &point);
-        r.tableTurnResult = r.tableTransform;
+        toolFeatureTurn(r, block);
     } else if (kind == 14 || kind == 15 || (kind >= 17 && kind <= 19)) {
         transformFrom(block, rotationOfKind(kind, block));
     }
@@ -281,7 +306,10 @@ void kinRotaryTransformSmall(const double* block, const KinM4& m)
     KinPathRecord& r = kinCurrentRecord();
     // Command code 1 adds the record's transform inside the frame as it stands (the new
     // translation or rotation is measured along the axes the frame already turned).
-    r.tableTransform = static_cast<int>(block[3]) == 1 ? times(r.tableTransform, m) : m;
+    if (static_cast<int>(block[3]) == 1)
+        r.tableTransform = times(r.tableTransform, m);
+    else
+        startTableTransform(r, m);
     txpos out;
     kinCallHandler(out, 48, nullptr, nullptr, nullptr, nullptr);
     r.tableTransformInverse = r.tableTransformInverse2 = inverse(r.tableTransform);

@@ -70,17 +70,6 @@ KinM4 rigidInverse(const KinM4& m)
     return inv;
 }
 
-// The tables' part of the frame at other angles: the kinematics turned there and back.
-KinM4 tablesAt(const std::array<double, 3>& angles)
-{
-    KinPathRecord& r = kinCurrentRecord();
-    const KinPathRecord kept = r;
-    kinTurnTo(angles[0], angles[1], angles[2]);
-    const KinM4 tables = r.turnedTables;
-    r = kept;
-    return tables;
-}
-
 } // namespace
 
 void kinTurnTo(double a, double b, double c)
@@ -94,12 +83,22 @@ void kinTurnTo(double a, double b, double c)
 
 bool kinTurnsTheWork() { return carriesTheWork(kinCurrentHandler()); }
 
+KinM4 kinTablesAt(const std::array<double, 3>& angles)
+{
+    KinPathRecord& r = kinCurrentRecord();
+    const KinPathRecord kept = r;
+    kinTurnTo(angles[0], angles[1], angles[2]);
+    const KinM4 tables = r.turnedTables;
+    r = kept;
+    return tables;
+}
+
 txpos kinWorkPointAt(const std::array<double, 3>& angles, const txpos& machine)
 {
     if (!kinTurnsTheWork())
         return machine;
     const KinPathRecord& r = kinCurrentRecord();
-    const KinM4 tables = angles == r.turnedAngles ? r.turnedTables : tablesAt(angles);
+    const KinM4 tables = angles == r.turnedAngles ? r.turnedTables : kinTablesAt(angles);
     return posMultiM4x4(machine, rigidInverse(tables));
 }
 

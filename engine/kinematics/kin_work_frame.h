@@ -14,6 +14,10 @@ void kinTurnTo(double a, double b, double c);
 // True when the current path's machine type carries the work on one or two tables.
 bool kinTurnsTheWork();
 
+// The tables' part of the frame (work to machine) with the tables at the angles (degrees);
+// the kinematics stand where they stood afterwards.
+KinM4 kinTablesAt(const std::array<double, 3>& angles);
+
 // A machine point as the work on the tables has it, with the tables at the angles
 // (degrees); the point itself without tables.
 txpos kinWorkPointAt(const std::array<double, 3>& angles, const txpos& machine);

@@ -4,10 +4,12 @@
 // the table turns under the standing tool, and the slot after the tilt lies on a side.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "integration/stl_mesh_check.h"
 #include "plat_text.h"
 #include "shell/app/app_env.h"
 #include "sl_angle.h"
@@ -102,6 +104,82 @@ TEST(FiveAxisTableExample, AnArcOnTheTurnedTableIsCutWhereTheTablePutsIt)
     ASSERT_EQ(heights.size(), probes.size()) << log;
     for (size_t i = 0; i < probes.size(); ++i)
         EXPECT_NEAR(heights[i], probes[i].z, 0.01) << probes[i].where;
+}
+
+// The definition's line that starts with the keyword, replaced by the text.
+void replaceLine(std::string& definition, const std::string& keyword, const std::string& text)
+{
+    const size_t line = definition.find(keyword);
+    const size_t end = definition.find("\r\n", line);
+    ASSERT_NE(end, std::string::npos) << keyword;
+    definition.replace(line, end - line, text);
+}
+
+// The example's machine with another type on its MULTIAXIS line (and its fourth axis an A
+// instead of the C when the type turns an A table), and the tilted-plane words.
+std::string machineOfType(const std::string& multiAxis, bool aTable)
+{
+    std::string definition = readBytes(platFromUtf8(std::string(TX_EXAMPLES_DIR) + "/five_axis_table.mch"));
+    replaceLine(definition, "MULTIAXIS", "MULTIAXIS   " + multiAxis);
+    if (aTable)
+        replaceLine(definition, "C_AXIS", "A_AXIS      A  4  +GA");
+    return definition + "ROTATE_ON       G68.2  feature\r\nROTTOOL_FEATURE G53.1\r\n";
+}
+
+// A plane on a side face of the box, the tool turned to its normal, then a plunge of 5 into
+// that face: whether the head tilts the tool or the tables turn the work under it, the hole
+// lies where the plane does on the work. By hand: the D10 tool's disc times 5, in the box
+// the disc spans about the plane's point, 5 deep.
+TEST(FiveAxisTableExample, AToolTurnedToATiltedPlaneCutsWhereThePlaneLies)
+{
+    struct Type {
+        const char* multiAxis;
+        bool aTable;
+    };
+    const Type types[] = {{"SPN_BonC 0 0 0 1 1 1 0", false},
+                          {"SPN_B90_TBL_C 0 0 0 1 1 1 0", false},
+                          {"SPN_B_TBL_C 0 0 0 1 1 1 0 pivot=100.", false},
+                          {"SPN_B_TBL_A 0 0 0 1 1 1 0", true},
+                          {"TABLE_ConB 0 0 0 1 1 1 0", false}};
+    struct Plane {
+        const char* words;
+        std::array<double, 3> low, high; // the hole on the work
+    };
+    const Plane planes[] = {
+        {"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1", {-5, -30, 10}, {5, -25, 20}},  // front face, normal -Y
+        {"G68.2 X30. Y0 Z15. I90. J90. K0\nG53.1", {25, -5, 10}, {30, 5, 20}},   // right face, normal +X
+        {"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1\nG53.1", {-5, -30, 10}, {5, -25, 20}}, // the turn asked again
+    };
+    constexpr double kHole = kPi * 5.0 * 5.0 * 5.0;
+    for (const Type& type : types)
+        for (const Plane& plane : planes) {
+            SCOPED_TRACE(std::string(type.multiAxis) + ": " + plane.words);
+            const TempFolder folder{"tilted-plane-"}, runtime{"tilted-plane-runtime-"};
+            const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+            copyExampleFiles(folder, {"job.tol"});
+            writeBytes(folder.file(L"m.mch"), machineOfType(type.multiAxis, type.aTable));
+            writeBytes(folder.file(L"plane.nc"), std::string("G90 G17 G40 G80 G54\nT1 M06\n"
+                                                             "G00 X0 Y-80. Z100. B0 C0 S3000 M03 M08\n") +
+                                                     plane.words + "\nG00 X0 Y0 Z20.\nG01 Z-5. F300.\nG00 Z20.\nG69\nM30\n");
+            writeBytes(folder.file(L"plane.txb"), "LOADMACHINE m.mch\nLOADTOOLSET job.tol\n"
+                                                  "LOADBOXMATERIAL 60 60 30 -30 -30 0\nCUTVOLUME on\nCUT plane.nc\nEXIT\n");
+            const ProgramOutcome outcome =
+                runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                           {"-qor_%_", "-batchmode", "-batch", "plane.txb", "-convstl", "plane.stl", "-batchmanager",
+                            "report.txt"});
+            ASSERT_EQ(outcome.status, 0) << outcome.output;
+            EXPECT_EQ(readBytes(folder.file(L"report.txt")), "0,0,3\n") << outcome.output;
+            const std::vector<std::string> graph = csvLines(readBytes(folder.file(L"plane.csv")));
+            ASSERT_EQ(graph.size(), 3u) << "one cutting move";
+            EXPECT_NEAR(csvNumberAt(graph[1], 2), kHole, 0.02 * kHole);
+            // the tile stock's faces stand within a bar's reach of the box's planes
+            const StlCutSurfaces hole = stlCutSurfaces(folder.file(L"plane.stl"), {-30, -30, 0}, {30, 30, 30}, 0.05);
+            ASSERT_GT(hole.triangles, 0);
+            for (size_t axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(hole.low[axis], plane.low[axis], 0.1) << "axis " << axis;
+                EXPECT_NEAR(hole.high[axis], plane.high[axis], 0.1) << "axis " << axis;
+            }
+        }
 }
 
 } // namespace

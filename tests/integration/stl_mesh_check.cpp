@@ -173,6 +173,32 @@ std::vector<double> stlTopsAt(const std::wstring& path, const std::vector<std::a
     return tops;
 }
 
+StlCutSurfaces stlCutSurfaces(const std::wstring& path, const std::array<double, 3>& low,
+                              const std::array<double, 3>& high, double tolerance)
+{
+    long status = 0;
+    StlCutSurfaces cut;
+    cut.low.fill(HUGE_VAL);
+    cut.high.fill(-HUGE_VAL);
+    for (const auto& t : readTriangles(path, &status)) {
+        auto inPlane = [&](size_t axis, double at) {
+            return std::all_of(t.begin(), t.end(), [&](const Vertex& v) { return std::fabs(v[axis] - at) <= tolerance; });
+        };
+        bool onFace = false;
+        for (size_t axis = 0; axis < 3; ++axis)
+            onFace = onFace || inPlane(axis, low[axis]) || inPlane(axis, high[axis]);
+        if (onFace)
+            continue;
+        for (const Vertex& v : t)
+            for (size_t axis = 0; axis < 3; ++axis) {
+                cut.low[axis] = std::min<double>(cut.low[axis], v[axis]);
+                cut.high[axis] = std::max<double>(cut.high[axis], v[axis]);
+            }
+        ++cut.triangles;
+    }
+    return cut;
+}
+
 std::optional<AdmeshReport> runAdmesh(const std::string& path)
 {
     const char* program = "/usr/bin/admesh";

@@ -23,6 +23,16 @@ StlMeshReport stlMeshCheck(const std::wstring& path);
 // The solid's top at each (x, y): the highest triangle over the point (NaN where none is).
 std::vector<double> stlTopsAt(const std::wstring& path, const std::vector<std::array<double, 2>>& points);
 
+// The corners' box of the triangles that lie in no face of the box low..high (each corner
+// within the tolerance of the face's plane): the surfaces a cut left in a box stock. With
+// no such triangle (an uncut stock) the count is 0 and the box inside out.
+struct StlCutSurfaces {
+    long triangles = 0;
+    std::array<double, 3> low{}, high{};
+};
+StlCutSurfaces stlCutSurfaces(const std::wstring& path, const std::array<double, 3>& low,
+                              const std::array<double, 3>& high, double tolerance);
+
 // admesh's report of its exact edge check; nullopt when admesh is not installed.
 struct AdmeshReport {
     long openEdges = -1; // disconnected facet edges; -1 when the output could not be read
