@@ -6,6 +6,7 @@
 #include "setupcmds/machine_model_commands.h"
 #include "gui/qt_session.h"
 #include "gui/gui_window.h"
+#include "gui/user_input.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -3167,6 +3168,39 @@ TEST_F(GuiJob, TheSetUpShowsTheExamplesStockWithItsSizeAndItsPreview)
     ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &after), 0);
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
     EXPECT_FALSE(frame_->HasCurrentJob());
+}
+
+// The set-up's "+" tab clicked and then the stock's tab again: the window keeps its size (it
+// grew by rows of the page's other controls, which it then left empty;
+// TX_GUI_STOCK_TAB_AGAIN_SCREENSHOT names the PNG of the set-up back on the stock's tab).
+TEST_F(GuiJob, TheSetUpKeepsItsSizeWhenTheUserGoesToAnotherTabAndBack)
+{
+    if (!userInputAvailable())
+        GTEST_SKIP() << "the X server's test extension is not there";
+    QSize opened, back;
+    bool stockShown = false;
+    session_->qt->AddResponder(CSetWrkJigDlg::IDD, [&](CDialogEx&) {
+        QTest::qWait(200);
+        QWidget* window = QApplication::activeModalWidget();
+        opened = window->size();
+        chooseAddPage();
+        auto* bar = onTop<QTabBar>(CSetWrkJigDlg::kTabs);
+        if (bar)
+            userClick(bar, bar->tabRect(0).center());
+        QTest::qWait(100);
+        back = window->size();
+        auto* x = onTop<QLineEdit>(CWorkDlg::kPosX);
+        stockShown = x && x->isVisible();
+        if (const char* screenshot = std::getenv("TX_GUI_STOCK_TAB_AGAIN_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+        userClick(buttonOnTop("cancel"));
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(session_->trigger("&Works, jigs and chucks..."));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_TRUE(stockShown) << "the stock's page is back under its tab";
+    EXPECT_EQ(back.height(), opened.height());
+    EXPECT_EQ(back.width(), opened.width());
 }
 
 // The set-up opened from its menu command, its buttons pressed in turn, then `user` played

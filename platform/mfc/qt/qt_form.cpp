@@ -868,6 +868,11 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
     if (const QString tip = txToQt(state.tooltip); widget->toolTip() != tip)
         widget->setToolTip(tip);
     if (widget->isHidden() == state.visible) {
+        // A child form about to be shown takes its controls' states first: showing a widget
+        // lays its window out at once, and rows the form no longer shows would stretch the
+        // window, which never shrinks back.
+        if (auto* child = dynamic_cast<TxQtChildForm*>(widget); child && state.visible)
+            child->ShowStates();
         widget->setVisible(state.visible);
         // a hidden value takes its label with it
         if (QWidget* parent = widget->parentWidget())
