@@ -320,7 +320,9 @@ void mchResetNcParameters()
 {
     NcParameterStore& p = params();
     p = NcParameterStore{};
-    for (int f : {int{kFlagD15}, int{kFlagRin}, int{kFlagRtfCheckAxis}, int{kFlagTcRoughSkipToEnd}})
+    // The lathe roughing skips the levels above a contour's end only where a machine asks
+    // for it: skipped, the stock there is left to the contour pass, in one cut.
+    for (int f : {int{kFlagD15}, int{kFlagRin}, int{kFlagRtfCheckAxis}})
         p.flags[f] = 1;
     for (int i : {9, 10, 11, int{kIntSetdOffset}, int{kIntSetlOffset}, int{kIntSetpOffset}})
         p.integers[i] = -1;

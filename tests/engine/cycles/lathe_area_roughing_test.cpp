@@ -26,12 +26,50 @@ TEST_F(LatheAreaRun, GrowthMakesEachStepLonger)
     loadLathe({{"L_CYCLE71_16T       G71", "L_CYCLE71  G71  0.5  0  0  1  10"}});
     runLathe(std::string("G99 S500 M03\nG00 X42. Z2.\nG71 P10 Q40 U0 W0 D1. F0.2\n") + kShoulder);
     EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(strokesAtShoulder(moves(), -40).front(), 40) << "the first level runs to the contour's end";
     const std::vector<double> strokes = strokesAtShoulder(moves(), -20);
     ASSERT_GE(strokes.size(), 3u);
-    // radius 21: the level at the contour's end (20) is skipped, then steps 1, 1.1, 1.21
-    EXPECT_DOUBLE_EQ(strokes[0], 38);
-    EXPECT_DOUBLE_EQ(strokes[1], 35.8);
-    EXPECT_DOUBLE_EQ(strokes[2], 33.38);
+    // radius 21: the first level (20) at step 1, then steps 1.1, 1.21, 1.331
+    EXPECT_DOUBLE_EQ(strokes[0], 37.8);
+    EXPECT_DOUBLE_EQ(strokes[1], 35.38);
+    EXPECT_DOUBLE_EQ(strokes[2], 32.718);
+}
+
+// A contour that ends below the start's X without a move back out still has its stock
+// taken level by level, up to the contour's end, in either form of the cycle and whichever
+// way block P moves; only a machine set to skip the levels above the contour's end leaves
+// them to the contour pass.
+TEST_F(LatheAreaRun, AContourEndingBelowTheStartIsRoughedLevelByLevel)
+{
+    constexpr const char* kTwoBlocks = "G71 U1.5 R0.5\nG71 P10 Q20 U0 W0 F0.2\n";
+    constexpr const char* kOpen = "N10 G00 X30.\nN20 G01 Z-30.\n";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> machine;
+        const char* param;
+        const char* cycle;
+        const char* contour;
+        std::vector<double> atEnd; // X of the cuts that end at the contour's end, Z-30
+    };
+    const Case cases[] = {
+        {"two blocks", {}, "", kTwoBlocks, kOpen, {39, 36, 33, 30}},
+        {"closed by a move out", {}, "", "G71 U1.5 R0.5\nG71 P10 Q30 U0 W0 F0.2\n",
+         "N10 G00 X30.\nN20 G01 Z-30.\nN30 X42.\n", {39, 36, 33, 30, 42}},
+        {"one block", {{"L_CYCLE71_16T       G71", "L_CYCLE71  G71  0.5"}}, "", "G71 P10 Q20 U0 W0 D1.5 F0.2\n", kOpen,
+         {39, 36, 33, 30}},
+        // pocket roughing: each stroke climbs the end's wall to the level above and lifts by R
+        {"block P along both axes", {}, "", kTwoBlocks, "N10 G00 X30. Z2.\nN20 G01 Z-30.\n",
+         {39, 42, 43, 36, 39, 40, 33, 36, 37, 30, 33, 34, 30}},
+        {"levels above the end skipped", {}, "NC_PARAM  TC_ROUGH_SKIPTOEND  1\n", kTwoBlocks, kOpen, {30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadLathe(c.machine, c.param);
+        runLathe(std::string("G99 S500 M03\nG00 X42. Z2.\n") + c.cycle + c.contour + "G00 X60.\n");
+        EXPECT_EQ(reported(), std::vector<long>{});
+        EXPECT_EQ(strokesAtShoulder(moves(), -30), c.atEnd);
+        EXPECT_EQ(moves().back(), (LatheMove{kRapid, 60, 2}));
+    }
 }
 
 TEST_F(LatheAreaRun, ReturnThroughTheAreasFirstPoint)

@@ -190,6 +190,31 @@ TEST_F(LatheTileTurning, ARoundAnalysedPerRevolutionCutsAtEveryStep)
     graphFreeData();
 }
 
+// A roughing contour that ends at X30 without a move back out: the bar's 6 mm of stock
+// over radius comes off in four cuts of 1.5, each the ring between its level and the one
+// above over the 30 mm of bar, less the share the 36-sided bar and revolve keep.
+TEST_F(LatheTileTurning, AnOpenRoughingContourIsTurnedOneLevelAtATime)
+{
+    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    graphFreeData();
+    const double removed = turn("G00 X42. Z2. F0.2\nG71 U1.5 R0.5\nG71 P10 Q20 U0 W0 F0.2\nN10 G00 X30.\n"
+                                "N20 G01 Z-30.\n");
+    std::vector<double> cuts;
+    for (const CutGraphRecord& r : graphRecords())
+        if (r.volume > 1)
+            cuts.push_back(r.volume);
+    const double polygonShare = 36 * std::sin(kPi / 18) / (2 * kPi);
+    const double radii[] = {21, 19.5, 18, 16.5, 15};
+    ASSERT_EQ(cuts.size(), std::size(radii) - 1);
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        const double ring = kPi * (radii[i] * radii[i] - radii[i + 1] * radii[i + 1]) * 30 * polygonShare;
+        EXPECT_NEAR(cuts[i] / ring, 1, 0.01) << "level " << i;
+    }
+    EXPECT_NEAR(removed / (kPi * (21 * 21 - 15 * 15) * 30 * polygonShare), 1, 0.01);
+    guiBatchSetCutVolume(0);
+    graphFreeData();
+}
+
 TEST_F(LatheTileTurning, AThreadPassCutsAHelicalGrooveOnlyWithThreadCuttingOn)
 {
     const std::string thread = "G00 X41. Z4.\nG32 Z-20. F4.\n";
