@@ -130,9 +130,9 @@ int CTxDockablePane::SplitterAt(int y) const
     return 0;
 }
 
-int CTxDockablePane::ClampDrag(int y) const
+int CTxDockablePane::ClampDrag(int splitter, int y) const
 {
-    if (m_bDrag1) {
+    if (splitter == 1) {
         y = std::max(y, m_nToolBarHeight + m_nMinHeight);
         return std::min(y, (m_pWnd3 ? m_rc2.bottom : GetClientHeight()) - m_nMinHeight - kGap);
     }
@@ -154,7 +154,7 @@ void CTxDockablePane::OnMouseMove(int y)
 {
     if (!m_bDrag1 && !m_bDrag2)
         return;
-    const int at = ClampDrag(y);
+    const int at = ClampDrag(m_bDrag1 ? 1 : 2, y);
     m_rcDrag = {0, at - 1, GetClientWidth(), at + 1};
 }
 
@@ -162,17 +162,27 @@ void CTxDockablePane::OnLButtonUp(int y)
 {
     if (!m_bDrag1 && !m_bDrag2)
         return;
-    const int at = ClampDrag(y);
+    const int splitter = m_bDrag1 ? 1 : 2;
+    m_bDrag1 = m_bDrag2 = 0;
+    m_rcDrag = {};
+    MoveSplitter(splitter, y);
+}
+
+void CTxDockablePane::MoveSplitter(int splitter, int y)
+{
+    if (!CanLayOut() || (splitter == 1 && !m_pWnd2) || (splitter == 2 && !m_pWnd3))
+        return;
     const double usable = GetClientHeight() - m_nGapTotal - m_nToolBarHeight;
-    if (m_bDrag1) {
+    if (usable <= 0) // no height to share
+        return;
+    const int at = ClampDrag(splitter, y);
+    if (splitter == 1) {
         m_dRatio1 = (at - m_nToolBarHeight) / usable;
         // with a third child it keeps its height: the second takes what the first gives
         m_dRatio2 = m_pWnd3 ? (m_rc2.bottom - at - kGap) / usable : 1 - m_dRatio1;
     } else {
         m_dRatio2 = (at - m_rc2.top) / usable;
     }
-    m_bDrag1 = m_bDrag2 = 0;
-    m_rcDrag = {};
     AdjustLayout();
 }
 

@@ -995,6 +995,7 @@ TxDockList listDockOf(CTxDockablePane& pane, CTxListCtrlEx& list, std::vector<st
     TxDockList dock;
     dock.title = [&pane] { return pane.GetWindowText(); };
     dock.list = &list;
+    dock.pane = &pane;
     dock.shown = [&pane] { return pane.IsVisible() != FALSE; };
     dock.closed = [&pane] { pane.ShowPane(FALSE); };
     dock.buttons = std::move(buttons);

@@ -67,6 +67,27 @@ void userClick(QWidget* widget, QPoint at)
     QTest::qWait(150);
 }
 
+void userDrag(QWidget* widget, QPoint from, QPoint to)
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(fakePointer().available());
+    Display* x = txX11Display();
+    const auto moveTo = [&](QPoint local) {
+        const QPoint screen = widget->mapToGlobal(local);
+        fakePointer().motion(x, -1, screen.x(), screen.y(), 0);
+        XFlush(x);
+        QTest::qWait(30);
+    };
+    moveTo(from);
+    fakePointer().button(x, 1, 1, 0);
+    constexpr int kSteps = 5;
+    for (int step = 1; step <= kSteps; ++step)
+        moveTo(from + (to - from) * step / kSteps);
+    fakePointer().button(x, 1, 0, 0);
+    XFlush(x);
+    QTest::qWait(150);
+}
+
 void userType(const QString& text)
 {
     QWidget* focused = QApplication::focusWidget();

@@ -26,6 +26,9 @@ QPushButton* buttonOnTop(const char* name);
 bool userInputAvailable();
 // A left click of the pointer at the widget's point (its centre by default).
 void userClick(QWidget* widget, QPoint at = {});
+// The pointer pressed at the widget's point, moved in a few steps to the other and released
+// there, as the user drags a splitter's handle.
+void userDrag(QWidget* widget, QPoint from, QPoint to);
 // Keys typed into the focused control of the window on top, over what it held.
 void userType(const QString& text);
 // The values typed into the fields firstId, firstId + 1, ... of the form on top, each clicked

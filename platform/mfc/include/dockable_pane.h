@@ -64,6 +64,9 @@ public:
     void OnLButtonDown(int y);
     void OnMouseMove(int y);
     void OnLButtonUp(int y);
+    // Splitter 1 or 2 put at client y as a release there puts it, for a window whose own
+    // splitter the user drags; a pane without the height to share keeps its ratios.
+    void MoveSplitter(int splitter, int y);
 
     // The stored ratios under "TxDockablePane-<id>" (id -1: the pane's own; an index
     // other than -1 is appended in hexadecimal); LoadState gives FALSE and keeps the
@@ -97,7 +100,7 @@ protected:
 private:
     bool CanLayOut() const;
     // The drag's y kept clear of the toolbar, the other splitter and the bottom.
-    int ClampDrag(int y) const;
+    int ClampDrag(int splitter, int y) const;
     std::wstring StateKey(const wchar_t* profile, int id, int index) const;
 
     bool m_bPaneEnabled = true;

@@ -16,6 +16,7 @@
 #include "tx_static.h"
 
 class CMFCStatusBar;
+class CTxDockablePane;
 class CTxToolBarEx;
 class PlatDrawSurface;
 
@@ -139,8 +140,10 @@ enum class TxDockArea { Left, Right, Top, Bottom };
 struct TxDockList {
     std::function<std::wstring()> title;
     CTxListCtrlEx* list = nullptr;
-    // A second list below the first, the two split by a bar the user drags.
+    // A second list below the first, the two split by a bar the user drags: the pane's
+    // ratios share the height between them, and where the user drops the bar becomes them.
     CTxListCtrlEx* list2 = nullptr;
+    CTxDockablePane* pane = nullptr;
     std::function<bool()> shown;
     std::function<void()> closed;
     std::vector<std::pair<UINT, std::wstring>> buttons;

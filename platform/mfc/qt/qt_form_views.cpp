@@ -721,8 +721,10 @@ void TxQtListView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     FitLastColumn();
-    m_list.SetClientSize(viewport()->width(), viewport()->height());
+    TellListItsSize();
 }
+
+void TxQtListView::TellListItsSize() { m_list.SetClientSize(viewport()->width(), viewport()->height()); }
 
 void TxQtListView::scrollContentsBy(int dx, int dy)
 {

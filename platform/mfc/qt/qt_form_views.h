@@ -115,6 +115,9 @@ public:
     void SetSizedToColumns(bool sized) { m_sizedToColumns = sized; }
     QSize sizeHint() const override;
     TxQtListDelegate* Delegate() const { return m_delegate; }
+    // Tells the list the size it shows its rows in (after a layout of the list's pane set
+    // the list's size of its own).
+    void TellListItsSize();
     // Called after a click on a row has reached the list: the form shows the controls'
     // states anew (a button that needs a chosen row).
     std::function<void()> m_afterClick;

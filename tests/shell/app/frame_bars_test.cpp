@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/frame_menu_ids.h"
 #include "panes/batch_wnd.h"
 #include "toolbars/toolbar_commands.h"
 #include "toolbars/toolbar_layout.h"
@@ -282,6 +283,8 @@ TEST_F(InteractiveFrame, TheNextWindowShowsThePanesTheLastOneClosedWith)
         {"tool path", ID_VIEW_TOOL_PATH_PANE, true}, {"coordinate watch", ID_VIEW_COORD_WATCH_PANE, true},
         {"project files", ID_VIEW_FILE_PANE, true},  {"batch", ID_VIEW_BATCH_PANE, true},
         {"work recorder", ID_VIEW_WORK_RECORDER_PANE, true}, {"pick information", ID_VIEW_PICK_PANE, false},
+        {"macro call stack", ID_VIEW_MDBG_STACK_PANE, true}, {"macro locals", ID_VIEW_MDBG_LOCAL_PANE, true},
+        {"macro variables", ID_VIEW_MDBG_VAR_PANE_FIRST, true}, {"macro watch", ID_VIEW_MDBG_WATCH_PANE_LAST, true},
     };
     const auto shown = [](const CMainFrame& f, UINT command) {
         const CTxDockablePane* pane = f.PaneOfCommand(command);
@@ -317,6 +320,32 @@ TEST_F(InteractiveFrame, TheNextWindowShowsThePanesTheLastOneClosedWith)
     EXPECT_FALSE(third.m_wndPick.IsCreated()) << "a pane closed hidden is not made for nothing";
     app_.m_pMainWnd = &frame_;
     third.DestroyWindow();
+    pump();
+}
+
+// Where the user left the bar between the call stack and its variables, the next window
+// puts it again.
+TEST_F(InteractiveFrame, TheNextWindowSplitsTheCallStackPaneAsTheLastOneClosedWith)
+{
+    app_.m_strRegSection = L"QOR\\27.0\\Workspace";
+    CTxDockablePane* stack = frame_.PaneOfCommand(ID_VIEW_MDBG_STACK_PANE);
+    ASSERT_NE(stack, nullptr);
+    stack->SetClientSize(300, 204); // 200 pixels to share
+    stack->OnLButtonDown(stack->ChildArea(1).bottom + 3);
+    stack->OnLButtonUp(130);
+    ASSERT_DOUBLE_EQ(stack->m_dRatio1, 0.65);
+    frame_.SendMessage(WM_CLOSE);
+    ASSERT_EQ(frame_.GetSafeHwnd(), nullptr);
+
+    CMainFrame next;
+    app_.m_pMainWnd = &next;
+    ASSERT_TRUE(next.CreateHandle());
+    const CTxDockablePane* again = next.PaneOfCommand(ID_VIEW_MDBG_STACK_PANE);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NEAR(again->m_dRatio1, 0.65, 1e-6);
+    EXPECT_NEAR(again->m_dRatio2, 0.35, 1e-6);
+    app_.m_pMainWnd = &frame_;
+    next.DestroyWindow();
     pump();
 }
 
