@@ -462,11 +462,7 @@ BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorking
     BuildBars(packet, tile, entries);
     BassBarMap* map = records.maps.Take();
     try {
-        for (auto& runs : map->runs)
-            if (runs.size() < entries)
-                runs.resize(entries);
-        if (map->tips.size() < entries)
-            map->tips.resize(entries);
+        map->FitEntries(entries);
         map->bars.assign(packet.bars.bars.begin(), packet.bars.bars.end());
         for (long i : packet.tiles) {
             const auto k = static_cast<size_t>(i);
@@ -489,11 +485,7 @@ BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorking
 void BassSubtract::BuildBars(SubtractPacket& packet, const SubtractWorkingTile& tile, size_t entries)
 {
     BassBarMap& staged = packet.bars;
-    for (auto& runs : staged.runs)
-        if (runs.size() < entries)
-            runs.resize(entries);
-    if (staged.tips.size() < entries)
-        staged.tips.resize(entries);
+    staged.FitEntries(entries);
     staged.bars.clear();
     BassBarVector& out = packet.toolBars;
     for (long i : packet.tiles) {

@@ -56,6 +56,15 @@ struct BassBarMap {
         const auto [first, count] = runs[set][index];
         return {bars.data() + first, count};
     }
+    // Room for the entries of indices below `entries`; a map keeps what it once held.
+    void FitEntries(size_t entries)
+    {
+        for (auto& byIndex : runs)
+            if (byIndex.size() < entries)
+                byIndex.resize(entries);
+        if (tips.size() < entries)
+            tips.resize(entries);
+    }
 };
 
 // A worker's private state: shaded cells, bar-building lists, and what the lane entry it
