@@ -410,9 +410,11 @@ int32_t BassSubtract::TileIndex(const SubtractWorkingTile& tile, long local) con
 
 void BassSubtract::DropTiles(SubtractPacket* packet, SubtractWorkingTile& tile)
 {
-    if (packet)
-        for (long i : tile.tiles)
+    if (packet) {
+        for (long i : packet->tiles)
             packet->cells.ClearCell(static_cast<int32_t>(i));
+        packet->tiles.clear();
+    }
     tile.tiles.clear();
 }
 
@@ -437,7 +439,7 @@ void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
             ShadeSweep(move->sweep, *packet, *tile);
         else
             Shade(move->facets, *packet, *tile);
-        if (!tile->tiles.empty())
+        if (!packet->tiles.empty())
             bars = BuildBlockBars(*packet, *tile, records);
     });
     if (!built && tile)
@@ -453,45 +455,58 @@ void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
 // row order, so that each lane's share of them is one run.
 BassBarMap* BassSubtract::BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile, BuildRecords& records)
 {
+    // A map is as large as the largest block it served: most blocks are far smaller than the
+    // largest plan. Only the entries of this block's tiles are read.
+    const auto entries = static_cast<size_t>((tile.x1 - tile.x0) * (tile.y1 - tile.y0) + 1);
+    std::sort(packet.tiles.begin(), packet.tiles.end());
+    BuildBars(packet, tile, entries);
     BassBarMap* map = records.maps.Take();
     try {
-        // A map is as large as the largest block it served: most blocks are far smaller
-        // than the largest plan. Only the entries of this block's tiles are read.
-        const auto entries = static_cast<size_t>((tile.x1 - tile.x0) * (tile.y1 - tile.y0) + 1);
-        for (auto& runs : map->runs)
-            if (runs.size() < entries)
-                runs.resize(entries);
-        if (map->tips.size() < entries)
-            map->tips.resize(entries);
-        map->bars.clear();
-        std::sort(tile.tiles.begin(), tile.tiles.end());
-        BassBarVector& out = packet.toolBars;
-        for (long i : tile.tiles) {
-            const int32_t t = TileIndex(tile, i);
-            uint8_t& tips = map->tips[static_cast<size_t>(i)];
-            tips = 0;
-            for (int set = 0; set < 2; ++set) {
-                out.clear();
-                BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
-                                                : packet.cells.YCell(static_cast<int32_t>(i));
-                const auto [lo, hi] = zRanges.Get(set, static_cast<size_t>(t));
-                if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
-                                               out) != 0)
-                    out.clear();
-                if (HasVertexOfNoWidth(out))
-                    tips |= static_cast<uint8_t>(1u << set);
-                map->runs[set][static_cast<size_t>(i)] = {static_cast<uint32_t>(map->bars.size()), out.size()};
-                map->bars.insert(map->bars.end(), out.begin(), out.end());
-            }
-            packet.cells.ClearCell(static_cast<int32_t>(i));
+        map->FitEntries(entries);
+        map->bars.assign(packet.bars.bars.begin(), packet.bars.bars.end());
+        for (long i : packet.tiles) {
+            const auto k = static_cast<size_t>(i);
+            map->runs[0][k] = packet.bars.runs[0][k];
+            map->runs[1][k] = packet.bars.runs[1][k];
+            map->tips[k] = packet.bars.tips[k];
         }
+        tile.tiles.assign(packet.tiles.begin(), packet.tiles.end());
         map->bytes = map->bars.capacity() * sizeof(BassBar) + 2 * map->runs[0].capacity() * sizeof(map->runs[0][0]) +
                      map->tips.capacity();
     } catch (...) {
         records.maps.Give(map);
         throw;
     }
+    packet.tiles.clear();
     return map;
+}
+
+// Builds the block's tool bars into the packet's own map and empties the cells.
+void BassSubtract::BuildBars(SubtractPacket& packet, const SubtractWorkingTile& tile, size_t entries)
+{
+    BassBarMap& staged = packet.bars;
+    staged.FitEntries(entries);
+    staged.bars.clear();
+    BassBarVector& out = packet.toolBars;
+    for (long i : packet.tiles) {
+        const int32_t t = TileIndex(tile, i);
+        uint8_t& tips = staged.tips[static_cast<size_t>(i)];
+        tips = 0;
+        for (int set = 0; set < 2; ++set) {
+            out.clear();
+            BassPacketCell& cell = set == 0 ? packet.cells.XCell(static_cast<int32_t>(i))
+                                            : packet.cells.YCell(static_cast<int32_t>(i));
+            const auto [lo, hi] = zRanges.Get(set, static_cast<size_t>(t));
+            if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
+                                           out) != 0)
+                out.clear();
+            if (HasVertexOfNoWidth(out))
+                tips |= static_cast<uint8_t>(1u << set);
+            staged.runs[set][static_cast<size_t>(i)] = {static_cast<uint32_t>(staged.bars.size()), out.size()};
+            staged.bars.insert(staged.bars.end(), out.begin(), out.end());
+        }
+        packet.cells.ClearCell(static_cast<int32_t>(i));
+    }
 }
 
 void BassSubtract::BlockShaded(BassMoveRecord* move, const BassBuiltBlock& built, int32_t worker)
@@ -527,13 +542,13 @@ BassRasterTarget BassSubtract::ShadeTarget(SubtractPacket& packet, SubtractWorki
 
 void BassSubtract::ShadeSweep(const BassLineSweep& sweep, SubtractPacket& packet, SubtractWorkingTile& tile)
 {
-    tile.tiles.clear();
+    packet.tiles.clear();
     BassShadeLineSweep(ShadeTarget(packet, tile), stock_, sweep, zRanges);
 }
 
 void BassSubtract::Shade(const tagfacets* facets, SubtractPacket& packet, SubtractWorkingTile& tile)
 {
-    tile.tiles.clear();
+    packet.tiles.clear();
     if (!facets || facets->triangleCount <= 0)
         return;
     const uint8_t attribute = facets->attributes ? facets->attributes[0] : 0;
@@ -582,7 +597,7 @@ void BassSubtract::AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& til
         }
         const auto i = static_cast<int32_t>((y - tile.y0) * w + (x - tile.x0) + 1);
         if (packet.cells.IsEmpty(i))
-            tile.tiles.push_back(i);
+            packet.tiles.push_back(i);
         packet.cells.Push(i, z[k], position[k], reinterpret_cast<const uint8_t*>(&entries[k]), flagsA, zB, posB,
                           reinterpret_cast<const uint8_t*>(endB), flagsB);
     }

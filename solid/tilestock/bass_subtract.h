@@ -56,6 +56,15 @@ struct BassBarMap {
         const auto [first, count] = runs[set][index];
         return {bars.data() + first, count};
     }
+    // Room for the entries of indices below `entries`; a map keeps what it once held.
+    void FitEntries(size_t entries)
+    {
+        for (auto& byIndex : runs)
+            if (byIndex.size() < entries)
+                byIndex.resize(entries);
+        if (tips.size() < entries)
+            tips.resize(entries);
+    }
 };
 
 // A worker's private state: shaded cells, bar-building lists, and what the lane entry it
@@ -65,6 +74,12 @@ struct SubtractPacket {
     BassBoardWork work;
     BassBarVector toolBars;  // one board's tool bars on their way into a map
     BassBlockResult block;
+    // A block's tiles and tool bars as they are found, copied into its shared records once
+    // it is built. The records' memory was last read by the cores that applied them: writing
+    // it bit by bit between the steps of shading stalls this core on every line it takes
+    // back, where one copy at the end takes the lines back side by side.
+    std::vector<long> tiles;
+    BassBarMap bars;
 };
 
 // A shaded block whose tool bars are built: read-only from then on, shared by the lanes.
@@ -273,6 +288,7 @@ private:
     void AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& tile, int count, const int* z,
                       const int* position, const tagNrm8x2s* entries, const int* column, const int* row);
     BassBarMap* BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile, BuildRecords& records);
+    void BuildBars(SubtractPacket& packet, const SubtractWorkingTile& tile, size_t entries);
     void BlockShaded(BassMoveRecord* move, const BassBuiltBlock& built, int32_t worker);
     void SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end);
     // Gives a block's map and tile back.
