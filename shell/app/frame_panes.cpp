@@ -201,13 +201,14 @@ void CMainFrame::RefreshFilePane()
 namespace {
 
 // The panes whose shown state and splits the settings file keeps; the tool-path, watch and
-// file panes read theirs as they are made, the macro debugger's as its group makes them.
+// file panes read theirs as they are made, the macro debugger's as its group makes them, the
+// machine model's as it is first shown.
 constexpr UINT kKeptPanes[] = {ID_VIEW_TOOL_PATH_PANE,        ID_VIEW_COORD_WATCH_PANE,      ID_VIEW_FILE_PANE,
                                ID_VIEW_MESSAGE_PANE,          ID_VIEW_TOOL_PANE,             ID_VIEW_PROGRAM_NUMBER_PANE,
                                ID_NC_PANE_FIRST,              ID_VIEW_BATCH_PANE,            ID_VIEW_WORK_RECORDER_PANE,
                                ID_VIEW_PICK_PANE,             ID_VIEW_MDBG_STACK_PANE,       ID_VIEW_MDBG_LOCAL_PANE,
                                ID_VIEW_MDBG_VAR_PANE_FIRST,   ID_VIEW_MDBG_VAR_PANE_LAST,    ID_VIEW_MDBG_WATCH_PANE_FIRST,
-                               ID_VIEW_MDBG_WATCH_PANE_LAST};
+                               ID_VIEW_MDBG_WATCH_PANE_LAST,  ID_VIEW_MACHINE_MODEL_PANE};
 constexpr UINT kPanesLoadedHere[] = {ID_VIEW_MESSAGE_PANE, ID_VIEW_TOOL_PANE,  ID_VIEW_PROGRAM_NUMBER_PANE,
                                      ID_NC_PANE_FIRST,     ID_VIEW_BATCH_PANE, ID_VIEW_WORK_RECORDER_PANE};
 

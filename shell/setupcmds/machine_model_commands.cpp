@@ -126,6 +126,7 @@ void CMachineModelCommands::AddDocks(TxFrameLayout& layout)
     dock.shown = [pane] { return pane->IsCreated() && pane->IsVisible(); };
     dock.tree = &pane->Tree();
     dock.treeSelected = [pane](HTREEITEM item) { pane->OnTreeSelected(item); };
+    dock.pane = pane;
     dock.edited = [pane](size_t row, const std::wstring& text) { pane->Property().EditRow(row, text); };
     dock.slid = [pane](size_t row, int position) { pane->Property().SlideRow(row, position); };
     // a double click on the shape opens its dialog, as the item's button does
@@ -165,6 +166,7 @@ void CMachineModelCommands::ShowPane()
                              CTxDockablePane::kSplitTwo))
             return;
         m_pPane->SetClientSize(kVmPaneWidth, kVmPaneHeight);
+        m_pPane->LoadState(m_core.BarStateProfile().c_str()); // the split the last window closed with
     }
     UpdatePane();
     m_pPane->ShowPane(TRUE);

@@ -59,9 +59,11 @@ struct TxDockGrid {
     // A row the user activated (double-click or Enter), by its index in the grid's rows.
     std::function<void(size_t row)> activated;
     // A tree shown above the grid, when set, read again when the GUI goes idle; the item
-    // the user selected.
+    // the user selected. The pane's ratios share the height between the two, and where the
+    // user drops the bar between them becomes them.
     const CTreeCtrl* tree = nullptr;
     std::function<void(TxTreeItem*)> treeSelected;
+    CTxDockablePane* pane = nullptr;
     // When set, the user may type or choose a value of an editable row: the row and the text.
     std::function<void(size_t row, const std::wstring& text)> edited;
     // When set, a slider property's row is edited with a slider: each position it moves to.

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 
+#include "mfc/qt/qt_pane_splitter.h"
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "status_bar.h"
@@ -590,7 +591,7 @@ void TxQtFramePeer::AddGridDock(const TxDockGrid& pane)
         ConnectGridEdits(tree, pane);
     QTreeWidget* items = nullptr;
     if (pane.tree) {
-        auto* split = new QSplitter(Qt::Vertical, dock);
+        auto* split = new TxQtPaneSplitter(pane.pane, dock);
         items = new QTreeWidget(split);
         items->setHeaderHidden(true);
         items->setColumnCount(1);

@@ -2,18 +2,16 @@
 // owner, its in-place editors the list's) below a toolbar of the owner's commands, whose
 // states follow the owner's update handlers whenever the GUI goes idle.
 #include "cmd_target.h"
-#include "dockable_pane.h"
 #include "dockable_toolbar.h"
 #include "list_ctrl_ex.h"
 #include "mfc/qt/qt_form_views.h"
 #include "mfc/qt/qt_frame_peer.h"
+#include "mfc/qt/qt_pane_splitter.h"
 #include "mfc/qt/qt_text.h"
 
 #include <QComboBox>
 #include <QDockWidget>
 #include <QMenu>
-#include <QResizeEvent>
-#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,52 +20,6 @@ namespace {
 // A pane's list gives way to the panes docked beside it down to its heading and a few rows
 // (a dialog's list keeps the form's larger least size).
 constexpr int kPaneListLeastHeight = 80;
-
-// The bar between a pane's two lists: the pane's ratios share the height between them each
-// time the bar's window is sized (as when it first shows), and where the user drops the bar
-// becomes the pane's ratios, kept with its state (without a pane: Qt's own split).
-class PaneSplitter : public QSplitter {
-public:
-    PaneSplitter(CTxDockablePane* pane, QWidget* parent) : QSplitter(Qt::Vertical, parent), m_pane(pane)
-    {
-        setChildrenCollapsible(false);
-        setHandleWidth(CTxDockablePane::kGap);
-        if (!pane)
-            return;
-        connect(this, &QSplitter::splitterMoved, this, [this](int at, int) {
-            m_pane->MoveSplitter(1, at);
-            TellListsTheirSizes();
-        });
-    }
-    void AddList(TxQtListView* view)
-    {
-        addWidget(view);
-        m_views.push_back(view);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QSplitter::resizeEvent(event);
-        if (!m_pane)
-            return;
-        m_pane->SetClientSize(width(), height());
-        setSizes({Height(m_pane->ChildArea(1)), Height(m_pane->ChildArea(2))});
-        TellListsTheirSizes();
-    }
-
-private:
-    static int Height(const TxRect& area) { return area.bottom - area.top; }
-    // the pane's layout gave its lists its own sizes: what they show in is the views'
-    void TellListsTheirSizes()
-    {
-        for (TxQtListView* view : m_views)
-            view->TellListItsSize();
-    }
-
-    CTxDockablePane* m_pane;
-    std::vector<TxQtListView*> m_views;
-};
 } // namespace
 
 void TxQtFramePeer::AddListDock(const TxDockList& pane)
@@ -81,10 +33,15 @@ void TxQtFramePeer::AddListDock(const TxDockList& pane)
     TxQtListView* view2 = nullptr;
     column->addWidget(bar);
     if (pane.list2) {
-        auto* split = new PaneSplitter(pane.pane, inside);
-        split->AddList(view);
+        auto* split = new TxQtPaneSplitter(pane.pane, inside);
+        split->addWidget(view);
         view2 = new TxQtListView(*pane.list2, split);
-        split->AddList(view2);
+        split->addWidget(view2);
+        // the pane's layout gave its lists its own sizes: what they show in is the views'
+        split->m_laidOut = [view, view2] {
+            view->TellListItsSize();
+            view2->TellListItsSize();
+        };
         column->addWidget(split);
     } else {
         column->addWidget(view);
