@@ -17,6 +17,7 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
+#include "ncdata/keyword_dispatch.h"
 #include "sl_angle.h"
 #include "core/engine_status.h"
 #include "tx_math.h"
@@ -91,11 +92,22 @@ ArcKeywordOptions readOptions(const KeywordDefinition* def)
     return o;
 }
 
-bool present(const BlockWords& words, wchar_t letter) { return words.present(letter); }
-double value(const BlockWords& words, wchar_t letter) { return words.word(letter)->value; }
+// The arc reads its words from the block's words or from a kept arc's (KeptArcWords), by
+// letter, alike.
+template <class Words>
+bool present(const Words& words, wchar_t letter)
+{
+    return words.present(letter);
+}
+template <class Words>
+double value(const Words& words, wchar_t letter)
+{
+    return words.word(letter)->value;
+}
 
 // Turn count and pitch (first matching form); w of the end may grow in the tosnuc form.
-void resolveTurns(const BlockWords& words, ArcRecord& arc, const ArcPlane& plane, const ArcKeywordOptions& o, int32_t motionCode,
+template <class Words>
+void resolveTurns(const Words& words, ArcRecord& arc, const ArcPlane& plane, const ArcKeywordOptions& o, int32_t motionCode,
                   double startU, double startV, double startW, bool centreWordArc, txpos& endOut,
                   txpos& programmedEnd)
 {
@@ -270,11 +282,13 @@ void ncArcCompleteZx(ArcRecord& arc, const txpos& start, bool zGiven, bool xGive
         arc[zGiven ? kArcEndV : kArcEndU] = chosen;
 }
 
-long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, const txpos& start, txpos& endOut, txpos& moveShift,
-                  txpos& programmedEnd, int& centreFound, const KeywordDefinition* def)
+namespace {
+
+template <class Words>
+long resolveArc(const Words& words, bool incremental, ArcRecord& arc, int32_t motionCode, const txpos& start,
+                txpos& endOut, txpos& moveShift, txpos& programmedEnd, int& centreFound, const KeywordDefinition* def)
 {
     const ModalState& m = ncModal();
-    const bool incremental = ncIncrementalInForce(words);
     const ArcKeywordOptions options = readOptions(def);
     const txpos entryShift = moveShift;
     arc.fill(0.0);
@@ -282,7 +296,7 @@ long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, c
     centreFound = 0;
     const wchar_t letters[3] = {L'X', L'Y', L'Z'};
     for (int i = 0; i < 3; ++i) {
-        const BlockWord* w = words.word(letters[i]);
+        const auto* w = words.word(letters[i]);
         const double p = posAt(start, i);
         double& s = posAt(moveShift, i);
         if (!w->present) {
@@ -304,9 +318,9 @@ long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, c
     arc[kArcEndU] = posAt(endOut, plane.u);
     arc[kArcEndV] = posAt(endOut, plane.v);
     arc[kArcEndW] = posAt(endOut, plane.w);
-    const BlockWord* cu = words.word(plane.centreU);
-    const BlockWord* cv = words.word(plane.centreV);
-    const BlockWord* radiusWord = words.word(ncArcSettings().radiusWordLetter);
+    const auto* cu = words.word(plane.centreU);
+    const auto* cv = words.word(plane.centreV);
+    const auto* radiusWord = words.word(ncArcSettings().radiusWordLetter);
     const bool centreWords = cu->present == 1 || cv->present == 1;
     const bool radiusGiven = radiusWord && radiusWord->present == 1;
     if (!centreWords && !radiusGiven && motionCode != kMoveRadiusCompArc) {
@@ -333,6 +347,22 @@ long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, c
                  !radiusGiven && centreWords, endOut, programmedEnd);
     ncArcEndToCentreVector(arc);
     return 1;
+}
+
+} // namespace
+
+long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, const txpos& start, txpos& endOut, txpos& moveShift,
+                  txpos& programmedEnd, int& centreFound, const KeywordDefinition* def)
+{
+    return resolveArc(words, ncIncrementalInForce(words), arc, motionCode, start, endOut, moveShift, programmedEnd,
+                      centreFound, def);
+}
+
+long ncResolveArc(const KeptArcWords& words, ArcRecord& arc, int32_t motionCode, const txpos& start, txpos& endOut,
+                  txpos& moveShift, txpos& programmedEnd, int& centreFound, const KeywordDefinition* def)
+{
+    return resolveArc(words, ncModal().incrementalMode == 1, arc, motionCode, start, endOut, moveShift, programmedEnd,
+                      centreFound, def);
 }
 
 namespace {

@@ -10,6 +10,8 @@
 #include "motion/motion_record_kinds.h"
 #include "sl_types.h"
 
+struct KeptArcWords;
+
 using ArcRecord = std::array<double, 12>;
 enum ArcField : int {
     kArcEndU = 0, kArcEndV, kArcCentreU, kArcCentreV, kArcEndW, kArcTurns,
@@ -45,6 +47,9 @@ constexpr double kArcTurnCountCap = 10000.0;
 // centre or radius, -2011 a radius that does not fit the chord (reported here).
 long ncResolveArc(const BlockWords& words, ArcRecord& arc, int32_t motionCode, const txpos& start, txpos& endOut, txpos& moveShift,
                   txpos& programmedEnd, int& centreFound, const KeywordDefinition* def);
+// The same from a kept arc's words, in the distance mode in force.
+long ncResolveArc(const KeptArcWords& words, ArcRecord& arc, int32_t motionCode, const txpos& start, txpos& endOut,
+                  txpos& moveShift, txpos& programmedEnd, int& centreFound, const KeywordDefinition* def);
 // Fills the centre of arc from its end and the start; false (after reporting -2011 during
 // a run) when the radius is too small for the chord.
 bool ncArcCentreFromRadius(double radius, int32_t motionCode, ArcRecord& arc, double startU, double startV);

@@ -25,6 +25,7 @@
 #include "handlers/radius_comp.h"
 #include "motion/move_accounting.h"
 #include "ncdata/block_words.h"
+#include "ncdata/keyword_dispatch.h"
 #include "tx_math.h"
 
 namespace {
@@ -53,6 +54,17 @@ void fillLastArcState(const ArcRecord& arc, double startU, double startV)
     s.endAngleRaised = s.endAngle < s.startAngle ? s.endAngle + 2.0 * kPi : s.endAngle;
 }
 
+// What an arc block does after its move, whichever way the move went.
+void finishArcBlock(const BlockWords& words, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
+{
+    ModalState& m = ncModal();
+    ncShowMotionWord(words, address, def, motionCode == kMoveClw ? 2 : 3);
+    ncBlockConsumed() = 1;
+    if (m.posCompMode > 0)
+        m.posCompMode = kPosCompNone;
+    ncCallAfterMove();
+}
+
 // The arc keyword's handler; the spiral keywords run the same body.
 long runArcKeyword(const BlockWords& words, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def)
 {
@@ -73,11 +85,7 @@ long runArcKeyword(const BlockWords& words, int32_t motionCode, AddressDefinitio
     const CornerEngine engine = ncCornerEngineFor(motionCode, def);
     if (!engine || !ncRunCornerEngine(words, engine, motionCode, address, def))
         ncExecArcBlock(words, motionCode, address, def);
-    ncShowMotionWord(words, address, def, motionCode == kMoveClw ? 2 : 3);
-    ncBlockConsumed() = 1;
-    if (m.posCompMode > 0)
-        m.posCompMode = kPosCompNone;
-    ncCallAfterMove();
+    finishArcBlock(words, motionCode, address, def);
     return 0;
 }
 
@@ -147,7 +155,56 @@ void ncReadArcFeedOption(const KeywordDefinition* def)
     o.arcFeedPercent = std::fmin(100.0, std::fmax(0.0, o.arcFeedPercent));
 }
 
-void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefinition*, KeywordDefinition* def)
+namespace {
+
+// The arc's record: a turn of the rotary axes the block's words give rides on it. A kept
+// arc has no rotary words.
+void putArc(const BlockWords& words, const txpos& startWithShift, const ArcRecord& arc, MotionRecordKind kind,
+            int16_t motionType, int32_t lineKind, bool compensating)
+{
+    if (ncTakeRotaryArcTurn(words))
+        ncPutRotaryArc(words, startWithShift, arc, motRecordCode(kind), motionType, lineKind, kMotionTagCutting, compensating);
+    else
+        motPutArcMotion(words, kind, arc.data(), motionType, lineKind, ncIncrementalInForce(words));
+}
+
+void putArc(const KeptArcWords&, const txpos&, const ArcRecord& arc, MotionRecordKind kind, int16_t motionType,
+            int32_t lineKind, bool)
+{
+    ncRotaryArcTurn() = txpos{0, 0, 0};
+    // the view of the table is handed on unread: no axis conversion is in force (keptArcReady)
+    motPutArcMotion(ncCurrentBlockWords(), kind, arc.data(), motionType, lineKind, ncModal().incrementalMode == 1);
+}
+
+// The compensation's part of an arc block; a kept arc runs with compensation cancelled
+// (keptArcReady), where there is none.
+void compensateArc(const BlockWords& words, const ArcRecord& arc, int32_t motionCode, const txpos& startWithShift)
+{
+    const ModalState& m = ncModal();
+    const ArcPlane plane = ncArcPlane(m.planeCode);
+    if (m.radiusCompMode == kRadiusCompLeft || m.radiusCompMode == kRadiusCompRight) {
+        // only the compensation of the arc reads it
+        fillLastArcState(arc, posAt(startWithShift, plane.u), posAt(startWithShift, plane.v));
+        ncCompFlushPending(words);
+        ncCompArc(words, arc, motionCode, startWithShift);
+    } else if (m.radiusCompMode == kRadiusCompStartLeft || m.radiusCompMode == kRadiusCompStartRight)
+        ncReportBlockMessage(kMsgArcAsCompStart, kLocationArcBlock);
+    else if (m.radiusCompMode == kRadiusCompCancelPending)
+        ncReportBlockMessage(kMsgArcAsCompCancel, kLocationArcBlock);
+}
+
+void compensateArc(const KeptArcWords&, const ArcRecord&, int32_t, const txpos&) {}
+
+void compCornerArc(const BlockWords& words, const ArcRecord& arc, const txpos& startWithShift)
+{
+    runCompCornerArc(words, arc, startWithShift);
+}
+
+void compCornerArc(const KeptArcWords&, const ArcRecord&, const txpos&) {}
+
+// The arc block's move from the block's words or a kept arc's.
+template <class Words>
+void execArcBlock(const Words& words, int32_t motionCode, KeywordDefinition* def)
 {
     ModalState& m = ncModal();
     const bool cancelled = m.radiusCompMode == kRadiusCompCancelled;
@@ -184,7 +241,7 @@ void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefiniti
         return;
     }
     if (motionCode == kMoveRadiusCompArc) {
-        runCompCornerArc(words, arc, startWithShift);
+        compCornerArc(words, arc, startWithShift);
         return;
     }
     if (motionCode == kMoveClw || motionCode == kMoveCcw) {
@@ -196,24 +253,31 @@ void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefiniti
     if (completedZx)
         ncArcEndToCentreVector(arc);
     const bool compensating = m.radiusCompMode == kRadiusCompLeft || m.radiusCompMode == kRadiusCompRight;
-    if (ncTakeRotaryArcTurn(words))
-        ncPutRotaryArc(words, startWithShift, arc, motRecordCode(kind), motionType, lineKind, kMotionTagCutting, compensating);
-    else
-        motPutArcMotion(words, kind, arc.data(), motionType, lineKind, ncIncrementalInForce(words));
+    putArc(words, startWithShift, arc, kind, motionType, lineKind, compensating);
     m.moveStartPos = startWithShift;
     m.moveEndPos = end;
     posAt(m.lastOutputPos, plane.u) = arc[kArcEndU];
     posAt(m.lastOutputPos, plane.v) = arc[kArcEndV];
     ncSetPositionFromProgram(programmedEnd.x, programmedEnd.y, programmedEnd.z);
-    if (m.radiusCompMode == kRadiusCompLeft || m.radiusCompMode == kRadiusCompRight) {
-        // only the compensation of the arc reads it
-        fillLastArcState(arc, posAt(startWithShift, plane.u), posAt(startWithShift, plane.v));
-        ncCompFlushPending(words);
-        ncCompArc(words, arc, motionCode, startWithShift);
-    } else if (m.radiusCompMode == kRadiusCompStartLeft || m.radiusCompMode == kRadiusCompStartRight)
-        ncReportBlockMessage(kMsgArcAsCompStart, kLocationArcBlock);
-    else if (m.radiusCompMode == kRadiusCompCancelPending)
-        ncReportBlockMessage(kMsgArcAsCompCancel, kLocationArcBlock);
+    compensateArc(words, arc, motionCode, startWithShift);
+}
+
+} // namespace
+
+void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefinition*, KeywordDefinition* def)
+{
+    execArcBlock(words, motionCode, def);
+}
+
+long ncRunKeptArcMove(const KeptArcWords& words, AddressDefinition* address, KeywordDefinition* def)
+{
+    const int32_t motionCode = def->handler == kwClwMove ? kMoveClw : kMoveCcw;
+    if (ncCycleTakesMove(motionCode))
+        return 0;
+    ncModal().motionCode = motionCode;
+    execArcBlock(words, motionCode, def);
+    finishArcBlock(ncCurrentBlockWords(), motionCode, address, def);
+    return 0;
 }
 
 long kwClwMove(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def)

@@ -28,4 +28,9 @@ struct ArcFeedOption {
 ArcFeedOption& ncArcFeedOption();
 
 void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefinition* address, KeywordDefinition* def);
+struct KeptArcWords;
+// A kept arc block's move from its kept words, as the arc's handler moves it where no axis
+// conversion, cycle, compensation or corner engine is in force (the reset's pass's
+// keptArcReady).
+long ncRunKeptArcMove(const KeptArcWords& words, AddressDefinition* address, KeywordDefinition* def);
 void ncReadArcFeedOption(const KeywordDefinition* def);

@@ -7,6 +7,7 @@
 #include "core/modal_state.h"
 #include "core/status_items.h"
 #include "handlers/after_move_call.h"
+#include "handlers/arc_moves.h"
 #include "handlers/axis_limit_move.h"
 #include "handlers/axis_paths.h"
 #include "handlers/comp_path.h"
@@ -414,6 +415,17 @@ bool arcStateReady(const KeywordDefinition& def)
            !ncCornerEngineFor(motionCode, &def);
 }
 
+// Whether the X, Y and Z words, each written with a point, are ones their handlers leave as
+// written in the axis modes in force.
+template <class Words>
+bool writtenXyzAsWritten(const Words& words)
+{
+    for (const wchar_t letter : {L'X', L'Y', L'Z'})
+        if (const auto* w = words.word(letter); w->present && !ncKeptAxisWordAsWritten(letter, true, w->value))
+            return false;
+    return true;
+}
+
 // A block whose axis words are all written with a point needs only its X, Y and Z words'
 // axis modes looked at: its arc words are kept as written whatever the state.
 bool storedMoveReady(const BlockWords& words, const KeywordDefinition& def, bool axisWordsWritten)
@@ -423,10 +435,14 @@ bool storedMoveReady(const BlockWords& words, const KeywordDefinition& def, bool
         return false;
     if (!axisWordsWritten)
         return ncPlainAxisWordsAsWritten(words, !line);
-    for (const wchar_t letter : {L'X', L'Y', L'Z'})
-        if (const BlockWord* w = words.word(letter); w->present && !ncKeptAxisWordAsWritten(letter, true, w->value))
-            return false;
-    return true;
+    return writtenXyzAsWritten(words);
+}
+
+// A kept arc's words are all written with a point: it moves without them in the word tables
+// where the arc's handler runs its move alone.
+bool keptArcReady(const KeptArcWords& words, const KeywordDefinition& def)
+{
+    return arcStateReady(def) && writtenXyzAsWritten(words);
 }
 
 long runKeptLine(const KeptLineWords& words, AddressDefinition* address, KeywordDefinition* def)
@@ -453,6 +469,8 @@ const bool g_plainMovesInstalled = [] {
     slots.keptLineReady = keptLineReady;
     slots.runKeptLine = runKeptLine;
     slots.storedReady = storedMoveReady;
+    slots.keptArcReady = keptArcReady;
+    slots.runKeptArc = ncRunKeptArcMove;
     return true;
 }();
 

@@ -775,9 +775,9 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
 // The reset's pass and the run run a kept block of the short way's shape without the scanner
 // where the scanner would replay it and nothing of the block's run needs the scanner's own
 // work: no output text, address change, duplicate check, word registry or modal call. In the
-// reset's pass a kept line stores no words (ncRunKeptLine); the run stores every such block's
-// words in one go (ncRunKeptStoredBlock), as the controller's end of block and the blocks
-// after it read them, and takes the full way where that declines. The block makes no
+// reset's pass a kept line or arc stores no words (ncRunKeptLine, ncRunKeptArc); the run
+// stores every such block's words in one go (ncRunKeptStoredBlock), as the controller's end
+// of block and the blocks after it read them, and takes the full way where that declines. The block makes no
 // variable stores, so it runs without a store journal. Out of line: the other blocks pass it by.
 [[gnu::noinline]] bool ranAsKeptBlock(const wchar_t* text, InsertedBlock& inserted)
 {
@@ -803,11 +803,13 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
         known->whole = ncWholeReplayOf(*known);
     const bool preScan = engRunState().runKind == kRunPreScan;
     const bool asLine = preScan && line.state == KeptLine::kLine;
-    if (!asLine && known->whole.state != WholeReplay::kWhole)
+    const KeptArc* arc = preScan && !asLine ? &ncKeptArcOf(*known) : nullptr;
+    const bool asArc = arc && arc->state == KeptArc::kArc;
+    if (!asLine && !asArc && known->whole.state != WholeReplay::kWhole)
         return false;
     g_lastScanRanStatement = false;
     const wchar_t* outer = std::exchange(g_parsingBlock, text);
-    bool ran = asLine && ncRunKeptLine(line, inserted);
+    bool ran = (asLine && ncRunKeptLine(line, inserted)) || (asArc && ncRunKeptArc(*arc, inserted));
     if (!ran && known->whole.state == WholeReplay::kWhole) {
         ran = ncRunKeptStoredBlock(*known, text, inserted);
         if (!ran && preScan) {

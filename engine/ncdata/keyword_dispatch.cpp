@@ -667,36 +667,58 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
     return 0;
 }
 
-bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted)
+namespace {
+
+// A kept block's run without its words stored: the block's flags as its start and its words
+// leave them, the handlers in index order (the motion word's by move, the axis words' leave
+// their words as written) and the controller's end of block. The word tables and the
+// definitions' states keep the last stored block's: the next stored block clears and resets
+// those, and between blocks nothing reads them.
+template <int Words, class Move>
+void runKeptBlock(const KeptSelections<Words>& kept, InsertedBlock& inserted, Move move)
 {
     PlainMoveSlots& slots = ncPlainMoveSlots();
     const DefinitionIndex& index = ncDefinitionIndex();
-    const IndexedDefinition& motion = index.entries[line.motionEntry];
-    if (!slots.keptLineReady(line.words, *motion.def))
-        return false;
-    // The block's flags as its start and its words leave them. The word tables and the
-    // definitions' states keep the last stored block's: the next stored block clears and
-    // resets those, and between blocks nothing reads them.
     BlockState& block = ncBlockState();
     clearBlockStartFlags();
-    for (int i = 0; i < line.wordCount; ++i)
-        line.addresses[i]->lastValue = line.values[i];
-    for (int k = 0; k < line.codeCount; ++k)
-        index.entries[line.codeEntries[k]].def->group->value = line.codes[k];
+    for (int i = 0; i < kept.wordCount; ++i)
+        kept.addresses[i]->lastValue = kept.values[i];
+    for (int k = 0; k < kept.codeCount; ++k)
+        index.entries[kept.codeEntries[k]].def->group->value = kept.codes[k];
     ncBlockConsumed() = 1; // the motion word's group takes the block's move
-    // the handlers in index order: the axis words' leave their words as written
-    for (int k = 0; k < line.entryCount; ++k) {
-        const IndexedDefinition& e = index.entries[line.entries[k]];
+    for (int k = 0; k < kept.entryCount; ++k) {
+        const IndexedDefinition& e = index.entries[kept.entries[k]];
         if (!e.def->handler)
             continue;
         remember(e.address, *e.def);
-        if (line.entries[k] == line.motionEntry)
-            slots.runKeptLine(line.words, e.address, e.def);
+        if (kept.entries[k] == kept.motionEntry)
+            move(e);
         block.ncBlockStatus |= kBlockFlagHandlerRan;
     }
     cncEndOfBlock(inserted);
     ++slots.blocksRun;
+}
+
+} // namespace
+
+bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted)
+{
+    PlainMoveSlots& slots = ncPlainMoveSlots();
+    if (!slots.keptLineReady(line.words, *ncDefinitionIndex().entries[line.motionEntry].def))
+        return false;
+    runKeptBlock(line, inserted, [&](const IndexedDefinition& e) { slots.runKeptLine(line.words, e.address, e.def); });
     ++slots.keptLines;
+    return true;
+}
+
+bool ncRunKeptArc(const KeptArc& arc, InsertedBlock& inserted)
+{
+    PlainMoveSlots& slots = ncPlainMoveSlots();
+    if (!slots.keptArcsEnabled || !slots.keptArcReady || !slots.runKeptArc ||
+        !slots.keptArcReady(arc.words, *ncDefinitionIndex().entries[arc.motionEntry].def))
+        return false;
+    runKeptBlock(arc, inserted, [&](const IndexedDefinition& e) { slots.runKeptArc(arc.words, e.address, e.def); });
+    ++slots.keptArcs;
     return true;
 }
 

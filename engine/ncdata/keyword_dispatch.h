@@ -29,6 +29,43 @@ struct KeptLineWords {
     double value[3] = {};
 };
 
+// The X, Y, Z, I, J, K and R words of a kept block of an arc's motion word and those words
+// alone, each written with a point, read by letter as the stored words would read.
+struct KeptWord {
+    int16_t present = 0;
+    int16_t negative = 0;
+    double value = 0.0;
+};
+struct KeptArcWords {
+    static constexpr int kWords = 7;
+    int8_t count = 0;
+    uint32_t held = 0; // bit n: the block holds the word of letter A + n
+    wchar_t letters[kWords] = {};
+    KeptWord words[kWords];
+    void add(wchar_t letter, const KeptWord& word)
+    {
+        held |= uint32_t{1} << (letter - L'A');
+        letters[count] = letter;
+        words[count++] = word;
+    }
+    // The word of letter; an absent word for a letter the block does not hold (most that
+    // an arc asks for).
+    const KeptWord* word(wchar_t letter) const
+    {
+        if (!present(letter))
+            return &kAbsent;
+        for (int i = 0; i < count; ++i)
+            if (letters[i] == letter)
+                return &words[i];
+        return &kAbsent;
+    }
+    bool present(wchar_t letter) const
+    {
+        return letter >= L'A' && letter <= L'Z' && (held >> (letter - L'A') & 1);
+    }
+    static constexpr KeptWord kAbsent{};
+};
+
 // The reset's pass over a block whose words only move the path: its motion word's handler
 // runs by a short way (a line's move as its handler does it in a state without conversions,
 // corner engines or cycles; an arc's handler itself), and the axis words' handlers, which
@@ -54,6 +91,11 @@ struct PlainMoveSlots {
     bool (*keptLineReady)(const KeptLineWords& words, const KeywordDefinition& def) = nullptr;
     // The line's move from the kept words, as the short way's handler moves it.
     long (*runKeptLine)(const KeptLineWords& words, AddressDefinition* address, KeywordDefinition* def) = nullptr;
+    // Whether the state lets a kept arc block move without its words in the word tables
+    // (see ncRunKeptArc); no state is changed.
+    bool (*keptArcReady)(const KeptArcWords& words, const KeywordDefinition& def) = nullptr;
+    // The arc's move from the kept words, as its handler moves it in that state.
+    long (*runKeptArc)(const KeptArcWords& words, AddressDefinition* address, KeywordDefinition* def) = nullptr;
     // Whether the state and the stored words let a kept block's handlers run as the short
     // way runs them without the selection's bookkeeping: their moves read no definition
     // states and select none (no corner engine, compensation or cycle). axisWordsWritten:
@@ -66,8 +108,12 @@ struct PlainMoveSlots {
     // Whether the run (continuous or single block) runs such a block without the scanner and
     // the handler chain too (tests compare it with the full run).
     bool runBlocksEnabled = true;
+    // Whether the reset's pass moves a kept arc without storing its words (tests compare it
+    // with the stored words' way).
+    bool keptArcsEnabled = true;
     uint64_t blocksRun = 0;  // blocks whose motion word went the short way
     uint64_t keptLines = 0; // of those, kept lines that ran without the word tables
+    uint64_t keptArcs = 0;  // and kept arcs that did
     uint64_t runBlocks = 0; // blocks of the run that ran without the scanner and the chain
 };
 PlainMoveSlots& ncPlainMoveSlots();
@@ -107,6 +153,9 @@ struct KeptLine;
 // from the kept words, and the controller's end of block. False (nothing changed) when the
 // state asks for the block's full run.
 bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted);
+struct KeptArc;
+// The same for a kept arc block (see KeptArc).
+bool ncRunKeptArc(const KeptArc& arc, InsertedBlock& inserted);
 struct ScannedBlock;
 // The reset's pass or the run over any other kept block of the short way's shape whose words
 // are stored in one go: the word tables and block flags as its start and stored words leave

@@ -190,11 +190,12 @@ int32_t ncPlainMoveEntryOf(const ScannedBlock& block)
 
 namespace {
 
-// Whether word i of the block, beside the line's motion entry, is an X, Y or Z word written
-// with a point whose definitions have no handler but one that leaves the word as written.
-bool keptLineAxisWord(const ScannedWord& w, const DefinitionIndex& index, const PlainMoveSlots& slots, kwHandler move)
+// Whether the word, beside the motion entry move, is one of letters written with a point
+// and a number, whose definitions have no handler but one that leaves the word as written.
+bool keptAxisWord(const ScannedWord& w, const DefinitionIndex& index, const PlainMoveSlots& slots, kwHandler move,
+                  const wchar_t* letters)
 {
-    if (w.letter < L'X' || w.letter > L'Z' || !w.hasPoint)
+    if (!std::wcschr(letters, w.letter) || !w.hasPoint || w.value != w.value)
         return false;
     return eachEntry(w, index, [&](int32_t, const KeywordDefinition& def) {
         return !def.handler || slots.keepsAxisWord(move, def.handler, w.letter);
@@ -212,21 +213,58 @@ bool keptLineMotionWord(const ScannedWord& w, const DefinitionIndex& index, int3
     return passive && selectsMotion && w.selection.byCode;
 }
 
-bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
+// Notes word i's address, value and selections in kept.
+template <int Words>
+void keepSelections(KeptSelections<Words>& kept, int i, const ScannedWord& w, const DefinitionIndex& index)
+{
+    kept.addresses[i] = w.address;
+    kept.values[i] = w.value;
+    for (int k = 0; k < w.selection.count; ++k) {
+        const int32_t entry = w.selection.entries[k];
+        kept.entries[kept.entryCount++] = entry;
+        if (w.selection.byCode && index.entries[entry].def->group) {
+            kept.codeEntries[kept.codeCount] = entry;
+            kept.codes[kept.codeCount++] = w.value;
+        }
+    }
+}
+
+// The entries in index order, each once, after every word was noted.
+template <int Words>
+void finishSelections(KeptSelections<Words>& kept, int wordCount, int32_t motion)
+{
+    kept.wordCount = static_cast<int8_t>(wordCount);
+    kept.motionEntry = motion;
+    std::sort(kept.entries, kept.entries + kept.entryCount);
+    kept.entryCount = static_cast<int8_t>(std::unique(kept.entries, kept.entries + kept.entryCount) - kept.entries);
+}
+
+// The block's short way motion entry when it is a line's (line) or an arc's and the block
+// has at most words words; kNoPlainMove otherwise.
+int32_t keptMotionEntry(const ScannedBlock& block, bool line, int words)
 {
     const PlainMoveSlots& slots = ncPlainMoveSlots();
     if (block.plainMoveEntry == kPlainMoveUndecided)
         block.plainMoveEntry = ncPlainMoveEntryOf(block);
     const int32_t motion = block.plainMoveEntry;
-    const DefinitionIndex& index = ncDefinitionIndex();
-    if (motion == kNoPlainMove || !slots.isLine || !slots.isLine(index.entries[motion].def->handler) ||
-        block.count > 4)
+    if (motion == kNoPlainMove || !slots.isLine || block.count > words ||
+        slots.isLine(ncDefinitionIndex().entries[motion].def->handler) != line)
+        return kNoPlainMove;
+    return motion;
+}
+
+bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
+{
+    const int32_t motion = keptMotionEntry(block, true, 4);
+    if (motion == kNoPlainMove)
         return false;
+    const PlainMoveSlots& slots = ncPlainMoveSlots();
+    const DefinitionIndex& index = ncDefinitionIndex();
     const kwHandler move = index.entries[motion].def->handler;
     bool motionWord = false;
     for (int i = 0; i < block.count; ++i) {
         const ScannedWord& w = block.words[i];
-        if (keptLineAxisWord(w, index, slots, move)) {
+        if (keptAxisWord(w, index, slots, move, L"XYZ")) {
             const int axis = w.letter - L'X';
             line.words.present[axis] = true;
             line.words.hasPoint[axis] = true;
@@ -237,22 +275,35 @@ bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
         } else {
             return false;
         }
-        line.addresses[i] = w.address;
-        line.values[i] = w.value;
-        for (int k = 0; k < w.selection.count; ++k) {
-            const int32_t entry = w.selection.entries[k];
-            line.entries[line.entryCount++] = entry;
-            if (w.selection.byCode && index.entries[entry].def->group) {
-                line.codeEntries[line.codeCount] = entry;
-                line.codes[line.codeCount++] = w.value;
-            }
-        }
+        keepSelections(line, i, w, index);
     }
-    line.wordCount = static_cast<int8_t>(block.count);
-    line.motionEntry = motion;
-    std::sort(line.entries, line.entries + line.entryCount);
-    line.entryCount = static_cast<int8_t>(std::unique(line.entries, line.entries + line.entryCount) - line.entries);
+    finishSelections(line, block.count, motion);
     return motionWord && (line.words.present[0] || line.words.present[1] || line.words.present[2]);
+}
+
+bool fillKeptArc(const ScannedBlock& block, KeptArc& arc)
+{
+    const int32_t motion = keptMotionEntry(block, false, KeptArcWords::kWords + 1);
+    if (motion == kNoPlainMove)
+        return false;
+    const PlainMoveSlots& slots = ncPlainMoveSlots();
+    const DefinitionIndex& index = ncDefinitionIndex();
+    const kwHandler move = index.entries[motion].def->handler;
+    bool motionWord = false;
+    KeptArcWords& words = arc.words;
+    for (int i = 0; i < block.count; ++i) {
+        const ScannedWord& w = block.words[i];
+        if (keptAxisWord(w, index, slots, move, L"XYZIJKR") && words.count < KeptArcWords::kWords) {
+            words.add(w.letter, {1, static_cast<int16_t>(w.sign < 0 ? 1 : 0), w.value});
+        } else if (!motionWord && keptLineMotionWord(w, index, motion)) {
+            motionWord = true;
+        } else {
+            return false;
+        }
+        keepSelections(arc, i, w, index);
+    }
+    finishSelections(arc, block.count, motion);
+    return motionWord;
 }
 
 } // namespace
@@ -277,6 +328,17 @@ const KeptLine& ncKeptLineOf(const ScannedBlock& block)
         line = decided;
     }
     return line;
+}
+
+const KeptArc& ncKeptArcOf(const ScannedBlock& block)
+{
+    KeptArc& arc = block.keptArc;
+    if (arc.state == KeptArc::kUndecided) {
+        KeptArc decided;
+        decided.state = fillKeptArc(block, decided) ? KeptArc::kArc : KeptArc::kNone;
+        arc = decided;
+    }
+    return arc;
 }
 
 WholeReplaySwitch& ncWholeReplaySwitch()

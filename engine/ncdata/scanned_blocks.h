@@ -57,26 +57,40 @@ struct WholeReplaySwitch {
 };
 WholeReplaySwitch& ncWholeReplaySwitch();
 
-// A kept block that is a line's motion word and X, Y and Z words written with a point, each
-// once and nothing else: the reset's pass can move it without storing its words (see
-// ncRunKeptLine). The definition entries its words select, in index order, each once, and
-// the group codes its code words set.
-struct KeptLine {
-    enum State : int8_t { kUndecided, kNone, kLine };
-    static constexpr int kEntries = 4 * WordSelection::kEntries;
-    State state = kUndecided;
+// What a kept block's words leave besides their move, for a block that runs without
+// storing them: the definition entries they select (in index order, each once), the group
+// codes their code words set (in word order: entry and code) and their addresses, whose
+// last value the block sets.
+template <int Words>
+struct KeptSelections {
+    static constexpr int kEntries = Words * WordSelection::kEntries;
     int8_t entryCount = 0;
     int8_t codeCount = 0;
     int32_t motionEntry = kNoPlainMove;
-    KeptLineWords words;
     int32_t entries[kEntries] = {};
-    // the code words' selections of a group, in word order: entry and code
     int32_t codeEntries[kEntries] = {};
     double codes[kEntries] = {};
-    // the words' addresses and values, whose last value the block sets
     int8_t wordCount = 0;
-    AddressDefinition* addresses[4] = {};
-    double values[4] = {};
+    AddressDefinition* addresses[Words] = {};
+    double values[Words] = {};
+};
+
+// A kept block that is a line's motion word and X, Y and Z words written with a point, each
+// once and nothing else: the reset's pass can move it without storing its words (see
+// ncRunKeptLine).
+struct KeptLine : KeptSelections<4> {
+    enum State : int8_t { kUndecided, kNone, kLine };
+    State state = kUndecided;
+    KeptLineWords words;
+};
+
+// A kept block that is an arc's motion word and X, Y, Z, I, J, K and R words written with a
+// point, each once and nothing else: the reset's pass moves it without storing its words
+// too (see ncRunKeptArc).
+struct KeptArc : KeptSelections<KeptArcWords::kWords + 1> {
+    enum State : int8_t { kUndecided, kNone, kArc };
+    State state = kUndecided;
+    KeptArcWords words;
 };
 
 struct ScannedBlock {
@@ -90,6 +104,7 @@ struct ScannedBlock {
     mutable int32_t plainMoveEntry = kPlainMoveUndecided;
     // decided when the reset's pass first meets it
     mutable KeptLine keptLine;
+    mutable KeptArc keptArc;
     // whether every X, Y, Z, I, J, K and R word is written with a point and is a number
     // (-1 undecided)
     mutable int8_t axisWordsWritten = -1;
@@ -133,6 +148,8 @@ int32_t ncPlainMoveEntryOf(const ScannedBlock& block);
 bool ncKeptAxisWordsWritten(const ScannedBlock& block);
 // What the block is as a kept line (see KeptLine), decided once under the definitions in force.
 const KeptLine& ncKeptLineOf(const ScannedBlock& block);
+// What the block is as a kept arc (see KeptArc), decided once under the definitions in force.
+const KeptArc& ncKeptArcOf(const ScannedBlock& block);
 // Whether the block's words may be stored in one go, with where each goes (see WholeReplay).
 WholeReplay ncWholeReplayOf(const ScannedBlock& block);
 // Keeps the words read from a plain block (replacing a shape kept in the same place).

@@ -225,6 +225,36 @@ TEST_F(PlainMovePass, AnAxisSwitchedToDiametersIsNotTakenAsWritten)
     EXPECT_EQ(keptLines, 1u);                // the line before the switch
 }
 
+// A kept arc moves without its words stored only where its handler would run the move alone
+// and read its X, Y and Z words as written: under an axis conversion, and once an axis is
+// switched to diameters, its words are stored and its handler runs.
+TEST_F(PlainMovePass, AKeptArcTakesItsWordsStoredWhereTheStateReadsThemOtherwise)
+{
+    const struct {
+        const char* name;
+        const char* bindings;
+        const char* program;
+        uint64_t keptArcs;
+    } cases[] = {
+        {"cylinder coordinates", "CYLINDERCOORD  G07.1\n",
+         "G90G18G00X10.Y20.Z30.C90.\nG07.1C50.\nG03Z40.Y30.R20.\nG03Z40.Y30.R20.\nG07.1C0\nG02X20.Z40.R10.\n", 1},
+        {"an axis switched to diameters", "SET_DIA_AXIS        G10.9\n",
+         "G90G17G00X0Y0Z0\nG02X10.Y0.R5.\nG10.9X1.\nG02X20.Y0.R5.\nG02X10.Y0.R5.\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadMachine(c.bindings);
+        PlainMoveSlots& slots = ncPlainMoveSlots();
+        const uint64_t before = slots.keptArcs;
+        uint64_t viaShortWay = 0, viaFull = 0;
+        const PassState shortWay = passOver(c.program, true, viaShortWay);
+        const uint64_t kept = slots.keptArcs - before;
+        const PassState full = passOver(c.program, false, viaFull);
+        expectSame(shortWay, full);
+        EXPECT_EQ(kept, c.keptArcs);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -293,14 +323,17 @@ void expectSameMotion(const MotionAfter& a, const MotionAfter& b)
 } // namespace
 
 // Without a copy of the records (a batch run) the pass executes its line and arc records
-// the short way: after every block the motion state, the totals and what the handlers read must be
-// what the executor's whole way leaves, whatever frame the points go through.
+// the short way, and moves a kept arc block without storing its words: after every block the
+// motion state, the totals and what the handlers read must be what the stored words and the
+// executor's whole way leave, whatever frame the points go through.
 TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
 {
     const struct {
         const char* name;
         const char* program;
-        bool shortLines; // whether some line records go the short way
+        bool shortLines;        // whether some line records go the short way
+        bool arcRecords = true; // whether an arc block puts a record
+        bool keptArcs = true;   // whether some arc blocks move without storing their words
     } cases[] = {
         {"rapid, cutting, incremental, no travel",
          "G00X10.Y20.Z5.\nG01X-5.Z-2.F300.\nG91X1.5Y-2.\nX0.\nG90G00X0.\n", true},
@@ -314,12 +347,22 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
         {"full circles, one helical", "G01X10.F300.\nG02X10.Y0.I-5.J0.\nG03X10.Y0.Z-3.I-5.J0.\nG01Z0.\n", true},
         {"arcs in ZX and YZ", "G01X10.F300.\nG18G02X0.Z10.I-10.K0.\nG03X10.Z0.R10.\nG19G02Y5.Z-5.J0.K-5.\n"
                               "G03Y0.Z0.R5.\nG17G01X0.\n", true},
-        {"helical arc in ZX", "G01X10.F300.\nG18G03X-10.Z0.Y-4.I-10.K0.\nG17G01Y0.\n", true},
+        // a plane word in the arc's block: its words are stored
+        {"helical arc in ZX", "G01X10.F300.\nG18G03X-10.Z0.Y-4.I-10.K0.\nG17G01Y0.\n", true, true, false},
         {"incremental arcs", "G91G01X10.F300.\nG03X-10.Y10.I-10.J0.\nG02X10.Y-10.R-10.\nG90G01X0.\n", true},
         {"arc in rotated and scaled coordinates", "G68X0Y0R30.\nG01X10.F300.\nG51X0Y0P2.\nG03X0.Y10.I-10.J0.\n"
                                                   "G50G69G01X0.\n", true},
         {"arc with a work and length offset", "G55G43H1Z5.\nG01X10.F300.\nG02X0.Y-10.R10.\nG49G54G00Z20.\n", true},
+        // the arc is dropped (the run reports it), the next block moves from the arc's start
+        {"radius too small for the chord", "G01X0.F300.\nG02X10.Y0.R4.\nG03X10.Y0.R-4.\nG01Y5.\n", true, false},
+        {"a full circle by radius moves nothing", "G01X10.F300.\nG02X10.Y0.R5.\nG01Y5.\n", true, false},
+        {"an arc without centre or radius", "G01X10.F300.\nG03X0.Y10.\nG01Y5.\n", true, false},
+        {"centre words of minus zero", "G01X10.F300.\nG02X-10.Y0.I-0.J-0.\nG03X10.Y0.I10.J-0.\n", true},
+        {"a pitch word turns a helix", "G01X10.F300.\nG03X10.Y0.Z-6.I-10.J0.K2.\nG01Z0.\n", true},
+        {"an arc after a mode change in its own block", "G01X10.F300.\nG91G02X-10.Y10.R10.\nG02X10.Y-10.R-10.\n"
+                                                         "G90G01X0.\n", true},
     };
+    PlainMoveSlots& slots = ncPlainMoveSlots();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string program = std::string("G90G17G00X0Y0Z0\n") + c.program;
@@ -332,27 +375,34 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
             MotionAfter motion[2];
             uint64_t shortLines[2] = {};
             uint64_t shortArcs[2] = {};
+            uint64_t keptArcs[2] = {};
             for (const bool on : {true, false}) {
                 mofSetRecordCapacity(0);
                 lever.enabled = on;
-                const uint64_t before = lever.lines, arcsBefore = lever.arcs;
+                slots.keptArcsEnabled = on;
+                const uint64_t before = lever.lines, arcsBefore = lever.arcs, keptBefore = slots.keptArcs;
                 uint64_t viaShortWay = 0;
                 handlers[on] = passOver(prefix, true, viaShortWay);
                 motion[on] = motionAfter();
                 shortLines[on] = lever.lines - before;
                 shortArcs[on] = lever.arcs - arcsBefore;
+                keptArcs[on] = slots.keptArcs - keptBefore;
                 lever.enabled = true;
+                slots.keptArcsEnabled = true;
                 mofSetRecordCapacity(kMofRecordCopyCapacity);
             }
             expectSame(handlers[true], handlers[false]);
             expectSameMotion(motion[true], motion[false]);
             EXPECT_EQ(shortLines[false], 0u);
             EXPECT_EQ(shortArcs[false], 0u);
+            EXPECT_EQ(keptArcs[false], 0u);
             if (prefix == program && c.shortLines) {
                 EXPECT_GT(shortLines[true], 0u);
             }
-            if (prefix == program && program.find("G02") != std::string::npos) {
-                EXPECT_GT(shortArcs[true], 0u);
+            const bool arcs = program.find("G02") != std::string::npos || program.find("G03") != std::string::npos;
+            if (prefix == program && arcs) {
+                EXPECT_EQ(keptArcs[true] > 0, c.keptArcs);
+                EXPECT_EQ(shortArcs[true] > 0, c.arcRecords);
             }
         }
     }
