@@ -253,9 +253,13 @@ int32_t keptMotionEntry(const ScannedBlock& block, bool line, int words)
     return motion;
 }
 
-bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
+// Fills kept from a block of the motion word (of a line or an arc) and at most words words
+// more, each of letters, which keep takes (false: the block is not of the shape); false when
+// the block is not one motion word and such words.
+template <class Kept, class Keep>
+bool fillKept(const ScannedBlock& block, Kept& kept, bool line, int words, const wchar_t* letters, Keep keep)
 {
-    const int32_t motion = keptMotionEntry(block, true, 4);
+    const int32_t motion = keptMotionEntry(block, line, words + 1);
     if (motion == kNoPlainMove)
         return false;
     const PlainMoveSlots& slots = ncPlainMoveSlots();
@@ -264,46 +268,53 @@ bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
     bool motionWord = false;
     for (int i = 0; i < block.count; ++i) {
         const ScannedWord& w = block.words[i];
-        if (keptAxisWord(w, index, slots, move, L"XYZ")) {
-            const int axis = w.letter - L'X';
-            line.words.present[axis] = true;
-            line.words.hasPoint[axis] = true;
-            line.words.negative[axis] = w.sign < 0 ? 1 : 0;
-            line.words.value[axis] = w.value;
+        if (keptAxisWord(w, index, slots, move, letters)) {
+            if (!keep(w))
+                return false;
         } else if (!motionWord && keptLineMotionWord(w, index, motion)) {
             motionWord = true;
         } else {
             return false;
         }
-        keepSelections(line, i, w, index);
+        keepSelections(kept, i, w, index);
     }
-    finishSelections(line, block.count, motion);
-    return motionWord && (line.words.present[0] || line.words.present[1] || line.words.present[2]);
+    finishSelections(kept, block.count, motion);
+    return motionWord;
+}
+
+bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
+{
+    KeptLineWords& words = line.words;
+    const bool filled = fillKept(block, line, true, 3, L"XYZ", [&words](const ScannedWord& w) {
+        const int axis = w.letter - L'X';
+        words.present[axis] = true;
+        words.hasPoint[axis] = true;
+        words.negative[axis] = w.sign < 0 ? 1 : 0;
+        words.value[axis] = w.value;
+        return true;
+    });
+    return filled && (words.present[0] || words.present[1] || words.present[2]);
 }
 
 bool fillKeptArc(const ScannedBlock& block, KeptArc& arc)
 {
-    const int32_t motion = keptMotionEntry(block, false, KeptArcWords::kWords + 1);
-    if (motion == kNoPlainMove)
-        return false;
-    const PlainMoveSlots& slots = ncPlainMoveSlots();
-    const DefinitionIndex& index = ncDefinitionIndex();
-    const kwHandler move = index.entries[motion].def->handler;
-    bool motionWord = false;
     KeptArcWords& words = arc.words;
-    for (int i = 0; i < block.count; ++i) {
-        const ScannedWord& w = block.words[i];
-        if (keptAxisWord(w, index, slots, move, L"XYZIJKR") && words.count < KeptArcWords::kWords) {
-            words.add(w.letter, {1, static_cast<int16_t>(w.sign < 0 ? 1 : 0), w.value});
-        } else if (!motionWord && keptLineMotionWord(w, index, motion)) {
-            motionWord = true;
-        } else {
-            return false;
-        }
-        keepSelections(arc, i, w, index);
+    return fillKept(block, arc, false, KeptArcWords::kWords, L"XYZIJKR", [&words](const ScannedWord& w) {
+        words.add(w.letter, {1, static_cast<int16_t>(w.sign < 0 ? 1 : 0), w.value});
+        return true;
+    });
+}
+
+// The record kept decided once: filled by fill, in state filled when it is of its shape.
+template <class Kept, class Fill>
+const Kept& decidedOnce(Kept& kept, typename Kept::State filled, Fill fill)
+{
+    if (kept.state == Kept::kUndecided) {
+        Kept decided;
+        decided.state = fill(decided) ? filled : Kept::kNone;
+        kept = decided;
     }
-    finishSelections(arc, block.count, motion);
-    return motionWord;
+    return kept;
 }
 
 } // namespace
@@ -321,24 +332,12 @@ bool ncKeptAxisWordsWritten(const ScannedBlock& block)
 
 const KeptLine& ncKeptLineOf(const ScannedBlock& block)
 {
-    KeptLine& line = block.keptLine;
-    if (line.state == KeptLine::kUndecided) {
-        KeptLine decided;
-        decided.state = fillKeptLine(block, decided) ? KeptLine::kLine : KeptLine::kNone;
-        line = decided;
-    }
-    return line;
+    return decidedOnce(block.keptLine, KeptLine::kLine, [&block](KeptLine& line) { return fillKeptLine(block, line); });
 }
 
 const KeptArc& ncKeptArcOf(const ScannedBlock& block)
 {
-    KeptArc& arc = block.keptArc;
-    if (arc.state == KeptArc::kUndecided) {
-        KeptArc decided;
-        decided.state = fillKeptArc(block, decided) ? KeptArc::kArc : KeptArc::kNone;
-        arc = decided;
-    }
-    return arc;
+    return decidedOnce(block.keptArc, KeptArc::kArc, [&block](KeptArc& arc) { return fillKeptArc(block, arc); });
 }
 
 WholeReplaySwitch& ncWholeReplaySwitch()
