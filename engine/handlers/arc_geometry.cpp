@@ -92,6 +92,13 @@ ArcKeywordOptions readOptions(const KeywordDefinition* def)
     return o;
 }
 
+// A kept arc whose definition has no options reads none: its handler is no spiral's.
+ArcKeywordOptions readOptions(const BlockWords&, const KeywordDefinition* def) { return readOptions(def); }
+ArcKeywordOptions readOptions(const KeptArcWords& words, const KeywordDefinition* def)
+{
+    return words.motionOptions ? readOptions(def) : ArcKeywordOptions{};
+}
+
 // The arc reads its words from the block's words or from a kept arc's (KeptArcWords), by
 // letter, alike.
 template <class Words>
@@ -289,7 +296,7 @@ long resolveArc(const Words& words, bool incremental, ArcRecord& arc, int32_t mo
                 txpos& endOut, txpos& moveShift, txpos& programmedEnd, int& centreFound, const KeywordDefinition* def)
 {
     const ModalState& m = ncModal();
-    const ArcKeywordOptions options = readOptions(def);
+    const ArcKeywordOptions options = readOptions(words, def);
     const txpos entryShift = moveShift;
     arc.fill(0.0);
     programmedEnd = start;

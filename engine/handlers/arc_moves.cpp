@@ -202,6 +202,10 @@ void compCornerArc(const BlockWords& words, const ArcRecord& arc, const txpos& s
 
 void compCornerArc(const KeptArcWords&, const ArcRecord&, const txpos&) {}
 
+// Whether the arc's definition may carry options, which a kept arc knows.
+bool hasOptions(const BlockWords&) { return true; }
+bool hasOptions(const KeptArcWords& words) { return words.motionOptions; }
+
 // The arc block's move from the block's words or a kept arc's.
 template <class Words>
 void execArcBlock(const Words& words, int32_t motionCode, KeywordDefinition* def)
@@ -228,7 +232,7 @@ void execArcBlock(const Words& words, int32_t motionCode, KeywordDefinition* def
     if (result < 0)
         return; // a radius that does not fit its chord was reported: the move is dropped
     m.moveShift = shift;
-    const bool ospArcOption = def && std::wcscmp(ncDefOption(def, 1), L"osp_arc") == 0;
+    const bool ospArcOption = hasOptions(words) && def && std::wcscmp(ncDefOption(def, 1), L"osp_arc") == 0;
     // the resolved arc carries its centre vector; a ZX completion moves its end
     const bool completedZx = m.planeCode == kPlaneZX && ospArcOption;
     if (completedZx) {
@@ -245,7 +249,10 @@ void execArcBlock(const Words& words, int32_t motionCode, KeywordDefinition* def
         return;
     }
     if (motionCode == kMoveClw || motionCode == kMoveCcw) {
-        ncReadArcFeedOption(def);
+        if (hasOptions(words))
+            ncReadArcFeedOption(def);
+        else
+            ncArcFeedOption() = ArcFeedOption{};
         armArcFeedRule(arc, startWithShift, m.planeCode);
     }
     const ArcPlane plane = ncArcPlane(m.planeCode);

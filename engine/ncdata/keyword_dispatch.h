@@ -39,6 +39,9 @@ struct KeptWord {
 struct KeptArcWords {
     static constexpr int kWords = 7;
     int8_t count = 0;
+    // Whether the motion word's definition carries options (read by the arc as it moves);
+    // the definitions stay as they are while the block is kept.
+    bool motionOptions = true;
     uint32_t held = 0; // bit n: the block holds the word of letter A + n
     wchar_t letters[kWords] = {};
     KeptWord words[kWords];

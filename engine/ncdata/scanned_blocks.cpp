@@ -299,10 +299,14 @@ bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
 bool fillKeptArc(const ScannedBlock& block, KeptArc& arc)
 {
     KeptArcWords& words = arc.words;
-    return fillKept(block, arc, false, KeptArcWords::kWords, L"XYZIJKR", [&words](const ScannedWord& w) {
-        words.add(w.letter, {1, static_cast<int16_t>(w.sign < 0 ? 1 : 0), w.value});
-        return true;
-    });
+    if (!fillKept(block, arc, false, KeptArcWords::kWords, L"XYZIJKR", [&words](const ScannedWord& w) {
+            words.add(w.letter, {1, static_cast<int16_t>(w.sign < 0 ? 1 : 0), w.value});
+            return true;
+        }))
+        return false;
+    const auto& options = ncDefinitionIndex().entries[arc.motionEntry].def->options;
+    words.motionOptions = std::any_of(options.begin(), options.end(), [](const auto& option) { return option[0] != 0; });
+    return true;
 }
 
 // The record kept decided once: filled by fill, in state filled when it is of its shape.

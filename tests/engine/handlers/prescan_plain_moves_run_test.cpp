@@ -227,23 +227,34 @@ TEST_F(PlainMovePass, AnAxisSwitchedToDiametersIsNotTakenAsWritten)
 
 // A kept arc moves without its words stored only where its handler would run the move alone
 // and read its X, Y and Z words as written: under an axis conversion, and once an axis is
-// switched to diameters, its words are stored and its handler runs.
-TEST_F(PlainMovePass, AKeptArcTakesItsWordsStoredWhereTheStateReadsThemOtherwise)
+// switched to diameters, its words are stored and its handler runs. A kept arc whose
+// definition has options reads them as its handler does.
+TEST_F(PlainMovePass, AKeptArcMovesAsItsStoredWordsWould)
 {
     const struct {
         const char* name;
         const char* bindings;
+        std::pair<std::string, std::string> replaced; // a line of the definition and its stand-in
         const char* program;
-        uint64_t keptArcs;
+        uint64_t keptArcs; // over the reset's pass and the pass after it
     } cases[] = {
-        {"cylinder coordinates", "CYLINDERCOORD  G07.1\n",
+        {"cylinder coordinates", "CYLINDERCOORD  G07.1\n", {},
          "G90G18G00X10.Y20.Z30.C90.\nG07.1C50.\nG03Z40.Y30.R20.\nG03Z40.Y30.R20.\nG07.1C0\nG02X20.Z40.R10.\n", 1},
-        {"an axis switched to diameters", "SET_DIA_AXIS        G10.9\n",
+        {"an axis switched to diameters", "SET_DIA_AXIS        G10.9\n", {},
          "G90G17G00X0Y0Z0\nG02X10.Y0.R5.\nG10.9X1.\nG02X20.Y0.R5.\nG02X10.Y0.R5.\n", 1},
+        // the third word is the lead of each turn, not a pitch
+        {"a definition's turn-count form", "", {"CLW_MOVE            G02", "CLW_MOVE  G02  tosnuc"},
+         "G90G17G00X0Y0Z0\nG01X5.F300.\nG02X5.Y0.Z0.I-5.J0.K2.\nG02X5.Y0.Z0.I-5.J0.K2.\n", 3},
+        // the arc gives Z alone and its X follows from the circle: 8, in the start's quadrant
+        {"a definition's completion of a ZX arc", "", {"CCW_MOVE            G03", "CCW_MOVE  G03  spare  osp_arc"},
+         "G90G18G00X0Y0Z0\nG01X10.F300.\nG03Z-6.I-10.K0.\nG01X10.Z0.\nG03Z-6.I-10.K0.\n", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        loadMachine(c.bindings);
+        std::vector<std::pair<std::string, std::string>> replaced;
+        if (!c.replaced.first.empty())
+            replaced.push_back(c.replaced);
+        loadMachine(c.bindings, replaced);
         PlainMoveSlots& slots = ncPlainMoveSlots();
         const uint64_t before = slots.keptArcs;
         uint64_t viaShortWay = 0, viaFull = 0;
