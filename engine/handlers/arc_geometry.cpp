@@ -76,7 +76,7 @@ struct ArcKeywordOptions {
     bool spiral = false;
 };
 
-ArcKeywordOptions readOptions(const KeywordDefinition* def)
+[[gnu::always_inline]] inline ArcKeywordOptions readOptions(const KeywordDefinition* def)
 {
     ArcKeywordOptions o;
     if (!def || ncDefinitionSerial() == 0)

@@ -121,7 +121,7 @@ ArcFeedOption& ncArcFeedOption()
 namespace {
 
 // The arc's radius feed rule for its cut's accounting, when its keyword asks for it.
-void armArcFeedRule(const ArcRecord& arc, const txpos& start, int32_t planeCode)
+[[gnu::always_inline]] inline void armArcFeedRule(const ArcRecord& arc, const txpos& start, int32_t planeCode)
 {
     const ArcFeedOption& o = ncArcFeedOption();
     MotArcFeedRule& rule = motArcFeedRule();
@@ -178,10 +178,10 @@ void putArc(const KeptArcWords&, const txpos&, const ArcRecord& arc, MotionRecor
 
 // The compensation's part of an arc block; a kept arc runs with compensation cancelled
 // (keptArcReady), where there is none.
-void compensateArc(const BlockWords& words, const ArcRecord& arc, int32_t motionCode, const txpos& startWithShift)
+void compensateArc(const BlockWords& words, const ArcRecord& arc, int32_t motionCode, const txpos& startWithShift,
+                   const ArcPlane& plane)
 {
     const ModalState& m = ncModal();
-    const ArcPlane plane = ncArcPlane(m.planeCode);
     if (m.radiusCompMode == kRadiusCompLeft || m.radiusCompMode == kRadiusCompRight) {
         // only the compensation of the arc reads it
         fillLastArcState(arc, posAt(startWithShift, plane.u), posAt(startWithShift, plane.v));
@@ -193,7 +193,7 @@ void compensateArc(const BlockWords& words, const ArcRecord& arc, int32_t motion
         ncReportBlockMessage(kMsgArcAsCompCancel, kLocationArcBlock);
 }
 
-void compensateArc(const KeptArcWords&, const ArcRecord&, int32_t, const txpos&) {}
+void compensateArc(const KeptArcWords&, const ArcRecord&, int32_t, const txpos&, const ArcPlane&) {}
 
 void compCornerArc(const BlockWords& words, const ArcRecord& arc, const txpos& startWithShift)
 {
@@ -206,9 +206,9 @@ void compCornerArc(const KeptArcWords&, const ArcRecord&, const txpos&) {}
 bool hasOptions(const BlockWords&) { return true; }
 bool hasOptions(const KeptArcWords& words) { return words.motionOptions; }
 
-// The arc block's move from the block's words or a kept arc's.
+// The arc block's move from the block's words or a kept arc's. Inline in its two callers.
 template <class Words>
-void execArcBlock(const Words& words, int32_t motionCode, KeywordDefinition* def)
+[[gnu::always_inline]] inline void execArcBlock(const Words& words, int32_t motionCode, KeywordDefinition* def)
 {
     ModalState& m = ncModal();
     const bool cancelled = m.radiusCompMode == kRadiusCompCancelled;
@@ -266,7 +266,7 @@ void execArcBlock(const Words& words, int32_t motionCode, KeywordDefinition* def
     posAt(m.lastOutputPos, plane.u) = arc[kArcEndU];
     posAt(m.lastOutputPos, plane.v) = arc[kArcEndV];
     ncSetPositionFromProgram(programmedEnd.x, programmedEnd.y, programmedEnd.z);
-    compensateArc(words, arc, motionCode, startWithShift);
+    compensateArc(words, arc, motionCode, startWithShift, plane);
 }
 
 } // namespace

@@ -405,8 +405,8 @@ bool keptLineReady(const KeptLineWords& words, const KeywordDefinition& def)
 }
 
 // An arc's handler runs its move alone where no conversion, cycle, compensation or corner
-// engine is in force.
-bool arcStateReady(const KeywordDefinition& def)
+// engine is in force. Inline: the run asks for each kept arc.
+[[gnu::always_inline]] inline bool arcStateReady(const KeywordDefinition& def)
 {
     const ModalState& m = ncModal();
     const int32_t motionCode = def.handler == kwClwMove ? kMoveClw : kMoveCcw;

@@ -310,8 +310,9 @@ bool fillKeptArc(const ScannedBlock& block, KeptArc& arc)
 }
 
 // The record kept decided once: filled by fill, in state filled when it is of its shape.
+// Inline: every kept block of the run asks.
 template <class Kept, class Fill>
-const Kept& decidedOnce(Kept& kept, typename Kept::State filled, Fill fill)
+[[gnu::always_inline]] inline const Kept& decidedOnce(Kept& kept, typename Kept::State filled, Fill fill)
 {
     if (kept.state == Kept::kUndecided) {
         Kept decided;
