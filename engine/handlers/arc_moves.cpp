@@ -278,9 +278,8 @@ void ncExecArcBlock(const BlockWords& words, int32_t motionCode, AddressDefiniti
 
 long ncRunKeptArcMove(const KeptArcWords& words, AddressDefinition* address, KeywordDefinition* def)
 {
+    // no cycle is in force (keptArcReady): none takes the move, and none is left to cancel
     const int32_t motionCode = def->handler == kwClwMove ? kMoveClw : kMoveCcw;
-    if (ncCycleTakesMove(motionCode))
-        return 0;
     ncModal().motionCode = motionCode;
     execArcBlock(words, motionCode, def);
     finishArcBlock(ncCurrentBlockWords(), motionCode, address, def);
