@@ -704,9 +704,9 @@ void runKeptBlock(const KeptSelections<Words>& kept, InsertedBlock& inserted, Mo
 bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted)
 {
     PlainMoveSlots& slots = ncPlainMoveSlots();
-    if (!slots.keptLineReady(line.words, *ncDefinitionIndex().entries[line.motionEntry].def))
+    if (!slots.keptLineReady(line.words, *ncDefinitionIndex().entries[line.kept.motionEntry].def))
         return false;
-    runKeptBlock(line, inserted, [&](const IndexedDefinition& e) { slots.runKeptLine(line.words, e.address, e.def); });
+    runKeptBlock(line.kept, inserted, [&](const IndexedDefinition& e) { slots.runKeptLine(line.words, e.address, e.def); });
     ++slots.keptLines;
     return true;
 }
@@ -715,9 +715,9 @@ bool ncRunKeptArc(const KeptArc& arc, InsertedBlock& inserted)
 {
     PlainMoveSlots& slots = ncPlainMoveSlots();
     if (!slots.keptArcsEnabled || !slots.keptArcReady || !slots.runKeptArc ||
-        !slots.keptArcReady(arc.words, *ncDefinitionIndex().entries[arc.motionEntry].def))
+        !slots.keptArcReady(arc.words, *ncDefinitionIndex().entries[arc.kept.motionEntry].def))
         return false;
-    runKeptBlock(arc, inserted, [&](const IndexedDefinition& e) { slots.runKeptArc(arc.words, e.address, e.def); });
+    runKeptBlock(arc.kept, inserted, [&](const IndexedDefinition& e) { slots.runKeptArc(arc.words, e.address, e.def); });
     ++slots.keptArcs;
     return true;
 }

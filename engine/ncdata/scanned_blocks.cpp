@@ -28,9 +28,11 @@ struct Place {
 struct Store {
     ScanSettings settings;
     std::unique_ptr<Place[]> places;
+    std::unique_ptr<KeptArc[]> arcs; // the kept arc record of each place's block
 };
 
-Store& store()
+// Inline: every block's look-up asks.
+[[gnu::always_inline]] inline Store& store()
 {
     static Store kept;
     return kept;
@@ -42,6 +44,7 @@ Place* placesFor(const ScanSettings& settings)
     Store& s = store();
     if (!s.places || !(s.settings == settings)) {
         s.places = std::make_unique<Place[]>(kPlaces);
+        s.arcs = std::make_unique<KeptArc[]>(kPlaces);
         s.settings = settings;
     }
     return s.places.get();
@@ -113,6 +116,9 @@ void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key
     p.length = key.length;
     std::wmemcpy(p.text, text, key.length);
     p.block = block;
+    const auto place = static_cast<int16_t>(&p - places);
+    p.block.place = place;
+    store().arcs[place] = KeptArc{};
 }
 
 namespace {
@@ -285,7 +291,7 @@ bool fillKept(const ScannedBlock& block, Kept& kept, bool line, int words, const
 bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
 {
     KeptLineWords& words = line.words;
-    const bool filled = fillKept(block, line, true, 3, L"XYZ", [&words](const ScannedWord& w) {
+    const bool filled = fillKept(block, line.kept, true, 3, L"XYZ", [&words](const ScannedWord& w) {
         const int axis = w.letter - L'X';
         words.present[axis] = true;
         words.hasPoint[axis] = true;
@@ -299,12 +305,12 @@ bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
 bool fillKeptArc(const ScannedBlock& block, KeptArc& arc)
 {
     KeptArcWords& words = arc.words;
-    if (!fillKept(block, arc, false, KeptArcWords::kWords, L"XYZIJKR", [&words](const ScannedWord& w) {
+    if (!fillKept(block, arc.kept, false, KeptArcWords::kWords, L"XYZIJKR", [&words](const ScannedWord& w) {
             words.add(w.letter, {1, static_cast<int16_t>(w.sign < 0 ? 1 : 0), w.value});
             return true;
         }))
         return false;
-    const auto& options = ncDefinitionIndex().entries[arc.motionEntry].def->options;
+    const auto& options = ncDefinitionIndex().entries[arc.kept.motionEntry].def->options;
     words.motionOptions = std::any_of(options.begin(), options.end(), [](const auto& option) { return option[0] != 0; });
     return true;
 }
@@ -342,7 +348,14 @@ const KeptLine& ncKeptLineOf(const ScannedBlock& block)
 
 const KeptArc& ncKeptArcOf(const ScannedBlock& block)
 {
-    return decidedOnce(block.keptArc, KeptArc::kArc, [&block](KeptArc& arc) { return fillKeptArc(block, arc); });
+    static const KeptArc none = [] {
+        KeptArc arc;
+        arc.state = KeptArc::kNone;
+        return arc;
+    }();
+    if (block.place < 0)
+        return none;
+    return decidedOnce(store().arcs[block.place], KeptArc::kArc, [&block](KeptArc& arc) { return fillKeptArc(block, arc); });
 }
 
 WholeReplaySwitch& ncWholeReplaySwitch()

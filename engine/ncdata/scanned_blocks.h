@@ -66,11 +66,11 @@ struct KeptSelections {
     static constexpr int kEntries = Words * WordSelection::kEntries;
     int8_t entryCount = 0;
     int8_t codeCount = 0;
+    int8_t wordCount = 0;
     int32_t motionEntry = kNoPlainMove;
     int32_t entries[kEntries] = {};
     int32_t codeEntries[kEntries] = {};
     double codes[kEntries] = {};
-    int8_t wordCount = 0;
     AddressDefinition* addresses[Words] = {};
     double values[Words] = {};
 };
@@ -78,19 +78,21 @@ struct KeptSelections {
 // A kept block that is a line's motion word and X, Y and Z words written with a point, each
 // once and nothing else: the reset's pass can move it without storing its words (see
 // ncRunKeptLine).
-struct KeptLine : KeptSelections<4> {
+struct KeptLine {
     enum State : int8_t { kUndecided, kNone, kLine };
     State state = kUndecided;
     KeptLineWords words;
+    KeptSelections<4> kept;
 };
 
 // A kept block that is an arc's motion word and X, Y, Z, I, J, K and R words written with a
 // point, each once and nothing else: the reset's pass moves it without storing its words
 // too (see ncRunKeptArc).
-struct KeptArc : KeptSelections<KeptArcWords::kWords + 1> {
+struct KeptArc {
     enum State : int8_t { kUndecided, kNone, kArc };
     State state = kUndecided;
     KeptArcWords words;
+    KeptSelections<KeptArcWords::kWords + 1> kept;
 };
 
 struct ScannedBlock {
@@ -104,10 +106,12 @@ struct ScannedBlock {
     mutable int32_t plainMoveEntry = kPlainMoveUndecided;
     // decided when the reset's pass first meets it
     mutable KeptLine keptLine;
-    mutable KeptArc keptArc;
     // whether every X, Y, Z, I, J, K and R word is written with a point and is a number
     // (-1 undecided)
     mutable int8_t axisWordsWritten = -1;
+    // Where the store keeps the block (-1: a block the store does not hold); its kept arc
+    // record lies beside the store, out of the run's way.
+    int16_t place = -1;
 };
 
 // Where a block's text is looked up and then stored: its hash and length, none for a text
