@@ -29,13 +29,15 @@ struct KeptLineWords {
     double value[3] = {};
 };
 
-// The X, Y, Z, I, J, K and R words of a kept block of an arc's motion word and those words
-// alone, each written with a point, read by letter as the stored words would read.
+// A kept word's presence, sign and value, as its stored word would read.
 struct KeptWord {
     int16_t present = 0;
     int16_t negative = 0;
     double value = 0.0;
 };
+
+// The X, Y, Z, I, J, K and R words of a kept block of an arc's motion word and those words
+// alone, each written with a point, read by letter as the stored words would read.
 struct KeptArcWords {
     static constexpr int kWords = 7;
     int8_t count = 0;
