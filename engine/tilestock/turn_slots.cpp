@@ -372,7 +372,8 @@ long wrkTurnStockVolume(double* volume, txpos* size, txpos* centroid)
     if (size) {
         double zmin = 0, zmax = 0, xmin = 0, xmax = 0;
         slGetRvlMinMax(profile, &zmin, &zmax, &xmin, &xmax);
-        *size = txpos{2 * (xmax - xmin), 2 * (xmax - xmin), zmax - zmin};
+        // the size is read as the stock's diameter: a bored bar's is still its outer one
+        *size = txpos{2 * xmax, 2 * xmax, zmax - zmin};
     }
     if (centroid) {
         const txpos g = slGravityRvl(profile);

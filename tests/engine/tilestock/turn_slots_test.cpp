@@ -44,13 +44,14 @@ protected:
     }
     void TearDown() override { guiTermDll(); }
 
-    static long buildBar(int32_t shape, double diameter, double length, txpos at)
+    static long buildBar(int32_t shape, double diameter, double length, txpos at, double bore = 0)
     {
         tagWrkJigInterface work{};
         work.id = 0;
         wrkDefaultWorkParam(&work);
         work.shape = shape;
         work.dims[1] = diameter;
+        work.dims[2] = bore;
         work.dims[5] = length;
         work.pos = at;
         if (const long r = wrkSetWorkParam(0, &work))
@@ -79,6 +80,13 @@ TEST_F(TurnSlots, BarIsBuiltAlongTheSpindleAtTheWorksPosition)
     wrkTurnStockVolume(&volume, &size, nullptr);
     EXPECT_NEAR(size.z, 80, 1e-9);
     EXPECT_NEAR(volume, kPi * 400 * 80, 1e-6 * volume);
+
+    // A bored bar's size is its outer diameter, not twice its wall.
+    ASSERT_EQ(buildBar(kShapeCylinderEx, 60, 100, txpos{}, 20), 0);
+    wrkTurnStockVolume(&volume, &size, nullptr);
+    EXPECT_NEAR(volume, kPi * (900 - 100) * 100, 1e-6 * volume);
+    EXPECT_NEAR(size.x, 60, 1e-9);
+    EXPECT_NEAR(size.z, 100, 1e-9);
 }
 
 // The machine model takes the stock with the facets it tests it by, where the stock stands;
