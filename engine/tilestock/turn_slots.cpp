@@ -18,6 +18,7 @@
 #include "tilestock/tile_stock.h"
 #include "tilestock/turn_centre_cut.h"
 #include "tilestock/turn_compare.h"
+#include "work/work_shape.h"
 #include "dxf/dxf_turn_overlay.h"
 #include "mchdef/mch_definition.h"
 #include "sl_brep.h"
@@ -116,9 +117,11 @@ long buildShape(TXLtcstock* s, const WorkShapeDef& shape)
     const bool hexagonal = shape.code == kShapePrism && std::lround(definition.params[2]) == 6;
     g_engine.hexBarDiameter = hexagonal ? definition.params[0] : 0.0;
     g_engine.hexBarTurn = hexagonal ? definition.params[3] : 0.0;
-    const int r = txlBuildCwjTCStock(s, &definition);
+    const long r = txlBuildCwjTCStock(s, &definition);
     slDestroyFacet(definition.facet);
-    return r;
+    // the library's own codes overlap the engine's texts: a profile that is no closed loop
+    // must not be told as some unrelated engine message
+    return r < 0 && r != kTxlErrNoMemory ? wrkMapShapeResult(r) : r;
 }
 
 bool millingOnTurning() { return mchDef().keywords.turnMillToolCode != 0; }

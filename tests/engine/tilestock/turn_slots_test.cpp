@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/engine_state.h"
+#include "core/message_list.h"
 #include "core/modal_state.h"
 #include "handlers/machine_functions.h"
 #include "tilestock/turn_centre_cut.h"
@@ -126,6 +127,32 @@ TEST_F(TurnSlots, SaveWritesTheStockAtTheOriginAndKeepsItsPlace)
     txlDestroyTCStock(loaded);
     EXPECT_EQ(wrkTurnSaveStock(0, path("missing/bar.wrk").c_str()), kEngErrOpen);
     EXPECT_DOUBLE_EQ(stock()->settingPos.z, before.z);
+}
+
+// A drawn profile that leaves nothing above the spindle axis is told as a contour that is no
+// closed loop, not under an engine message that happens to share the library's number.
+TEST_F(TurnSlots, AProfileBelowTheAxisIsToldAsAContourThatCannotBeBuilt)
+{
+    const auto line = [](double x1, double y1, double x2, double y2) {
+        return "0\nLINE\n8\n0\n10\n" + std::to_string(x1) + "\n20\n" + std::to_string(y1) + "\n30\n0\n11\n" +
+               std::to_string(x2) + "\n21\n" + std::to_string(y2) + "\n31\n0\n";
+    };
+    const std::wstring dxf = path("below.dxf");
+    writeBytes(dxf, "0\nSECTION\n2\nENTITIES\n" + line(0, -20, 50, -20) + line(50, -20, 50, -5) + line(50, -5, 0, -5) +
+                        line(0, -5, 0, -20) + "0\nENDSEC\n0\nEOF\n");
+    tagWrkJigInterface work{};
+    wrkDefaultWorkParam(&work);
+    work.shape = kShapeDxfFile;
+    std::wcsncpy(work.path, dxf.c_str(), std::size(work.path) - 1);
+    ASSERT_EQ(wrkSetWorkParam(0, &work), 0);
+    wrkBuildWorks(0, 0);
+    const MessageNode* failed = nullptr;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code == kMsgStockBuildFailed)
+            failed = n;
+    ASSERT_NE(failed, nullptr);
+    ASSERT_NE(failed->msg.cause, nullptr);
+    EXPECT_EQ(failed->msg.cause->code, kMsgShapeNotBuilt) << platToUtf8(failed->msg.cause->text);
 }
 
 TEST_F(TurnSlots, LoadRefusesOtherFilesAndKeepsNothingHalfRead)
