@@ -39,9 +39,11 @@ struct Store {
     std::array<int16_t, kLinks> links;
 };
 
+// The pair's link: the two places mixed, so that pairs of a program seldom share one.
 size_t linkOf(int16_t previous, int16_t last)
 {
-    return (static_cast<size_t>(previous + 1) * (kPlaces + 1) + static_cast<size_t>(last + 1)) % kLinks;
+    const uint32_t mixed = static_cast<uint32_t>(previous + 1) * 0x9E3779B1u + static_cast<uint32_t>(last + 1) * 0x85EBCA77u;
+    return (mixed >> 20) % kLinks;
 }
 
 Store& store()
