@@ -676,7 +676,8 @@ bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted)
         return false;
     // The block's flags as its start and its words leave them. The word tables and the
     // definitions' states keep the last stored block's: the next stored block clears and
-    // resets those, and between blocks nothing reads them.
+    // resets those, and between blocks nothing reads them (the run takes a kept line only
+    // where the controller's end of block would not read them either).
     BlockState& block = ncBlockState();
     clearBlockStartFlags();
     for (int i = 0; i < line.wordCount; ++i)
@@ -694,9 +695,15 @@ bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted)
             slots.runKeptLine(line.words, e.address, e.def);
         block.ncBlockStatus |= kBlockFlagHandlerRan;
     }
-    cncEndOfBlock(inserted);
+    // an end of block that would act on the block reads the tables, which hold another's
+    if (!cncEndOfPlainLineDoesNothing())
+        cncEndOfBlock(inserted);
     ++slots.blocksRun;
     ++slots.keptLines;
+    if (engRunState().runKind != kRunPreScan) {
+        ++slots.runBlocks;
+        ++slots.runKeptLines;
+    }
     return true;
 }
 
