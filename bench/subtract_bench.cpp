@@ -92,7 +92,7 @@ void BM_BoardBoolean(benchmark::State& state)
     BassBlockResult block;
     for (auto _ : state) {
         Fill(stock, stockBars);
-        benchmark::DoNotOptimize(BassBoardSubtract(nullptr, 1, stock, tool, block, true));
+        benchmark::DoNotOptimize(BassBoardSubtract(nullptr, 1, stock, tool, block, 1.0));
     }
     state.counters["bars"] = static_cast<double>(stockBars.size());
 }

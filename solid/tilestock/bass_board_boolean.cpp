@@ -512,14 +512,14 @@ int BassBoardBooleanRun(BassBarVector& stock, BassBarSpan tool, BassBoardBoolean
 }
 
 long BassBoardSubtract(SLbass* stock, int32_t tile, BassBarVector& stockBars, BassBarSpan toolBars,
-                       BassBlockResult& block, bool accumulateArea)
+                       BassBlockResult& block, double areaWeight)
 {
     if (stockBars.empty() || toolBars.empty())
         return 0;
     BassBoardBooleanContext ctx;
     ctx.tile = tile;
     ctx.tilesPerRow = stock && stock->pTiles ? stock->pTiles->nTileCntX : 1;
-    ctx.accumulateArea = accumulateArea;
+    ctx.accumulateArea = areaWeight != 0;
     ctx.fixes = &block.fixes;
     if (!block.scratch)
         block.scratch.reset(new BassBooleanScratch);
@@ -528,8 +528,8 @@ long BassBoardSubtract(SLbass* stock, int32_t tile, BassBarVector& stockBars, Ba
         return kSlErrGeneral;
     if (!ctx.changed)
         return 0;
-    if (accumulateArea)
-        block.removedArea += ctx.removedArea;
+    if (ctx.accumulateArea)
+        block.removedArea += ctx.removedArea * areaWeight;
     return 1;
 }
 

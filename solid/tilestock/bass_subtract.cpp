@@ -249,8 +249,30 @@ void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* 
     move->result = result;
     move->facets = facets;
     move->swept = false;
+    std::fill_n(move->areaWeights, 2, 1.0);
     Queue(move);
 }
+
+namespace {
+
+// Each board set measures a wall that crosses its lines exactly, but one that runs along them
+// only to within the board pitch: a slot along X would count its width as whole X boards. A
+// straight move's side walls run along its direction, so the set whose lines cross them
+// counts for the move by the square of the direction's component along those lines (X boards
+// by the Y component); a move with no horizontal extent keeps the mean of the two sets.
+void SweepAreaWeights(const txpos& from, const txpos& to, double weights[2])
+{
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double length2 = dx * dx + dy * dy;
+    if (!(length2 > 0) || !std::isfinite(length2)) {
+        std::fill_n(weights, 2, 1.0);
+        return;
+    }
+    weights[0] = 2 * dy * dy / length2;
+    weights[1] = 2 * dx * dx / length2;
+}
+
+}  // namespace
 
 void BassSubtract::PushSweep(BassTicket ticket, const tagBassSweepTool& tool, const txpos& from, const txpos& to,
                              BassSubtractResult* result)
@@ -267,6 +289,7 @@ void BassSubtract::PushSweep(BassTicket ticket, const tagBassSweepTool& tool, co
     move->result = result;
     move->facets = nullptr;
     move->swept = move->sweep.Set(tool, from, to);
+    SweepAreaWeights(from, to, move->areaWeights);
     // A volume that cannot be worked out would be no cut or a wrong one: the move is refused.
     if (!move->swept)
         Fail(result, kSlBassErrBadArgument);
@@ -603,13 +626,14 @@ void BassSubtract::AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& til
     }
 }
 
-long BassSubtract::SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars)
+long BassSubtract::SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars, double areaWeight)
 {
     BassBarVector* board = BassBoard(stock_, set, tile);
     if (!board || board->empty() || toolBars.empty())
         return 0;
     // The removed area is measured for either count: the engine's and the stock's own.
-    return BassBoardSubtract(stock_, tile, *board, toolBars, packet.block, cutVolumeOn || stock_->pTiles->bCutAccum);
+    const bool measured = cutVolumeOn || stock_->pTiles->bCutAccum;
+    return BassBoardSubtract(stock_, tile, *board, toolBars, packet.block, measured ? areaWeight : 0);
 }
 
 void BassSubtract::NoteTileResult(SubtractPacket& packet, int32_t tile, long s0, long s1)
@@ -629,7 +653,8 @@ void BassSubtract::NoteTileResult(SubtractPacket& packet, int32_t tile, long s0,
     }
 }
 
-void BassSubtract::SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end)
+void BassSubtract::SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end,
+                             const double areaWeights[2])
 {
     const SubtractWorkingTile& tile = *block.tile;
     for (size_t k = begin; k < end; ++k) {
@@ -643,7 +668,7 @@ void BassSubtract::SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block
             const auto [lo, hi] = BassZRanges::Of(BassBoard(stock_, set, t));
             if (lo == hi || hi < tool[0].Z() || tool[tool.size() - 1].Z() < lo)
                 continue;
-            s[set] = SubtractBoard(packet, t, set, tool);
+            s[set] = SubtractBoard(packet, t, set, tool, areaWeights[set]);
         }
         packet.block.status = BassCombineStatus(BassCombineStatus(packet.block.status, s[0]), s[1]);
         NoteTileResult(packet, t, s[0], s[1]);

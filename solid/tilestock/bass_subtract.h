@@ -109,6 +109,9 @@ struct BassMoveRecord {
     bool shading = false;  // counted among the moves shading
     size_t barBytes = 0;   // the bytes of its built blocks' maps
     long status = 0;
+    // By board set, what its removed area counts for in the move's volume (both 1: the mean
+    // of the two sets' volumes).
+    double areaWeights[2] = {1, 1};
     double removedArea = 0;
     int32_t dirtyMin[2] = {-1, 0};
     int32_t dirtyMax[2] = {0, 0};
@@ -290,10 +293,11 @@ private:
     BassBarMap* BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile, BuildRecords& records);
     void BuildBars(SubtractPacket& packet, const SubtractWorkingTile& tile, size_t entries);
     void BlockShaded(BassMoveRecord* move, const BassBuiltBlock& built, int32_t worker);
-    void SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end);
+    void SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end,
+                   const double areaWeights[2]);
     // Gives a block's map and tile back.
     void ReleaseBlock(BassBuiltBlock& block);
-    long SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars);
+    long SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars, double areaWeight);
     void NoteTileResult(SubtractPacket& packet, int32_t tile, long s0, long s1);
     // Runs a step that may run out of memory; a failure is recorded and false returned.
     template <class Step>
