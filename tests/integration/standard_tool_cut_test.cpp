@@ -82,8 +82,7 @@ TEST_F(StandardToolCut, EachEndRemovesItsHandVolumeAndLeavesAClosedSurface)
     // Slots 80 long with the end's own solid of revolution at their two ends together: a
     // flat end's disc, a ball's cap, the bull-nose's flat disc and torus ring. The drill,
     // which may only plunge, bores two holes with its tip 10 and 5 deep: cylinders above its
-    // point cone. The boards lie 0.21 mm apart, and a wall between two of them counts to
-    // within their spacing: a percent of these slots.
+    // point cone. A hole's round wall counts to within a fifth of a percent of its volume.
     const double coneHeight = 4 * kDrillRise;
     const double bullEnd = kPi * (3 * 3 * 1.5 + 3 * Segment(2, 1.5) + 2 * 1.5 * 1.5 - 1.5 * 1.5 * 1.5 / 3);
     struct Case {
@@ -108,7 +107,7 @@ TEST_F(StandardToolCut, EachEndRemovesItsHandVolumeAndLeavesAClosedSurface)
         // The cut volume's total line: what the stock lost.
         const std::vector<std::string> lines = csvLines(readBytes(folder_.file(platFromUtf8(c.name + std::string(".csv")))));
         ASSERT_FALSE(lines.empty()) << c.name;
-        EXPECT_NEAR(csvNumberAt(lines.back(), 2), c.removed, c.removed * 0.01) << c.name;
+        EXPECT_NEAR(csvNumberAt(lines.back(), 2), c.removed, c.removed * 0.0025) << c.name;
         if (AdmeshVolume(stl) < 0)
             GTEST_SKIP() << "no admesh";
         std::ifstream in(stl + ".admesh");
@@ -138,8 +137,51 @@ TEST_F(StandardToolCut, ARampRemovesTheWedgeItsEndSweeps)
         Cut(c.name, std::string("T1 M06\nG90 G00 X10. Y40. Z40.\n") + c.moves + "G00 Z40.\nM30\n");
         const std::vector<std::string> lines = csvLines(readBytes(folder_.file(platFromUtf8(c.name + std::string(".csv")))));
         ASSERT_FALSE(lines.empty()) << c.name;
-        EXPECT_NEAR(csvNumberAt(lines.back(), 2), removed, removed * 0.01) << c.name;
+        EXPECT_NEAR(csvNumberAt(lines.back(), 2), removed, removed * 0.001) << c.name;
     }
+}
+
+// Each row of the cut volume is what its move removed: a slot's move takes the rectangle
+// between its plunges (its far end's half disc fills the near end's), a plunge its disc or
+// cap. A slot along X or Y has walls along one set of boards, which may count them only to
+// within the board pitch, a few tenths of a percent of these slots; the rows sum to what
+// the stock's surface lost.
+TEST_F(StandardToolCut, EachRowIsTheVolumeItsMoveRemoved)
+{
+    const std::string program = "T1 M06\nG90 G00 X10. Y10. Z40.\nG01 Z28. F300.\nG01 X90. F600.\nG00 Z40.\n"
+                                "G00 X10. Y30.\nG01 Z28. F300.\nG01 Y70. F600.\nG00 Z40.\n"
+                                "G00 X30. Y25.\nG01 Z27. F300.\nG01 X64.641 Y45. F600.\nG00 Z40.\n"
+                                "G00 X80. Y60.\nG01 Z25. F300.\nG00 Z40.\n"
+                                "T2 M06\nG00 X20. Y75. Z40.\nG01 Z28. F300.\nG01 X80. F600.\nG00 Z40.\nM30\n";
+    const struct {
+        const char* move;
+        double removed;  // by hand
+        double tolerance;  // relative
+    } rows[] = {
+        {"plunge 2 deep", kPi * 25 * 2, 0.002},
+        {"slot along X", 10 * 80 * 2, 0.0005},
+        {"plunge 2 deep", kPi * 25 * 2, 0.002},
+        {"slot along Y", 10 * 40 * 2, 0.0005},
+        {"plunge 3 deep", kPi * 25 * 3, 0.002},
+        {"slot at 30 degrees", 10 * 40 * 3, 0.0005},
+        {"plunge 5 deep", kPi * 25 * 5, 0.002},
+        {"ball plunge 2 deep", kPi * 2 * 2 * (3 * 3 - 2) / 3, 0.002},
+        {"ball slot along X", Segment(3, 2) * 60, 0.001},
+    };
+    const std::string stl = Cut("rows", program);
+    const std::vector<std::string> lines = csvLines(readBytes(folder_.file(L"rows.csv")));
+    ASSERT_EQ(lines.size(), std::size(rows) + 2);  // the heading and the total
+    double sum = 0;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const double volume = csvNumberAt(lines[i + 1], 2);
+        EXPECT_NEAR(volume, rows[i].removed, rows[i].removed * rows[i].tolerance) << rows[i].move;
+        sum += volume;
+    }
+    const double box = 100.0 * 80 * 30;
+    const double stock = AdmeshVolume(stl);
+    if (stock < 0)
+        GTEST_SKIP() << "no admesh";
+    EXPECT_NEAR(sum, box - stock, (box - stock) * 0.001);
 }
 
 TEST_F(StandardToolCut, OneWorkerCutsTheSameStockAsMany)
