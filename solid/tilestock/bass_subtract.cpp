@@ -233,19 +233,17 @@ namespace {
 // straight move's side walls run along its direction `along`, so the set whose lines cross
 // them counts for the move by the square of the direction's component along those lines (X
 // boards by the Y component); a move with no horizontal extent keeps the mean of the two sets,
-// and so does one whose extent is rounding left on a plunge.
+// and so does one whose extent is rounding left on a plunge. A move that runs sideways may
+// run into the stock box's faces, whose strips it then counts out to the face; the volumes
+// of other cuts (a plunge, a turned profile) keep the plain strips.
 BassAreaRule AreaRule(const txpos& along)
 {
     constexpr double kLeast2 = 1e-12;  // a nanometre, squared
     const double dx = along.x, dy = along.y;
     const double length2 = dx * dx + dy * dy;
-    BassAreaRule rule;
-    rule.faces = true;
-    if (length2 > kLeast2 && std::isfinite(length2)) {
-        rule.weights[0] = 2 * dy * dy / length2;
-        rule.weights[1] = 2 * dx * dx / length2;
-    }
-    return rule;
+    if (!(length2 > kLeast2) || !std::isfinite(length2))
+        return {};
+    return {{2 * dy * dy / length2, 2 * dx * dx / length2}, true};
 }
 
 // What each board line of one direction stands for, in board pitches: the board at a line
