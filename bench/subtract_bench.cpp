@@ -90,9 +90,10 @@ void BM_BoardBoolean(benchmark::State& state)
                 Bar(500, 2 * runs * pitch / 3, kBarXBoard | kBarLowerSolid)});
     BassBarVector stock;
     BassBlockResult block;
+    double area = 0;
     for (auto _ : state) {
         Fill(stock, stockBars);
-        benchmark::DoNotOptimize(BassBoardSubtract(nullptr, 1, stock, tool, block, true));
+        benchmark::DoNotOptimize(BassBoardSubtract(nullptr, 1, stock, tool, block, &area));
     }
     state.counters["bars"] = static_cast<double>(stockBars.size());
 }

@@ -72,7 +72,7 @@ struct SweepTask {
         if (failure < 0)
             slBassSubtractFail(bass, ticket, failure, result);
         else
-            slBassSubtractPush(bass, ticket, volume, &placement, result);
+            slBassSubtractPush(bass, ticket, volume, &placement, result, slvec::Sub(to, from));
     }
 };
 
@@ -106,7 +106,8 @@ public:
         for (; next_ < volumes_.size() && count != 0; ++next_, --count) {
             tagfacets* volume = volumes_[next_];
             if (!feature_) {
-                slBassSubtractPush(bass_, slBassThreadPoolPushSerialTarget(), volume, &placement, result_);
+                slBassSubtractPush(bass_, slBassThreadPoolPushSerialTarget(), volume, &placement, result_,
+                                   slvec::Sub(move_.to, move_.from));
                 continue;
             }
             const long hits = slFeatureBass(bass_, volume, move_.from, move_.to, move_.posture, nullptr);

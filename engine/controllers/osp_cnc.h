@@ -63,6 +63,8 @@ public:
     // The cell in which the lathe cycles keep the cycle being defined.
     long GetLatheCycle() override;
     void EndOfBlock(InsertedBlock& inserted) override;
+    // its end of block reads the block's words for the special cycles
+    bool EndOfPlainLineDoesNothing() const override { return false; }
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
     void ReadVariable(void* data, long number) override;
     // G15 H (or, for the fixture offset, P) names the work-offset row; no common row adds.

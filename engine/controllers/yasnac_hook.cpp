@@ -36,6 +36,7 @@ FanucDialect yasnacDialect()
     FanucDialect d = fanucClassicDialect();
     d.initEmptiesNonVolatile = false;
     d.nonVolatileLast = 1140;
+    d.dateVariables = false; // #3011 and #3012 are no variables of this controller
     d.answersHoleDetail = false;
     d.secondOffsetStep = kNoSecondOffset;
     d.repeatInProgramWord = false;

@@ -174,6 +174,14 @@ void cncEndOfBlock(InsertedBlock& inserted)
         o->EndOfBlock(inserted);
 }
 
+bool cncEndOfPlainLineDoesNothing()
+{
+    if (g_selection.cncDialectHook)
+        return false;
+    const CncDialect* o = activeObject();
+    return !o || o->EndOfPlainLineDoesNothing();
+}
+
 namespace {
 
 void* executeStatement(wchar_t* text, void* data, long count)

@@ -438,6 +438,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-3995, L"The cycle is read but not carried out: the run goes on without it."},
     {-3996, L"The common variables are not saved: the machine's controller keeps no common-variable file, or this one cannot be written: %s"},
     {-3997, L"The stock the work defines cannot be built: the default stock is used in its place, %s."},
+    {-3998, L"The precision applies from the next load: the stock of work %s is cut or read from a file and keeps the precision it was built at."},
     {-5000, L"The tool meets the stock above its cutting part."},
     {-5001, L"The tool meets the stock in a rapid move, or its holder does."},
     {-5002, L"The holder meets the stock."},

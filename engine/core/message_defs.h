@@ -12,7 +12,7 @@ struct MessageDefinition {
     int32_t shownIndex; // position among the adjustable messages offered, -1 when not
 };
 
-constexpr int kMessageDefinitionCount = 472;
+constexpr int kMessageDefinitionCount = 473;
 
 // Attribute word fields.
 constexpr uint32_t kAttrWarning = 0x1;

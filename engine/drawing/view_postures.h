@@ -32,6 +32,19 @@ constexpr int32_t kViewSolidNormal = 0, kViewSolidWire = 1, kViewSolidFlat = 2;
 constexpr long kViewErrNoSlot = -9996;
 constexpr long kViewErrNoPickTool = -3906;
 
+// Where a grid stock lies in a view's window, for the matrices it was last found with: the
+// angle (radians) that turns the grid's vertical into the window's vertical, the window point
+// the turn is about, the box of the grid's projected corners once turned, in whole pixels
+// (x0, y0, x1, y1, y from the bottom; a corner beyond the 32-bit range is INT32_MIN), and the
+// grid's box in the world.
+struct GridViewExtent {
+    bool set = false;
+    double angle = 0;
+    double centre[2] = {0, 0};
+    int32_t corners[4] = {0, 0, 0, 0};
+    txpos low{}, high{};
+};
+
 struct postures {
     bool used = false;
     SLview* view = nullptr;            // owned by the record
@@ -60,6 +73,7 @@ struct postures {
     int32_t pickWork = -1;
     int32_t pickTile[2] = {0, 0};
     double pickZ = 0;
+    GridViewExtent gridExtent;
     ToolPathDisplayFilter toolPathFilter;
     // While set, every drawing of the view is also written there (guiOpenGraphicDump).
     std::wstring dumpFolder;

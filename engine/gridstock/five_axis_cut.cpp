@@ -732,6 +732,12 @@ bool cutAsArc(FiveAxisCutState& s)
     const txpos end = slvec::Add(s.start, onWork(m.start, slvec::Sub(m.end, m.start)));
     const txpos centre = slvec::Add(s.start, onWork(m.start, slvec::Sub(m.centre, m.start)));
     grdModel().nonCuttingContact = 0;
+    s.arcCentre = centre, s.arcEnd = end;
+    // the arc lies normal to the tool's axis: its radius is the start's distance from that axis
+    const txpos axis{s.posture[2][0], s.posture[2][1], s.posture[2][2]};
+    const txpos offset = slvec::Sub(s.start, centre);
+    const txpos radial = slvec::Sub(offset, slvec::Scale(axis, slvec::Dot(offset, axis)));
+    s.arcRadius = std::sqrt(slvec::Dot(radial, radial));
     grdCutArcEnvelope(sectionOf(toolShapeBlock()), s.arcClass, s.start, end, centre);
     return true;
 }
@@ -757,6 +763,7 @@ void grdPrepareMove5Axis(const txpos& start, const txpos& end)
 {
     FiveAxisCutState& s = grdFiveAxisState();
     s.start = start, s.end = end, s.move = slvec::Sub(end, start);
+    s.arcRadius = 0;
     classifyMove(s);
 }
 

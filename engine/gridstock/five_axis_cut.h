@@ -42,6 +42,9 @@ struct FiveAxisCutState {
     uint16_t directionBits = 0; // 2 down the tool axis, 4 up, 8 with a lateral part
     int16_t axial = 0;          // 1 plunge, -1 retract, 0 any other move
     uint32_t arcClass = 0;
+    // The arc the move's first step cut whole (model coordinates); radius 0 for a straight move.
+    txpos arcCentre{}, arcEnd{};
+    double arcRadius = 0;
     int16_t cutAbort = 0;
     GridCellCallback cellRoutine = nullptr;
     uint16_t extraWord = 0;

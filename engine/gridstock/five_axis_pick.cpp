@@ -33,7 +33,56 @@ bool meetsTriangle(const txpos& p, const txpos& n, const txpos* t, txpos* hit)
     return true;
 }
 
+txpos unitOf(const txpos& v)
+{
+    const double n = std::sqrt(slvec::Dot(v, v));
+    return n > 1e-10 ? slvec::Scale(v, 1 / n) : txpos{0, 0, 0};
+}
+
+// The tip on an arc about centre (radius r, in the plane normal to `normal` through start)
+// towards the point; the arc's centre when the point lies on its axis.
+txpos tipOnArc(const txpos& centre, const txpos& normal, double r, const txpos& start, const txpos& point)
+{
+    const txpos level = slvec::Add(centre, slvec::Scale(normal, slvec::Dot(slvec::Sub(start, centre), normal)));
+    const txpos offset = slvec::Sub(point, level);
+    const txpos radial = unitOf(slvec::Sub(offset, slvec::Scale(normal, slvec::Dot(offset, normal))));
+    return slvec::Add(level, slvec::Scale(radial, r));
+}
+
+// The tip on a straight move at the point's distance from its start along it.
+txpos tipOnLine(const txpos& start, const txpos& end, const txpos& point)
+{
+    const txpos move = slvec::Sub(end, start);
+    const double length2 = slvec::Dot(move, move);
+    if (!(length2 > 1e-20))
+        return start;
+    const double t = std::clamp(slvec::Dot(slvec::Sub(point, start), move) / length2, 0.0, 1.0);
+    return slvec::Add(start, slvec::Scale(move, t));
+}
+
 } // namespace
+
+long grdPickContactPoint(GridPickContact* contact, const txpos* point, const tagToolList* tool)
+{
+    if (!contact || !point || !tool)
+        return kEngFailed;
+    GridPickContact& c = *contact;
+    const txpos& p = *point;
+    if (c.arc && c.arcRadius > 1e-10) {
+        const txpos normal = unitOf(slvec::Cross(slvec::Sub(c.moveStart, c.arcCentre), slvec::Sub(c.moveEnd, c.arcCentre)));
+        // the ends of a half or whole circle give no plane: the tool's axis does, as an arc
+        // cut whole lies normal to it
+        const txpos plane = slvec::Dot(normal, normal) > 0.5 ? normal : c.toolAxis;
+        c.tip = tipOnArc(c.arcCentre, plane, c.arcRadius, c.moveStart, p);
+    } else {
+        c.tip = tipOnLine(c.moveStart, c.moveEnd, p);
+    }
+    const txpos axis = unitOf(c.toolAxis);
+    c.axisPoint = slvec::Add(c.tip, slvec::Scale(axis, slvec::Dot(slvec::Sub(p, c.tip), axis)));
+    c.axisDistance = std::sqrt(slvec::Dot(slvec::Sub(p, c.axisPoint), slvec::Sub(p, c.axisPoint)));
+    c.radius = tool->dia / 2;
+    return 0;
+}
 
 std::vector<GridPickPoint>& grdPickPoints()
 {
@@ -58,6 +107,34 @@ void grdEndPickReplay()
     s.pickAllFound = 0;
 }
 
+namespace {
+
+// The contact of a picked point on a triangle that the current move swept.
+void recordContact(GridPickPoint& p, const txpos& hit, const txpos& normal, const txpos* t, int32_t highestLevel)
+{
+    const FiveAxisCutState& s = grdFiveAxisState();
+    const PathMotion& path = motPathMotion();
+    const tagToolList* tool = toolCurrentTool();
+    GridPickContact& c = p.contact;
+    c = GridPickContact{};
+    c.found = true;
+    c.arc = s.arcRadius > 0;
+    c.moveStart = s.start, c.moveEnd = c.arc ? s.arcEnd : s.end;
+    c.arcCentre = s.arcCentre, c.arcRadius = s.arcRadius;
+    c.axes = grdBuildPatchAxes(c.moveStart, c.moveEnd);
+    c.toolAxis = {s.posture[2][0], s.posture[2][1], s.posture[2][2]};
+    c.contact = hit, c.normal = normal;
+    std::copy(t, t + 3, c.triangle);
+    c.level = std::max(highestLevel - 1, 0);
+    c.toolNumber = tool ? tool->number : static_cast<int32_t>(path.cutting.toolNumber);
+    c.feed = path.feedRate, c.spindleSpeed = path.spindleSpeed;
+    c.block = mofBlockInHand();
+    if (grdPickContactPoint(&c, &p.point, tool) != 0)
+        c.tip = c.axisPoint = hit; // no tool to stand at the point: the contact is all there is
+}
+
+} // namespace
+
 long grdPickSweptTriangle(int32_t highestLevel, const txpos& outward, const txpos* t)
 {
     FiveAxisCutState& s = grdFiveAxisState();
@@ -76,12 +153,7 @@ long grdPickSweptTriangle(int32_t highestLevel, const txpos& outward, const txpo
         txpos hit;
         if (meetsTriangle(p.point, n, t, &hit) && std::fabs(hit.x - p.point.x) <= reach &&
             std::fabs(hit.y - p.point.y) <= reach && std::fabs(hit.z - p.point.z) <= reach) {
-            const PathMotion& path = motPathMotion();
-            const tagToolList* tool = toolCurrentTool();
-            p.contact = {true, s.start, s.end, grdBuildPatchAxes(s.start, s.end), hit, n, {t[0], t[1], t[2]},
-                         std::max(highestLevel - 1, 0),
-                         tool ? tool->number : static_cast<int32_t>(path.cutting.toolNumber), path.feedRate,
-                         path.spindleSpeed, mofBlockInHand()};
+            recordContact(p, hit, n, t, highestLevel);
             continue;
         }
         all = false;

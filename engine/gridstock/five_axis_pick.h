@@ -9,10 +9,20 @@
 #include "core/vector_angles.h"
 #include "sl_types.h"
 
+class tagToolList;
+
 struct GridPickContact {
     bool found = false;
     txpos moveStart{}, moveEnd{};  // model coordinates of the move that swept the point
     PatchAxes axes;                // the move's direction and its angles to the axes
+    bool arc = false;              // the move is an arc about arcCentre
+    txpos arcCentre{};
+    double arcRadius = 0;
+    txpos toolAxis{0, 0, 1};       // from the tip up the tool
+    txpos tip{};                   // the tool tip on the move, nearest the picked point
+    txpos axisPoint{};             // the tool's axis level with the picked point
+    double axisDistance = 0;       // from that axis point to the picked point
+    double radius = 0;             // the tool's
     txpos contact{};               // where the triangle meets the line through the point
     txpos normal{};                // the triangle's normal, oriented away from the tool
     txpos triangle[3]{};
@@ -37,6 +47,12 @@ long grdPickReplay5Axis(int32_t work, const txpos& point, GridPickContact* conta
 // Starts a replay: the results are cleared, every point active, the slot in pick mode.
 void grdStartPickReplay(const std::vector<txpos>& points);
 void grdEndPickReplay();
+// Where the tool stood when it reached the contact's picked point: the tip on the contact's
+// move nearest the point (on an arc, on its circle towards the point; on a straight move,
+// the point's distance along it, kept within the move), and from the tip and the tool's axis
+// the axis point level with the point and its distance, and the tool's radius. 0, or -1
+// without a contact, a point or a tool.
+long grdPickContactPoint(GridPickContact* contact, const txpos* point, const tagToolList* tool);
 // One swept triangle (model coordinates) of tool levels up to highestLevel: each unresolved
 // point whose line along the triangle's normal meets it within two cells gets its contact.
 // When every point has one, the replay stops cutting the move. 0.

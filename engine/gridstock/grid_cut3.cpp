@@ -484,7 +484,7 @@ txpos grdWorkOrigin(int32_t work)
 {
     const WorkItem* item = wrkFindWork(work);
     txpos machine = item ? item->pos : txpos{0, 0, 0};
-    wrkToMachinePos(&machine);
+    wrkToUnframedMachinePos(&machine);
     return machine;
 }
 

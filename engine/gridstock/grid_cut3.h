@@ -101,7 +101,9 @@ bool grdCutterReachAt(const GridCutter& cutter, const txpos& a, const txpos& b, 
                       GridCellReach* out);
 
 // Where the work's model coordinates start in the machine: the grid is built in the work's
-// own frame and moves with the work's placement.
+// own frame and moves with the work's placement. The moves reach the grid on the work (the
+// tables' turn taken back, a tilted plane's frame already in their points), so the
+// program's frame of the moment does not move the origin.
 txpos grdWorkOrigin(int32_t work);
 
 // The cut slot of the 3-axis grid edition; 1 when the move was processed, -1 when it was

@@ -17,7 +17,9 @@
 #include "gridstock/grid_cut3.h"
 #include "gridstock/grid_model.h"
 #include "gridstock/grid_model_comp.h"
+#include "sl_angle.h"
 #include "sl_color.h"
+#include "sl_vec.h"
 #include "sl_view.h"
 #include "core/engine_state.h"
 #include "view/view_layers.h"
@@ -582,11 +584,81 @@ bool gridLastPickedCell(int32_t* column, int32_t* row)
     return cell.valid;
 }
 
+namespace {
+
+// A window coordinate in whole pixels, rounded half away from zero; INT32_MIN beyond the
+// 32-bit range.
+int32_t wholePixel(double v)
+{
+    const double r = std::round(v);
+    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}
+
+// A window point turned about the extent's centre so that the grid's vertical points up.
+std::array<double, 2> turned(const GridViewExtent& e, double x, double y)
+{
+    const double c = std::cos(-e.angle), s = std::sin(-e.angle);
+    const double dx = x - e.centre[0], dy = y - e.centre[1];
+    return {e.centre[0] + dx * c - dy * s, e.centre[1] + dx * s + dy * c};
+}
+
+} // namespace
+
+void grdUpdateViewExtent(postures* view)
+{
+    const GridStock& g = grdModel();
+    if (!view || g.mode == 0 || !(g.sx > 0) || !(g.hs > 0))
+        return;
+    GridViewExtent& e = view->gridExtent;
+    const Projection p = currentProjection();
+    const txpos origin = grdWorkOrigin(g.ownerWork);
+    const int32_t top = g.mode == kGridMode3Axis ? kGridMaxHeight3 : kGridMaxHeight5;
+    e.low = {g.originX + origin.x, g.originY + origin.y, g.originZ + origin.z};
+    e.high = {g.originX + g.nx / g.sx + origin.x, g.originY + g.ny / g.sx + origin.y, g.originZ + top / g.hs + origin.z};
+    const txpos middle = slvec::Scale(slvec::Add(e.low, e.high), 0.5);
+    const txpos c = p.window(middle), up = p.window(slvec::Add(middle, {0, 0, 1}));
+    const double vx = up.x - c.x, vy = up.y - c.y;
+    e.angle = std::hypot(vx, vy) < 1e-7 ? 0.0 : std::atan2(vy, vx) - kPi / 2;
+    e.centre[0] = c.x, e.centre[1] = c.y;
+    double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    double hi[2] = {-lo[0], -lo[1]};
+    // the outer cells are drawn half a cell past their centres
+    const double half = 0.5 / g.sx;
+    for (double x : {e.low.x - half, e.high.x + half})
+        for (double y : {e.low.y - half, e.high.y + half})
+            for (double z : {e.low.z, e.high.z}) {
+                const txpos w = p.window({x, y, z});
+                const std::array<double, 2> t = turned(e, w.x, w.y);
+                for (int k = 0; k < 2; ++k)
+                    lo[k] = std::min(lo[k], t[k]), hi[k] = std::max(hi[k], t[k]);
+            }
+    e.corners[0] = wholePixel(lo[0]), e.corners[1] = wholePixel(lo[1]);
+    e.corners[2] = wholePixel(hi[0]), e.corners[3] = wholePixel(hi[1]);
+    e.set = true;
+}
+
+bool grdViewExtentHolds(const postures& view, double x, double y)
+{
+    const GridViewExtent& e = view.gridExtent;
+    if (!e.set || std::find(std::begin(e.corners), std::end(e.corners), std::numeric_limits<int32_t>::min()) !=
+                      std::end(e.corners))
+        return true;
+    const std::array<double, 2> t = turned(e, x, y);
+    // a splat's edge pixel reaches past the corners' rounding
+    return t[0] >= e.corners[0] - 1 && t[0] <= e.corners[2] + 1 && t[1] >= e.corners[1] - 1 && t[1] <= e.corners[3] + 1;
+}
+
 long gridPickStock(int32_t work, postures* view, txpos* world)
 {
     const GridStock& g = grdModel();
     if (!view || !view->view || g.mode == 0 || work != g.ownerWork)
         return kEngFailed;
+    // a click beside the grid finds nothing there, without rendering the image for it
+    grdUpdateViewExtent(view);
+    if (!grdViewExtentHolds(*view, view->view->pickX, view->view->pickY))
+        return 0;
     const GridImage* im = currentImage(view, g.mode);
     GridImagePick pick;
     if (!im || !gridPickImage(view, view->view->pickX, view->view->pickY, &pick))

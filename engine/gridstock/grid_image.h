@@ -41,6 +41,12 @@ struct GridImagePick {
     txpos world{};
 };
 bool gridPickImage(const postures* view, int32_t x, int32_t y, GridImagePick* out);
+// The grid's extent in the view's window at the current GL matrices, into view->gridExtent;
+// a degenerate projection of the vertical keeps the angle 0.
+void grdUpdateViewExtent(postures* view);
+// Whether the window point (x, y from the bottom) lies within the extent; true for an extent
+// not found or reaching beyond the 32-bit range.
+bool grdViewExtentHolds(const postures& view, double x, double y);
 // The view's stock pick on the grid at the view's pick position (GL window coordinates),
 // inside a pass with the view's matrices set: 1 with the view's pick fields written (the
 // cell as the tile, the material's height) and the picked point in world coordinates, 0

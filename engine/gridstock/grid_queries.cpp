@@ -39,8 +39,8 @@ void prepareCuttingTool()
         zmapSetupToolShape(); // the tool's footprint the 3-axis cut stamps
 }
 
-// The 5-axis grid's cut-point pick of the point: the move, the tool, and the tool surface's
-// point there (no tip or axis is kept).
+// The 5-axis grid's cut-point pick of the point: the move, the tool, and where the tool stood
+// when it reached the point.
 bool fiveAxisDetail(int32_t work, const txpos& point, PickDetail* d)
 {
     GridPickContact c;
@@ -49,9 +49,14 @@ bool fiveAxisDetail(int32_t work, const txpos& point, PickDetail* d)
     const txpos origin = grdWorkOrigin(work);
     d->toolNumber = c.toolNumber;
     d->feed = c.feed, d->spindleSpeed = c.spindleSpeed;
-    d->tip = d->axisPoint = slvec::Add(c.contact, origin);
+    d->toolRadius = c.radius;
+    d->tip = slvec::Add(c.tip, origin);
+    d->axisPoint = slvec::Add(c.axisPoint, origin);
+    d->axisDistance = c.axisDistance;
+    d->toolAxis = c.toolAxis;
     d->point = point;
     d->moveStart = slvec::Add(c.moveStart, origin), d->moveEnd = slvec::Add(c.moveEnd, origin);
+    d->arc = c.arc, d->arcRadius = c.arcRadius;
     d->block = c.block;
     return true;
 }

@@ -35,6 +35,7 @@ constexpr int kFlagWorkFileOutput = 7;
 constexpr int kFlagVerticalFacets = 18;
 constexpr uint64_t kDefaultModelMemory = 256ull << 20;
 constexpr int kGuiTextPitch = 510;
+constexpr double kEdgeOn = 1e-10; // below it a triangle's plan normal is taken as none
 
 // The pass-2 step count by the number of surface entries.
 long coarseStepsFor(long surfaces)
@@ -53,6 +54,8 @@ ImportState* g_current = nullptr; // the 5-axis raster callback has no context o
 IgesImportCounts g_counts;
 IgesProgressObserver g_observer = nullptr;
 bool g_failed = false;
+// Why the last import failed, in words, when the import itself found the cause.
+std::wstring g_failureCause;
 
 struct ImportState final : IgesSurfaceSink {
     IgesReader reader;
@@ -60,6 +63,7 @@ struct ImportState final : IgesSurfaceSink {
     bool boxSet = false;
     float box[6] = {};
     int gridMode = 0;
+    long upwardTriangles = 0; // pass 2: triangles seen from above, not edge-on
     long lastOrdinal = -1, lastPercent = -1;
     std::vector<int32_t> tops; // 5-axis: the highest height unit per cell, -1 none
     std::vector<uint16_t> topShades;
@@ -85,6 +89,18 @@ struct ImportState final : IgesSurfaceSink {
 };
 
 bool finite(const txpos& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// The triangle's edges in single precision, as the grid takes them.
+void edgesOf(const txpos c[3], float e1[3], float e2[3])
+{
+    e1[0] = static_cast<float>(c[1].x - c[0].x), e1[1] = static_cast<float>(c[1].y - c[0].y);
+    e1[2] = static_cast<float>(c[1].z - c[0].z);
+    e2[0] = static_cast<float>(c[2].x - c[1].x), e2[1] = static_cast<float>(c[2].y - c[1].y);
+    e2[2] = static_cast<float>(c[2].z - c[1].z);
+}
+
+// The z component of the triangle's unnormalised normal: 0 for a triangle seen edge-on from above.
+float planNormal(const float e1[3], const float e2[3]) { return e1[0] * e2[1] - e1[1] * e2[0]; }
 
 // The triangle sink: pass 2 measures, pass 3 rasterises.
 void igesEmitTriangle(ImportState& s, const txpos c[3])
@@ -117,6 +133,10 @@ void ImportState::measure(const txpos c[3])
         extent->maxy = extent->set ? std::max(extent->maxy, c[k].y) : c[k].y;
         extent->set = true;
     }
+    float e1[3], e2[3];
+    edgesOf(c, e1, e2);
+    if (std::fabs(planNormal(e1, e2)) >= kEdgeOn)
+        ++upwardTriangles;
 }
 
 // The 5-axis grid keeps the highest height met per cell until the pass ends.
@@ -136,11 +156,9 @@ void keepTopCallback(int32_t ix, int32_t iy, const int32_t* heights, const uint1
 
 void ImportState::raster(const txpos c[3])
 {
-    const float e1[3] = {static_cast<float>(c[1].x - c[0].x), static_cast<float>(c[1].y - c[0].y),
-                         static_cast<float>(c[1].z - c[0].z)};
-    const float e2[3] = {static_cast<float>(c[2].x - c[1].x), static_cast<float>(c[2].y - c[1].y),
-                         static_cast<float>(c[2].z - c[1].z)};
-    const float nz = e1[0] * e2[1] - e1[1] * e2[0];
+    float e1[3], e2[3];
+    edgesOf(c, e1, e2);
+    const float nz = planNormal(e1, e2);
     double n[3] = {static_cast<double>(e1[1]) * e2[2] - static_cast<double>(e1[2]) * e2[1],
                    static_cast<double>(e1[2]) * e2[0] - static_cast<double>(e1[0]) * e2[2], static_cast<double>(nz)};
     const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
@@ -148,7 +166,7 @@ void ImportState::raster(const txpos c[3])
         v = (length > 1e-10 ? v / length : v) * (n[2] < 0 ? -1 : 1);
     const int32_t shade = shadeFromNormal(n[0], n[1], n[2]);
     if (n[2] > 0 || engStartup().flag(kFlagVerticalFacets)) {
-        const uint16_t kind = std::fabs(nz) < 1e-10 ? kFacetVertical : kFacetUp;
+        const uint16_t kind = std::fabs(nz) < kEdgeOn ? kFacetVertical : kFacetUp;
         ++g_counts.triangles;
         if (gridMode == kGridMode3Axis) {
             const double shades[3] = {static_cast<double>(shade), static_cast<double>(shade), static_cast<double>(shade)};
@@ -187,7 +205,9 @@ void reportSkipped(const ImportState& s, const wchar_t* path, bool withCount)
 }
 
 // The model box widened by the margins: z below by 1 %, x and y by 0.5 % on each side.
-void widenBox(const float in[6], double out[6])
+// The box is at least one pitch high: a flat model (a horizontal plane) has no height of its
+// own, and a grid without height holds no material, so its surface would be lost.
+void widenBox(const float in[6], double pitch, double out[6])
 {
     for (int i = 0; i < 6; ++i)
         out[i] = in[i];
@@ -197,6 +217,7 @@ void widenBox(const float in[6], double out[6])
         out[i + 3] += margin;
     }
     out[2] -= (out[5] - out[2]) * 0.01;
+    out[2] = std::min(out[2], out[5] - pitch);
 }
 
 // The 5-axis grid: each cell one span from the bottom up to the model's height there.
@@ -266,8 +287,14 @@ long runPasses(ImportState& s, const wchar_t* path, double tolerance)
         return 0;
     if (!s.boxSet)
         return kEngFailed; // nothing to build a grid around
+    if (s.upwardTriangles == 0) {
+        // a model seen from above only edge-on (its surfaces all vertical) would give an empty
+        // grid; refused before the grid is built, so the work keeps the stock it had
+        g_failureCause = L"no surface of the file faces up, the stock would hold no material: " + std::wstring(path);
+        return kEngFailed;
+    }
     double box[6];
-    widenBox(s.box, box);
+    widenBox(s.box, tolerance, box);
     s.sampling.modelExtentX = box[3] - box[0];
     s.sampling.modelExtentY = box[4] - box[1];
     if (buildGrid(s, box, tolerance) != 0)
@@ -320,6 +347,7 @@ long igesImportToGrid(const wchar_t* path, double tolerance)
 {
     ImportState state;
     g_counts = IgesImportCounts{};
+    g_failureCause.clear();
     state.gridMode = grdEngineGridMode();
     state.sampling.resolution = igesResolutionFor(engStartup().igesOption);
     g_counts.resolution = state.sampling.resolution;
@@ -355,7 +383,10 @@ long wrkLoadIgesAsWork(const wchar_t* path, double tolerance)
         }
     }
     if (g_failed) {
-        if (result != 0)
+        if (result != 0 && !g_failureCause.empty())
+            reportWithDetail(kMsgStockBuildFailed, g_failureCause.c_str(), msgLocation(kImportFunction, 1),
+                             kMsgNoBlockPosition);
+        else if (result != 0)
             msgReport(kMsgStockBuildFailed, 0, msgLocation(kImportFunction, 1), kMsgNoBlockPosition);
         g_failed = false;
         pathSetName(kPathWorkFile, 0, L"", kPathSetPath);

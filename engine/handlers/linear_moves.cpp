@@ -19,6 +19,7 @@
 #include "handlers/plain_moves.h"
 #include "handlers/planes.h"
 #include "handlers/pos_math.h"
+#include "motion/motion_buffer.h"
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"
 #include "ncdata/parser_context.h"
@@ -390,13 +391,16 @@ long plainLineMove(const BlockWords& words, AddressDefinition* address, KeywordD
 
 // A kept line block moves without its words in the word tables where the line's tests fall
 // through to the move and the move puts a plain line record: no compensation, machine
-// coordinates, multi-axis record or head move, and every axis word one its handler leaves
-// as written.
+// coordinates, multi-axis record, head move or motion hook (a contour capture reads each
+// move's block), every axis word one its handler leaves as written, and in the run no
+// machine-model axis that the line's words would move.
 bool keptLineReady(const KeptLineWords& words, const KeywordDefinition& def)
 {
     const ModalState& m = ncModal();
     if (!lineStateReady(def) || m.radiusCompMode != kRadiusCompCancelled || compAutomaticMode() ||
-        m.machineCoordMove || m.forceMultiAxisRecord || m.HeadMovedFlag)
+        m.machineCoordMove || m.forceMultiAxisRecord || m.HeadMovedFlag || mofMotionHook())
+        return false;
+    if (!ncInSearchRun() && !ncVmActAxesSkipLinearWords())
         return false;
     for (int i = 0; i < 3; ++i)
         if (words.present[i] && !ncKeptAxisWordAsWritten(static_cast<wchar_t>(L'X' + i), words.hasPoint[i], words.value[i]))

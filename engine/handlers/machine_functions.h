@@ -38,6 +38,8 @@ int16_t& ncStrokeCheckOn();
 // Moves the machine-model axes declared by VMACT_AXIS whose words the block has: mode 0 to
 // the programmed value, mode 1 (a reference return) to the reference point of the set 0-3.
 long ncMoveVmActAxes(const BlockWords& words, int mode, int referenceSet);
+// Whether no X, Y or Z word moves such an axis (no model, or none declared by those letters).
+bool ncVmActAxesSkipLinearWords();
 void ncResetVmActions();
 // Takes out of the machine model what VMACT_ATTACH hung into the stations' sub sets (the
 // main tool sets follow the stations themselves).

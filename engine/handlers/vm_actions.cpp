@@ -161,6 +161,18 @@ long ncMoveVmActAxes(const BlockWords& words, int mode, int referenceSet)
     return 0;
 }
 
+bool ncVmActAxesSkipLinearWords()
+{
+    if (vmModelNumber() < 0)
+        return true;
+    for (int n = 1; n <= kAxisCount; ++n) {
+        const AxisRecord& a = mchDef().axes.axisRecords[static_cast<size_t>(n)];
+        if (a.keywordCode == kKeywordVmactAxis && a.letter >= L'X' && a.letter <= L'Z')
+            return false;
+    }
+    return true;
+}
+
 void ncResetVmActions() { g_vmactAddressChecked = false; }
 
 void ncDetachProgramSubSets()

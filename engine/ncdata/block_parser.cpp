@@ -695,8 +695,7 @@ long BlockScanner::ScanOrReplay(const StoreJournalScope& stores)
     if (m_output || m_runKind == kRunInitialModal || ncParserSettings().addressChangeOn)
         return Scan();
     const ScanSettings settings = ncScanSettings(m_statementSign);
-    const ScannedBlockKey key = ncScannedBlockKey(m_text);
-    if (const ScannedBlock* known = ncFindScannedBlock(settings, key, m_text)) {
+    if (const ScannedBlock* known = ncFindScannedBlockText(settings, m_text)) {
         if (m_runKind != kRunPreScan)
             return Replay(*known);
         // the reset's pass may run the block the short way
@@ -707,6 +706,7 @@ long BlockScanner::ScanOrReplay(const StoreJournalScope& stores)
         m_selection.plainMoveEntry = plainMove;
         return rc;
     }
+    const ScannedBlockKey key = ncScannedBlockKey(m_text);
     const long rc = Scan();
     if (rc == 0 && m_plain && !m_selection.optionalSkipRan && !stores.ErrorReported() &&
         ncScanSettings(m_statementSign) == settings)
@@ -774,11 +774,13 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
 
 // The reset's pass and the run run a kept block of the short way's shape without the scanner
 // where the scanner would replay it and nothing of the block's run needs the scanner's own
-// work: no output text, address change, duplicate check, word registry or modal call. In the
-// reset's pass a kept line or arc stores no words (ncRunKeptLine, ncRunKeptArc); the run
-// stores every such block's words in one go (ncRunKeptStoredBlock), as the controller's end
-// of block and the blocks after it read them, and takes the full way where that declines. The block makes no
-// variable stores, so it runs without a store journal. Out of line: the other blocks pass it by.
+// work: no output text, address change, duplicate check, word registry or modal call. A kept
+// line or arc stores no words (ncRunKeptLine, ncRunKeptArc): an arc in the reset's pass, a
+// line in the reset's pass always and in the run where the controller's end of block does
+// nothing with such a line. The run stores any other such block's words in one go
+// (ncRunKeptStoredBlock), as the controller's end of block and the blocks after it read them,
+// and takes the full way where that declines. The block makes no variable stores, so it runs
+// without a store journal. Out of line: the other blocks pass it by.
 [[gnu::noinline]] bool ranAsKeptBlock(const wchar_t* text, InsertedBlock& inserted)
 {
     const PlainMoveSlots& slots = ncPlainMoveSlots();
@@ -793,7 +795,7 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
     const ModalCallView& v = ncModalCallView();
     if ((v.modalCall && v.depth > 0 && v.count - v.depth >= 0) || v.endOfLevel == 1)
         return false;
-    const ScannedBlock* known = ncFindScannedBlock(ncScanSettings(cncStatementSign()), ncScannedBlockKey(text), text);
+    const ScannedBlock* known = ncFindScannedBlockText(ncScanSettings(cncStatementSign()), text);
     if (!known)
         return false;
     const KeptLine& line = ncKeptLineOf(*known);
@@ -802,7 +804,8 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
     if (known->whole.state == WholeReplay::kUndecided)
         known->whole = ncWholeReplayOf(*known);
     const bool preScan = engRunState().runKind == kRunPreScan;
-    const bool asLine = preScan && line.state == KeptLine::kLine;
+    const bool asLine =
+        line.state == KeptLine::kLine && (preScan || cncEndOfPlainLineDoesNothing());
     const KeptArc* arc = preScan && !asLine ? &ncKeptArcOf(*known) : nullptr;
     const bool asArc = arc && arc->state == KeptArc::kArc;
     if (!asLine && !asArc && known->whole.state != WholeReplay::kWhole)

@@ -671,11 +671,12 @@ namespace {
 
 // A kept block's run without its words stored: the block's flags as its start and its words
 // leave them, the handlers in index order (the motion word's by move, the axis words' leave
-// their words as written) and the controller's end of block. The word tables and the
-// definitions' states keep the last stored block's: the next stored block clears and resets
-// those, and between blocks nothing reads them.
+// their words as written) and, where endOfBlock, the controller's end of block. The word
+// tables and the definitions' states keep the last stored block's: the next stored block
+// clears and resets those, and between blocks nothing reads them (a caller that skips the
+// end of block does so only where it would not read them either).
 template <int Words, class Move>
-void runKeptBlock(const KeptSelections<Words>& kept, InsertedBlock& inserted, Move move)
+void runKeptBlock(const KeptSelections<Words>& kept, bool endOfBlock, InsertedBlock& inserted, Move move)
 {
     PlainMoveSlots& slots = ncPlainMoveSlots();
     const DefinitionIndex& index = ncDefinitionIndex();
@@ -695,7 +696,8 @@ void runKeptBlock(const KeptSelections<Words>& kept, InsertedBlock& inserted, Mo
             move(e);
         block.ncBlockStatus |= kBlockFlagHandlerRan;
     }
-    cncEndOfBlock(inserted);
+    if (endOfBlock)
+        cncEndOfBlock(inserted);
     ++slots.blocksRun;
 }
 
@@ -706,8 +708,15 @@ bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted)
     PlainMoveSlots& slots = ncPlainMoveSlots();
     if (!slots.keptLineReady(line.words, *ncDefinitionIndex().entries[line.kept.motionEntry].def))
         return false;
-    runKeptBlock(line.kept, inserted, [&](const IndexedDefinition& e) { slots.runKeptLine(line.words, e.address, e.def); });
+    // an end of block that would act on the block reads the tables, which hold another's
+    const bool endOfBlock = !cncEndOfPlainLineDoesNothing();
+    runKeptBlock(line.kept, endOfBlock, inserted,
+                 [&](const IndexedDefinition& e) { slots.runKeptLine(line.words, e.address, e.def); });
     ++slots.keptLines;
+    if (engRunState().runKind != kRunPreScan) {
+        ++slots.runBlocks;
+        ++slots.runKeptLines;
+    }
     return true;
 }
 
@@ -717,7 +726,8 @@ bool ncRunKeptArc(const KeptArc& arc, InsertedBlock& inserted)
     if (!slots.keptArcsEnabled || !slots.keptArcReady || !slots.runKeptArc ||
         !slots.keptArcReady(arc.words, *ncDefinitionIndex().entries[arc.kept.motionEntry].def))
         return false;
-    runKeptBlock(arc.kept, inserted, [&](const IndexedDefinition& e) { slots.runKeptArc(arc.words, e.address, e.def); });
+    runKeptBlock(arc.kept, true, inserted,
+                 [&](const IndexedDefinition& e) { slots.runKeptArc(arc.words, e.address, e.def); });
     ++slots.keptArcs;
     return true;
 }

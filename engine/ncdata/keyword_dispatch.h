@@ -120,6 +120,7 @@ struct PlainMoveSlots {
     uint64_t keptLines = 0; // of those, kept lines that ran without the word tables
     uint64_t keptArcs = 0;  // and kept arcs that did
     uint64_t runBlocks = 0; // blocks of the run that ran without the scanner and the chain
+    uint64_t runKeptLines = 0; // of those, kept lines that ran without the word tables
 };
 PlainMoveSlots& ncPlainMoveSlots();
 
@@ -153,13 +154,14 @@ struct ScannedBlock;
 // kept selection in turn gives.
 void ncSelectKeptBlock(const ScannedBlock& block, BlockSelection& selection);
 struct KeptLine;
-// The reset's pass over a kept line block (see KeptLine) without storing its words: the
-// flags, group codes, remembered handlers and move its full run leaves, with the line taken
-// from the kept words, and the controller's end of block. False (nothing changed) when the
-// state asks for the block's full run.
+// The reset's pass or the run over a kept line block (see KeptLine) without storing its
+// words: the flags, group codes, remembered handlers and move its full run leaves, with the
+// line taken from the kept words, and the controller's end of block where it would act on
+// the line. False (nothing changed) when the state asks for the block's full run.
 bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted);
 struct KeptArc;
-// The same for a kept arc block (see KeptArc).
+// The same for a kept arc block (see KeptArc), in the reset's pass, with the controller's end
+// of block always.
 bool ncRunKeptArc(const KeptArc& arc, InsertedBlock& inserted);
 struct ScannedBlock;
 // The reset's pass or the run over any other kept block of the short way's shape whose words

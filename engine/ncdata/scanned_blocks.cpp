@@ -1,6 +1,7 @@
 #include "ncdata/scanned_blocks.h"
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
 #include <memory>
 
@@ -25,11 +26,26 @@ struct Place {
     ScannedBlock block;
 };
 
+// Which shape followed the last two last time: a shape may be followed by several others
+// (a program's line to X5. by each of the Y steps of a pocket), the two before it mostly
+// decide which. A pair's link may be taken by another pair: a guess is always checked.
+constexpr size_t kLinks = 4096;
+
 struct Store {
     ScanSettings settings;
     std::unique_ptr<Place[]> places;
     std::unique_ptr<KeptArc[]> arcs; // the kept arc record of each place's block
+    // the places of the shapes last found or kept, the last one and the one before, -1 none
+    int16_t previous = -1, last = -1;
+    std::array<int16_t, kLinks> links;
 };
+
+// The pair's link: the two places mixed, so that pairs of a program seldom share one.
+size_t linkOf(int16_t previous, int16_t last)
+{
+    const uint32_t mixed = static_cast<uint32_t>(previous + 1) * 0x9E3779B1u + static_cast<uint32_t>(last + 1) * 0x85EBCA77u;
+    return (mixed >> 20) % kLinks;
+}
 
 // Inline: every block's look-up asks.
 [[gnu::always_inline]] inline Store& store()
@@ -46,8 +62,41 @@ Place* placesFor(const ScanSettings& settings)
         s.places = std::make_unique<Place[]>(kPlaces);
         s.arcs = std::make_unique<KeptArc[]>(kPlaces);
         s.settings = settings;
+        s.previous = s.last = -1;
+        s.links.fill(-1);
     }
     return s.places.get();
+}
+
+// Notes the place as the shape that followed the last two; a shape looked for twice in a
+// row (the run's way declined it and the scanner looks again) is one shape.
+void follow(Store& s, const Place* places, const Place& p)
+{
+    const auto at = static_cast<int16_t>(&p - places);
+    if (at == s.last)
+        return;
+    if (s.last >= 0)
+        s.links[linkOf(s.previous, s.last)] = at;
+    s.previous = s.last;
+    s.last = at;
+}
+
+bool holdsText(const Place& p, const wchar_t* text, size_t length)
+{
+    return static_cast<size_t>(p.length) == length && std::wmemcmp(p.text, text, length) == 0;
+}
+
+// The place of the text among those the last two shapes were followed by last time and the
+// last one (a shape looked for again); null when neither holds it.
+const Place* guessed(const Store& s, const Place* places, const wchar_t* text)
+{
+    if (s.last < 0)
+        return nullptr;
+    const size_t length = std::wcslen(text);
+    const int16_t next = s.links[linkOf(s.previous, s.last)];
+    if (next >= 0 && holdsText(places[next], text, length))
+        return &places[next];
+    return holdsText(places[s.last], text, length) ? &places[s.last] : nullptr;
 }
 
 size_t firstPlace(uint64_t hash) { return hash % kPlaces; }
@@ -56,6 +105,16 @@ size_t secondPlace(uint64_t hash) { return (hash >> 32) % kPlaces; }
 bool holds(const Place& p, const ScannedBlockKey& key, const wchar_t* text)
 {
     return p.hash == key.hash && p.length == key.length && std::wmemcmp(p.text, text, key.length) == 0;
+}
+
+const Place* findPlace(const Place* places, const ScannedBlockKey& key, const wchar_t* text)
+{
+    if (!key.valid())
+        return nullptr;
+    for (const Place* p : {&places[firstPlace(key.hash)], &places[secondPlace(key.hash)]})
+        if (holds(*p, key, text))
+            return p;
+    return nullptr;
 }
 
 } // namespace
@@ -95,13 +154,23 @@ ScannedBlockKey ncScannedBlockKey(const wchar_t* text)
 
 const ScannedBlock* ncFindScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text)
 {
-    if (!key.valid())
-        return nullptr;
+    const Place* p = findPlace(placesFor(settings), key, text);
+    return p ? &p->block : nullptr;
+}
+
+const ScannedBlock* ncFindScannedBlockText(const ScanSettings& settings, const wchar_t* text)
+{
     const Place* places = placesFor(settings);
-    for (const Place* p : {&places[firstPlace(key.hash)], &places[secondPlace(key.hash)]})
-        if (holds(*p, key, text))
-            return &p->block;
-    return nullptr;
+    Store& s = store();
+    if (const Place* guess = guessed(s, places, text)) {
+        follow(s, places, *guess);
+        return &guess->block;
+    }
+    const Place* p = findPlace(places, ncScannedBlockKey(text), text);
+    if (!p)
+        return nullptr;
+    follow(s, places, *p);
+    return &p->block;
 }
 
 void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text,
@@ -118,7 +187,9 @@ void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key
     p.block = block;
     const auto place = static_cast<int16_t>(&p - places);
     p.block.place = place;
-    store().arcs[place] = KeptArc{};
+    Store& s = store();
+    s.arcs[place] = KeptArc{};
+    follow(s, places, p);
 }
 
 namespace {

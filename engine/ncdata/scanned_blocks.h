@@ -156,6 +156,11 @@ const KeptLine& ncKeptLineOf(const ScannedBlock& block);
 const KeptArc& ncKeptArcOf(const ScannedBlock& block);
 // Whether the block's words may be stored in one go, with where each goes (see WholeReplay).
 WholeReplay ncWholeReplayOf(const ScannedBlock& block);
+// As ncFindScannedBlock, the key worked out only where needed: a block is first looked for
+// where the block last found was followed the last time (a program's blocks come in the
+// order they came before: a repeated pattern, the run after the reset's pass), and found
+// there by its text alone.
+const ScannedBlock* ncFindScannedBlockText(const ScanSettings& settings, const wchar_t* text);
 // Keeps the words read from a plain block (replacing a shape kept in the same place).
 void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text,
                         const ScannedBlock& block);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "core/axis_table.h"
@@ -28,6 +29,8 @@ namespace {
 
 constexpr long kBatchApiFunction = 108;
 constexpr int kShapeFileSite = 2;
+constexpr int kPrecisionSite = 3;
+constexpr long kMsgPrecisionFromNextLoad = -3998;
 
 constexpr long kAxisCodeA = 33;
 constexpr long kAxisCodeB = 34;
@@ -64,6 +67,74 @@ struct Placement {
     txpos rotation;
 };
 
+// The precision the batch asked for last, or below 0 when it asked none. A work the batch
+// creates takes it; the works that exist took it into their records when it was asked.
+double& batchPrecision()
+{
+    static double value = -1.0;
+    return value;
+}
+
+// The works whose stock is the shape a batch load built, not cut since. The list holds while
+// the works' change count is the one noted: any other change (a cut above all) may have
+// touched any of them, and then none counts as uncut.
+struct UncutStocks {
+    std::vector<int32_t> works;
+    uint64_t changeCount = 0;
+};
+
+UncutStocks& uncutStocks()
+{
+    static UncutStocks stocks;
+    return stocks;
+}
+
+void forgetStocksChangedElsewhere()
+{
+    UncutStocks& stocks = uncutStocks();
+    if (stocks.changeCount != wrkChangeCount())
+        stocks.works.clear();
+}
+
+// After a change of this file's own: the work's stock is uncut (or no longer), and the
+// change count from here on is the one the list holds for.
+void noteStock(int32_t id, bool uncut)
+{
+    std::vector<int32_t>& works = uncutStocks().works;
+    works.erase(std::remove(works.begin(), works.end(), id), works.end());
+    if (uncut)
+        works.push_back(id);
+    uncutStocks().changeCount = wrkChangeCount();
+}
+
+// Runs a change that leaves the works' stocks as they were (a jig, the machine-model shape).
+template <class F>
+auto keepingUncutStocks(F change)
+{
+    forgetStocksChangedElsewhere();
+    auto result = change();
+    uncutStocks().changeCount = wrkChangeCount();
+    return result;
+}
+
+// Runs a load that gives the work a stock no precision rebuilds (a work file, an IGES model).
+template <class F>
+long replacingStock(int32_t id, F load)
+{
+    forgetStocksChangedElsewhere();
+    const long result = load();
+    noteStock(id, false);
+    return result;
+}
+
+// A cut stock, or one read from a file, is not built again: the cuts would be lost.
+void reportStockKeepsPrecision(int32_t id)
+{
+    const std::wstring work = std::to_wstring(id + 1);
+    msgReport(kMsgPrecisionFromNextLoad, 0, msgLocation(kBatchApiFunction, kPrecisionSite), kMsgNoBlockPosition,
+              work.c_str());
+}
+
 // The stored record of the item, or a reset record in unit 0 when it does not exist.
 tagWrkJigInterface itemRecord(int32_t kind, long id, int32_t* unit)
 {
@@ -76,10 +147,13 @@ tagWrkJigInterface itemRecord(int32_t kind, long id, int32_t* unit)
     }
     record = tagWrkJigInterface{};
     record.id = static_cast<int32_t>(id);
-    if (kind == kWrkKindWork)
+    if (kind == kWrkKindWork) {
         wrkDefaultWorkParam(&record);
-    else
+        if (batchPrecision() > 0)
+            record.prec = batchPrecision();
+    } else {
         wrkDefaultJigParam(&record);
+    }
     *unit = 0;
     return record;
 }
@@ -115,33 +189,41 @@ long reportShapeFile(const wchar_t* path, long cause)
 long loadWorkShape(long work, int32_t code, const double* dims, const wchar_t* path, const Placement& at)
 {
     CEngineLockGuard lock;
+    forgetStocksChangedElsewhere();
     int32_t unit = 0;
     tagWrkJigInterface record = itemRecord(kWrkKindWork, work, &unit);
     const tagWrkJigInterface before = record;
     applyShape(&record, code, dims, path, at);
-    if (const long rc = wrkSetWorkParam(unit, &record); rc != 0)
+    const int32_t id = static_cast<int32_t>(work);
+    if (const long rc = wrkSetWorkParam(unit, &record); rc != 0) {
+        noteStock(id, false);
         return rc;
-    const long built = wrkBuildWorks(static_cast<int32_t>(work), 0);
+    }
+    const long built = wrkBuildWorks(id, 0);
     if (built != 0 && path) {
         tagWrkJigInterface restored = before;
         wrkSetWorkParam(unit, &restored);
-        wrkBuildWorks(static_cast<int32_t>(work), 1);
+        wrkBuildWorks(id, 1);
+        noteStock(id, false);
         return reportShapeFile(path, built);
     }
+    noteStock(id, built == 0);
     return built;
 }
 
 long loadJigShape(long jig, int32_t code, const double* dims, const wchar_t* path, const Placement& at)
 {
     CEngineLockGuard lock;
-    int32_t unit = 0;
-    tagWrkJigInterface record = itemRecord(kWrkKindJig, jig, &unit);
-    applyShape(&record, code, dims, path, at);
-    if (const long rc = wrkSetJigParam(unit, &record); rc != 0)
-        return rc;
-    WorkItem* item = wrkFindItem(kWrkKindJig, static_cast<int32_t>(jig), &unit);
-    const long built = item ? wrkBuildJigChuck(unit, kWrkKindJig, item) : 0;
-    return built != 0 && path ? reportShapeFile(path, built) : built;
+    return keepingUncutStocks([&]() -> long {
+        int32_t unit = 0;
+        tagWrkJigInterface record = itemRecord(kWrkKindJig, jig, &unit);
+        applyShape(&record, code, dims, path, at);
+        if (const long rc = wrkSetJigParam(unit, &record); rc != 0)
+            return rc;
+        WorkItem* item = wrkFindItem(kWrkKindJig, static_cast<int32_t>(jig), &unit);
+        const long built = item ? wrkBuildJigChuck(unit, kWrkKindJig, item) : 0;
+        return built != 0 && path ? reportShapeFile(path, built) : built;
+    });
 }
 
 void barDims(double diameter, double length, double* dims)
@@ -224,24 +306,26 @@ long guiBatchSetLoadWork(long work, const wchar_t* path, int16_t positionGiven, 
     if (!path || !*path)
         return kEngFailed;
     CEngineLockGuard lock;
-    // the grid edition keeps the stock it holds when the file is not one it can read
-    if (const auto check = stkSlots().checkWorkFile)
-        if (const long refused = check(path); refused != 0)
-            return reportShapeFile(path, refused);
-    int32_t unit = 0;
-    tagWrkJigInterface record = itemRecord(kWrkKindWork, work, &unit);
-    record.pos = positionGiven ? position : txpos{};
-    record.rot = rotationGiven ? rotation : txpos{};
-    if (const long rc = wrkSetWorkParam(unit, &record); rc != 0)
-        return rc;
     const int32_t id = static_cast<int32_t>(work);
-    const long loaded = wrkLoadWorkFile(id, path);
-    wchar_t registered[kWrkPathChars];
-    wrkGetWorkFilePath(id, registered);
-    // a file the stock engine could not read leaves the work on its shape
-    if (loaded != 0 || std::wcscmp(registered, path) != 0)
-        return reportShapeFile(path, loaded != 0 ? loaded : kEngErrRead);
-    return 0;
+    return replacingStock(id, [&]() -> long {
+        // the grid edition keeps the stock it holds when the file is not one it can read
+        if (const auto check = stkSlots().checkWorkFile)
+            if (const long refused = check(path); refused != 0)
+                return reportShapeFile(path, refused);
+        int32_t unit = 0;
+        tagWrkJigInterface record = itemRecord(kWrkKindWork, work, &unit);
+        record.pos = positionGiven ? position : txpos{};
+        record.rot = rotationGiven ? rotation : txpos{};
+        if (const long rc = wrkSetWorkParam(unit, &record); rc != 0)
+            return rc;
+        const long loaded = wrkLoadWorkFile(id, path);
+        wchar_t registered[kWrkPathChars];
+        wrkGetWorkFilePath(id, registered);
+        // a file the stock engine could not read leaves the work on its shape
+        if (loaded != 0 || std::wcscmp(registered, path) != 0)
+            return reportShapeFile(path, loaded != 0 ? loaded : kEngErrRead);
+        return 0;
+    });
 }
 
 long guiBatchSetLoadFileJig(long jig, long shapeKind, const wchar_t* path, int16_t positionGiven, txpos position,
@@ -273,12 +357,14 @@ long guiBatchSetLoadBoxJig(long jig, double sizeX, double sizeY, double sizeZ, i
 long guiBatchSetLoadIges(const wchar_t* path, int16_t positionGiven, txpos position)
 {
     CEngineLockGuard lock;
-    int32_t unit = 0;
-    tagWrkJigInterface record = itemRecord(kWrkKindWork, 0, &unit);
-    record.pos = positionGiven ? position : txpos{0, 0, 0};
-    if (wrkSetWorkParam(unit, &record) != 0)
-        return kEngFailed;
-    return guiFileOpenIgs(path);
+    return replacingStock(0, [&]() -> long {
+        int32_t unit = 0;
+        tagWrkJigInterface record = itemRecord(kWrkKindWork, 0, &unit);
+        record.pos = positionGiven ? position : txpos{0, 0, 0};
+        if (wrkSetWorkParam(unit, &record) != 0)
+            return kEngFailed;
+        return guiFileOpenIgs(path);
+    });
 }
 
 void guiBatchUnLoadWrkJigAll(long unit)
@@ -293,13 +379,14 @@ void guiBatchUnLoadWrkJigAll(long unit)
 void guiBatchSetWorkVM(int16_t on, const wchar_t* path)
 {
     CEngineLockGuard lock;
-    int32_t unit = 0;
-    tagWrkJigInterface record = itemRecord(kWrkKindWork, 0, &unit);
-    record.vmstl = on ? 1 : 0;
-    if (on && path)
-        std::wcsncpy(record.vmstlpath, path, kWrkPathChars - 1);
-    if (wrkSetWorkParam(unit, &record) == 0)
-        wrkBuildWorks(0, 0);
+    keepingUncutStocks([&] {
+        int32_t unit = 0;
+        tagWrkJigInterface record = itemRecord(kWrkKindWork, 0, &unit);
+        record.vmstl = on ? 1 : 0;
+        if (on && path)
+            std::wcsncpy(record.vmstlpath, path, kWrkPathChars - 1);
+        return wrkSetWorkParam(unit, &record) == 0 ? wrkBuildWorks(0, 0) : 0L;
+    });
 }
 
 void guiBatchSetFromPoint(txpos from, txpos second)
@@ -345,12 +432,30 @@ long guiBatchAxisCenter(long code, txpos centre)
 void guiBatchSetPrecision(double value)
 {
     CEngineLockGuard lock;
+    batchPrecision() = value;
+    forgetStocksChangedElsewhere();
+    const std::vector<int32_t> uncut = uncutStocks().works;
     forEveryWorkRecord([value](tagWrkJigInterface& record) { record.prec = value; });
+    // an uncut stock is built again at the new precision; a cut one keeps its cuts
+    std::vector<int32_t> works;
+    wrkForEachItem(kWrkKindWork, [&](int32_t, WorkItem* item) { works.push_back(item->id); });
+    for (const int32_t id : works) {
+        if (std::find(uncut.begin(), uncut.end(), id) == uncut.end()) {
+            noteStock(id, false);
+            reportStockKeepsPrecision(id);
+        } else {
+            noteStock(id, wrkBuildWorks(id, 0) == 0); // a failed build reports itself
+        }
+    }
 }
 
 double guiBatchGetPrecision()
 {
     CEngineLockGuard lock;
+    bool anyWork = false;
+    wrkForEachItem(kWrkKindWork, [&anyWork](int32_t, WorkItem*) { anyWork = true; });
+    if (!anyWork && batchPrecision() > 0)
+        return batchPrecision(); // what the next load takes
     const double finest = wrkGetMinTolerance();
     return finest < 0 ? kNoWorkPrecision : finest;
 }

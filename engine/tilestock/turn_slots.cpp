@@ -18,6 +18,7 @@
 #include "tilestock/tile_stock.h"
 #include "tilestock/turn_centre_cut.h"
 #include "tilestock/turn_compare.h"
+#include "work/work_shape.h"
 #include "dxf/dxf_turn_overlay.h"
 #include "mchdef/mch_definition.h"
 #include "sl_brep.h"
@@ -116,9 +117,11 @@ long buildShape(TXLtcstock* s, const WorkShapeDef& shape)
     const bool hexagonal = shape.code == kShapePrism && std::lround(definition.params[2]) == 6;
     g_engine.hexBarDiameter = hexagonal ? definition.params[0] : 0.0;
     g_engine.hexBarTurn = hexagonal ? definition.params[3] : 0.0;
-    const int r = txlBuildCwjTCStock(s, &definition);
+    const long r = txlBuildCwjTCStock(s, &definition);
     slDestroyFacet(definition.facet);
-    return r;
+    // the library's own codes overlap the engine's texts: a profile that is no closed loop
+    // must not be told as some unrelated engine message
+    return r < 0 && r != kTxlErrNoMemory ? wrkMapShapeResult(r) : r;
 }
 
 bool millingOnTurning() { return mchDef().keywords.turnMillToolCode != 0; }
@@ -372,7 +375,8 @@ long wrkTurnStockVolume(double* volume, txpos* size, txpos* centroid)
     if (size) {
         double zmin = 0, zmax = 0, xmin = 0, xmax = 0;
         slGetRvlMinMax(profile, &zmin, &zmax, &xmin, &xmax);
-        *size = txpos{2 * (xmax - xmin), 2 * (xmax - xmin), zmax - zmin};
+        // the size is read as the stock's diameter: a bored bar's is still its outer one
+        *size = txpos{2 * xmax, 2 * xmax, zmax - zmin};
     }
     if (centroid) {
         const txpos g = slGravityRvl(profile);

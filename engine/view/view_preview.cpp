@@ -58,6 +58,11 @@ constexpr double kAxisLength = 10; // of an axis figure's arms, mm
 constexpr long kVmAxisTurned = 0x08, kVmAxisMachine = 0x10;
 constexpr double kVmAxisLength = 100;
 constexpr long kPreviewPickFacet = 1;
+constexpr int32_t kSideViewPlane = 1; // along -Y: x to the right, z up
+
+// The plane a preview opens in: the collision preview shows the tool from the side, where
+// its limit lines lie along the window's axes; the others the views' start plane.
+int32_t openingPlane(long kind, int32_t start) { return kind == kPreviewCollision ? kSideViewPlane : start; }
 
 struct Rgb {
     long r = 255, g = 255, b = 255;
@@ -447,7 +452,7 @@ long guiInitPreview(HWND, PlatDrawSurface* surface, long kind, long width, long 
         slot.view = view;
         slot.surface = surface;
         viewApplySize(slot, static_cast<int32_t>(width), static_cast<int32_t>(height));
-        viewSetStdPlane(slot, slot.plane);
+        viewSetStdPlane(slot, openingPlane(kind, slot.plane));
         Preview& p = g_previews[static_cast<size_t>(number - kFirstPreview)];
         freePreview(p);
         p.kind = kind;

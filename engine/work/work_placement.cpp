@@ -122,17 +122,24 @@ void wrkGetStockMatrix(tagSLm4x4s* out, const txpos* angles)
     *out = r;
 }
 
-void wrkToMachinePos(txpos* p)
+namespace {
+
+void toMachine(txpos* p, bool inProgramFrame)
 {
     if (ncLatheMachine())
         p->x /= 2;
-    if (g_placement.placementState != kWrkPlacementSetup)
+    if (inProgramFrame && g_placement.placementState != kWrkPlacementSetup)
         *p = posMultiM4x4(*p, kinCurrentRecord().tableTransform);
     const txpos& origin = kinEngine().origin;
     p->x += origin.x;
     p->y += origin.y;
     p->z += origin.z;
 }
+
+} // namespace
+
+void wrkToMachinePos(txpos* p) { toMachine(p, true); }
+void wrkToUnframedMachinePos(txpos* p) { toMachine(p, false); }
 
 long wrkPlaceAtOrigin(int32_t id) { return wrkSetStockPosition(id, txpos{0, 0, 0}); }
 

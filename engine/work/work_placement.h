@@ -32,6 +32,9 @@ bool wrkAnyAngle(const txpos& angles);
 void wrkGetStockMatrix(tagSLm4x4s* out, const txpos* angles);
 // Work (table) coordinates to machine coordinates, in place.
 void wrkToMachinePos(txpos* p);
+// The same without the program's current frame (a tilted plane, the tables' turn): where a
+// stock that takes its moves on the work stays, whatever frame the program stands in.
+void wrkToUnframedMachinePos(txpos* p);
 // Places the work's stock at the machine origin.
 long wrkPlaceAtOrigin(int32_t id);
 // The division count of a revolved stock of that outer radius whose chords stay within the

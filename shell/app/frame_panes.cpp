@@ -220,12 +220,17 @@ void CMainFrame::LoadPaneStates()
     for (UINT id : kPanesLoadedHere)
         if (CTxDockablePane* pane = PaneOfCommand(id))
             pane->LoadState(profile.c_str());
-    // the pick pane is made when first shown: it is made now when the last window closed
-    // with it shown (an unmade pane reads what was stored for it)
-    CTxDockablePane stored;
-    if (!m_wndPick.IsCreated() && stored.LoadState(profile.c_str(), static_cast<int>(ID_VIEW_PICK_PANE)) &&
-        stored.IsVisible() && ShowPickPane())
+    // the pick and machine-model panes are made when first shown: each is made now when the
+    // last window closed with it shown (an unmade pane reads what was stored for it)
+    const auto closedShown = [&profile](UINT id) {
+        CTxDockablePane stored;
+        return stored.LoadState(profile.c_str(), static_cast<int>(id)) && stored.IsVisible();
+    };
+    if (!m_wndPick.IsCreated() && closedShown(ID_VIEW_PICK_PANE) && ShowPickPane())
         m_wndPick.LoadState(profile.c_str());
+    if (!PaneOfCommand(ID_VIEW_MACHINE_MODEL_PANE) && !(App().m_dwEdition & kEditionBrenmo) &&
+        closedShown(ID_VIEW_MACHINE_MODEL_PANE))
+        ShowPaneOfCommand(ID_VIEW_MACHINE_MODEL_PANE); // reads its split as it is made
 }
 
 void CMainFrame::SavePaneStates()

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "gui_messages.h"
+#include "gui_view.h"
 #include "list_ctrl_ex.h"
 #include "string_table.h"
 
@@ -38,6 +39,14 @@ std::wstring locationNumbers(int32_t code, int32_t location)
     const uint32_t bits = static_cast<uint32_t>(location);
     return L"( " + std::to_wstring(code) + L", " + std::to_wstring(bits & 0xFFFFFF) + L", " + std::to_wstring(bits >> 24) +
            L" )";
+}
+
+// A collision message kind may carry a detail record, but only the one the engine linked a
+// record to has one to show.
+bool hasDetail(const tagMessage& message)
+{
+    return (message.attrFlags & kMsgLinksColDetail) && message.linkedRecord >= 0 &&
+           guiGetColDetail(message.linkedRecord, nullptr) == 0;
 }
 
 } // namespace
@@ -97,7 +106,7 @@ void CTxMessageDlg::TakeIn(const tagMessage& message)
         m_bStop = true;
     if (message.category == kCategoryNoCancel)
         m_bAllowCancel = FALSE;
-    if (message.attrFlags & kMsgLinksColDetail)
+    if (hasDetail(message))
         m_bDetail = true;
 }
 
@@ -128,6 +137,8 @@ void CTxMessageDlg::ShowDetails(int row)
     MessageList().SelectItem(row);
     Control(kCause).text = CauseText(*m_pCurrent);
     Control(kNumbers).text = NumbersText(*m_pCurrent);
+    // the list may mix messages with and without a detail: the button serves the chosen one
+    Control(kDetail).enabled = hasDetail(*m_pCurrent);
 }
 
 void CTxMessageDlg::OnCancel()
@@ -148,7 +159,7 @@ void CTxMessageDlg::OnButton(UINT id)
 
 void CTxMessageDlg::ShowCollisionDetail()
 {
-    if (!m_pCurrent || !(m_pCurrent->attrFlags & kMsgLinksColDetail))
+    if (!m_pCurrent || !hasDetail(*m_pCurrent))
         return;
     CTxColDetail detail(m_detailServices);
     detail.Show(m_pCurrent->linkedRecord);

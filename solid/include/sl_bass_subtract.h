@@ -22,9 +22,11 @@ SL_API bool slBassSubtractReady(SLbass* stock);
 SL_API void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix,
                                BassSubtractResult* result);
 // Fills a place taken earlier with slBassThreadPoolPushSerialTarget; the engine owns `facets`
-// (released with slReleaseFacets and free).
+// (released with slReleaseFacets and free). `along`: for the volume of a straight move, its
+// end minus its start in stock body coordinates, by which the removed volume is measured
+// (zero for any other volume).
 SL_API void slBassSubtractPush(SLbass* stock, BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix,
-                               BassSubtractResult* result);
+                               BassSubtractResult* result, txpos along = txpos{0, 0, 0});
 // A tool of revolution standing on the stock's Z axis, tip at its lowest point: the end
 // below a cylinder of `radius` up to `height` above the tip. A move of such a tool is cut
 // without a mesh: its swept volume is worked out over each board it reaches.

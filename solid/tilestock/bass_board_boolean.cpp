@@ -512,14 +512,16 @@ int BassBoardBooleanRun(BassBarVector& stock, BassBarSpan tool, BassBoardBoolean
 }
 
 long BassBoardSubtract(SLbass* stock, int32_t tile, BassBarVector& stockBars, BassBarSpan toolBars,
-                       BassBlockResult& block, bool accumulateArea)
+                       BassBlockResult& block, double* removedArea)
 {
+    if (removedArea)
+        *removedArea = 0;
     if (stockBars.empty() || toolBars.empty())
         return 0;
     BassBoardBooleanContext ctx;
     ctx.tile = tile;
     ctx.tilesPerRow = stock && stock->pTiles ? stock->pTiles->nTileCntX : 1;
-    ctx.accumulateArea = accumulateArea;
+    ctx.accumulateArea = removedArea != nullptr;
     ctx.fixes = &block.fixes;
     if (!block.scratch)
         block.scratch.reset(new BassBooleanScratch);
@@ -528,8 +530,8 @@ long BassBoardSubtract(SLbass* stock, int32_t tile, BassBarVector& stockBars, Ba
         return kSlErrGeneral;
     if (!ctx.changed)
         return 0;
-    if (accumulateArea)
-        block.removedArea += ctx.removedArea;
+    if (removedArea)
+        *removedArea = ctx.removedArea;
     return 1;
 }
 

@@ -64,10 +64,10 @@ struct BassBoardBooleanContext {
 // is then left as it was).
 int BassBoardBooleanRun(BassBarVector& stock, BassBarSpan tool, BassBoardBooleanContext& ctx);
 
-// 0 no change, 1 changed, -1 malformed stock board. Adds the removed area to the block
-// result when `accumulateArea` is set.
+// 0 no change, 1 changed, -1 malformed stock board. Stores the removed area (board-position
+// units x Z units) in `removedArea` when one is given: 0 when nothing changed.
 long BassBoardSubtract(SLbass* stock, int32_t tile, BassBarVector& stockBars, BassBarSpan toolBars,
-                       BassBlockResult& block, bool accumulateArea);
+                       BassBlockResult& block, double* removedArea);
 void BassMarkTileChanged(SLbass* stock, int32_t tile, BassNormalFixLists& fixes, int32_t dirtyMin[2],
                          int32_t dirtyMax[2]);
 void BassApplyVerticalNormals(BassNormalFixLists& fixes, SLbass* stock, int32_t tile);

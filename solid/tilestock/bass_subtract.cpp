@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "sl_matrix.h"
+#include "sl_vec.h"
 #include "tilestock/bass_raster.h"
 
 namespace {
@@ -225,7 +226,89 @@ void BassSubtract::Fail(BassSubtractResult* result, long code)
     ownResult.Combine(code);
 }
 
-void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix, BassSubtractResult* result)
+namespace {
+
+// Each board set measures a wall that crosses its lines exactly, but one that runs along them
+// only to within the board pitch: a slot along X would count its width as whole X boards. A
+// straight move's side walls run along its direction `along`, so the set whose lines cross
+// them counts for the move by the square of the direction's component along those lines (X
+// boards by the Y component); a move with no horizontal extent keeps the mean of the two sets,
+// and so does one whose extent is rounding left on a plunge. A move that runs sideways may
+// run into the stock box's faces, whose strips it then counts out to the face; the volumes
+// of other cuts (a plunge, a turned profile) keep the plain strips.
+BassAreaRule AreaRule(const txpos& along)
+{
+    constexpr double kLeast2 = 1e-12;  // a nanometre, squared
+    const double dx = along.x, dy = along.y;
+    const double length2 = dx * dx + dy * dy;
+    if (!(length2 > kLeast2) || !std::isfinite(length2))
+        return {};
+    return {{2 * dy * dy / length2, 2 * dx * dx / length2}, true};
+}
+
+// What each board line of one direction stands for, in board pitches: the board at a line
+// samples the strip half a pitch either side of it. The stock's box ends between two lines,
+// so the first and the last line inside it stand for the strip out to its face instead: a
+// pass running into the box counts the material it finds up to the face, not to the strip's
+// end (a pitch at most either way).
+class LineShares {
+public:
+    LineShares() = default;  // every line a pitch
+    // Axis 0: the lines x = const of the Y boards (by column); 1: those of the X boards (by row).
+    LineShares(const SLbass& stock, int axis)
+    {
+        const double d = stock.dTileSize;
+        const double origin = axis == 0 ? stock.BassOriginInBody.x : stock.BassOriginInBody.y;
+        const double lo = axis == 0 ? stock.MinInBody.x : stock.MinInBody.y;
+        const double hi = axis == 0 ? stock.MaxInBody.x : stock.MaxInBody.y;
+        // A line on the box's lower face samples a hair inside it; one on the upper face, outside.
+        const double first = std::ceil((lo - origin) / d), last = std::ceil((hi - origin) / d) - 1;
+        if (!(first <= last) || !(std::fabs(first) < 1e9 && std::fabs(last) < 1e9))
+            return;  // a box thinner than a pitch between two lines: no line stands for it
+        first_ = static_cast<int32_t>(first);
+        last_ = static_cast<int32_t>(last);
+        const auto share = [&](double line) {
+            const double from = line == first ? lo : origin + (line - 0.5) * d;
+            const double to = line == last ? hi : origin + (line + 0.5) * d;
+            return (to - from) / d;
+        };
+        firstShare_ = share(first);
+        lastShare_ = share(last);
+    }
+    double Of(int32_t line) const { return line == first_ ? firstShare_ : line == last_ ? lastShare_ : 1.0; }
+
+private:
+    int32_t first_ = -1, last_ = -1;
+    double firstShare_ = 1, lastShare_ = 1;
+};
+
+// Turns what a tile's two boards lost into its share of the volume's count, which is half
+// the sum over the tiles.
+class TileAreaCount {
+public:
+    TileAreaCount(const SLbass& stock, const BassAreaRule& rule) : rule_(rule), tilesPerRow_(stock.pTiles->nTileCntX)
+    {
+        if (rule.faces) {
+            columns_ = LineShares(stock, 0);
+            rows_ = LineShares(stock, 1);
+        }
+    }
+    double Of(int32_t tile, const double removed[2]) const
+    {
+        const int32_t column = (tile - 1) % tilesPerRow_, row = (tile - 1) / tilesPerRow_;
+        return rule_.weights[0] * rows_.Of(row) * removed[0] + rule_.weights[1] * columns_.Of(column) * removed[1];
+    }
+
+private:
+    const BassAreaRule& rule_;
+    int32_t tilesPerRow_;
+    LineShares columns_, rows_;
+};
+
+}  // namespace
+
+void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix, BassSubtractResult* result,
+                        const txpos& along)
 {
     if (facets)
         Place(facets, matrix);
@@ -249,6 +332,8 @@ void BassSubtract::Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* 
     move->result = result;
     move->facets = facets;
     move->swept = false;
+    // A turned stock's boards do not lie along the body's axes: its moves keep the mean.
+    move->areaRule = TakesSweeps() ? AreaRule(along) : BassAreaRule{};
     Queue(move);
 }
 
@@ -267,6 +352,7 @@ void BassSubtract::PushSweep(BassTicket ticket, const tagBassSweepTool& tool, co
     move->result = result;
     move->facets = nullptr;
     move->swept = move->sweep.Set(tool, from, to);
+    move->areaRule = AreaRule(slvec::Sub(to, from));
     // A volume that cannot be worked out would be no cut or a wrong one: the move is refused.
     if (!move->swept)
         Fail(result, kSlBassErrBadArgument);
@@ -603,13 +689,15 @@ void BassSubtract::AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& til
     }
 }
 
-long BassSubtract::SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars)
+long BassSubtract::SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars,
+                                 double& removedArea)
 {
     BassBarVector* board = BassBoard(stock_, set, tile);
     if (!board || board->empty() || toolBars.empty())
         return 0;
     // The removed area is measured for either count: the engine's and the stock's own.
-    return BassBoardSubtract(stock_, tile, *board, toolBars, packet.block, cutVolumeOn || stock_->pTiles->bCutAccum);
+    const bool measured = cutVolumeOn || stock_->pTiles->bCutAccum;
+    return BassBoardSubtract(stock_, tile, *board, toolBars, packet.block, measured ? &removedArea : nullptr);
 }
 
 void BassSubtract::NoteTileResult(SubtractPacket& packet, int32_t tile, long s0, long s1)
@@ -629,13 +717,16 @@ void BassSubtract::NoteTileResult(SubtractPacket& packet, int32_t tile, long s0,
     }
 }
 
-void BassSubtract::SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end)
+void BassSubtract::SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end,
+                             const BassAreaRule& areaRule)
 {
     const SubtractWorkingTile& tile = *block.tile;
+    const TileAreaCount count(*stock_, areaRule);
     for (size_t k = begin; k < end; ++k) {
         const long i = tile.tiles[k];
         const int32_t t = TileIndex(tile, i);
         long s[2] = {0, 0};
+        double removed[2] = {0, 0};
         for (int set = 0; set < 2; ++set) {
             const BassBarSpan tool = block.bars->Of(set, static_cast<size_t>(i));
             if (tool.empty())
@@ -643,8 +734,9 @@ void BassSubtract::SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block
             const auto [lo, hi] = BassZRanges::Of(BassBoard(stock_, set, t));
             if (lo == hi || hi < tool[0].Z() || tool[tool.size() - 1].Z() < lo)
                 continue;
-            s[set] = SubtractBoard(packet, t, set, tool);
+            s[set] = SubtractBoard(packet, t, set, tool, removed[set]);
         }
+        packet.block.removedArea += count.Of(t, removed);
         packet.block.status = BassCombineStatus(BassCombineStatus(packet.block.status, s[0]), s[1]);
         NoteTileResult(packet, t, s[0], s[1]);
     }

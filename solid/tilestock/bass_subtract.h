@@ -91,6 +91,13 @@ struct BassBuiltBlock {
     uint32_t piecesLeft = 0;  // guarded by the engine's lane lock
 };
 
+// How a move's tiles turn what their two boards lost into the volume's count, which is half
+// the sum over the tiles.
+struct BassAreaRule {
+    double weights[2] = {1, 1};  // by board set; both 1: the mean of the two sets' volumes
+    bool faces = false;          // the lines next to the stock box's faces count the strip out to them
+};
+
 // One move from its push until its ticket closes.
 struct BassMoveRecord {
     BassTicket ticket = 0;
@@ -109,6 +116,7 @@ struct BassMoveRecord {
     bool shading = false;  // counted among the moves shading
     size_t barBytes = 0;   // the bytes of its built blocks' maps
     long status = 0;
+    BassAreaRule areaRule;
     double removedArea = 0;
     int32_t dirtyMin[2] = {-1, 0};
     int32_t dirtyMax[2] = {0, 0};
@@ -214,7 +222,9 @@ public:
     explicit BassSubtract(SLbass* stock);
     ~BassSubtract();
 
-    void Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix, BassSubtractResult* result);
+    // `along`: a straight move's end minus its start (body coordinates), or zero.
+    void Push(BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix, BassSubtractResult* result,
+              const txpos& along = txpos{0, 0, 0});
     void PushSweep(BassTicket ticket, const tagBassSweepTool& tool, const txpos& from, const txpos& to,
                    BassSubtractResult* result);
     // False when the stock is turned: a sweep is worked out in the stock's own axes.
@@ -290,10 +300,11 @@ private:
     BassBarMap* BuildBlockBars(SubtractPacket& packet, SubtractWorkingTile& tile, BuildRecords& records);
     void BuildBars(SubtractPacket& packet, const SubtractWorkingTile& tile, size_t entries);
     void BlockShaded(BassMoveRecord* move, const BassBuiltBlock& built, int32_t worker);
-    void SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end);
+    void SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end,
+                   const BassAreaRule& areaRule);
     // Gives a block's map and tile back.
     void ReleaseBlock(BassBuiltBlock& block);
-    long SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars);
+    long SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars, double& removedArea);
     void NoteTileResult(SubtractPacket& packet, int32_t tile, long s0, long s1);
     // Runs a step that may run out of memory; a failure is recorded and false returned.
     template <class Step>

@@ -60,7 +60,7 @@ SL_API void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tag
 }
 
 SL_API void slBassSubtractPush(SLbass* stock, BassTicket ticket, tagfacets* facets, const tagSLm4x4s* matrix,
-                               BassSubtractResult* result)
+                               BassSubtractResult* result, txpos along)
 {
     BassSubtract* engine = BassEngineOf(stock);
     if (!engine) {
@@ -70,7 +70,7 @@ SL_API void slBassSubtractPush(SLbass* stock, BassTicket ticket, tagfacets* face
         slBassThreadPoolPushSerial(ticket, [](int32_t) { slBassThreadPoolAdvanceSerial(); });
         return;
     }
-    engine->Push(ticket, facets, matrix, result);
+    engine->Push(ticket, facets, matrix, result, along);
 }
 
 SL_API bool slBassSubtractTakesSweeps(SLbass* stock)

@@ -397,7 +397,7 @@ void BassSubtract::RunEntry(size_t lane, BassLaneEntry& entry, BassBlockResult& 
     const bool applied = Guard(entry.move->result, [&] {
         packet = &PacketOf();
         for (const BassLanePiece& piece : entry.pieces)
-            SubtTiles(*packet, *piece.block, piece.begin, piece.end);
+            SubtTiles(*packet, *piece.block, piece.begin, piece.end, entry.move->areaRule);
     });
     if (!packet)
         return;

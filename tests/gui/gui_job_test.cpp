@@ -5322,6 +5322,18 @@ TEST_F(GuiJob, TheCollisionDetailDrawsBothComponentsInItsPreview)
             const Image drawn = pixels();
             EXPECT_GT(count(drawn, CTxColDetail::kFirstColour), 100u) << "the head";
             EXPECT_GT(count(drawn, CTxColDetail::kSecondColour), 100u) << "the table";
+            // seen from the side, as a collision preview is: the table's slab is a rectangle
+            // whose left edge stands upright (seen at an angle it would lean row by row)
+            int rows = 0, leftmost = drawn.width, rightmost = -1;
+            for (int y = 0; y < drawn.height; ++y)
+                for (int x = 0; x < drawn.width; ++x)
+                    if (near(drawn.at(x, y), CTxColDetail::kSecondColour)) {
+                        ++rows;
+                        leftmost = std::min(leftmost, x), rightmost = std::max(rightmost, x);
+                        break;
+                    }
+            EXPECT_GE(rows, 5) << "the table";
+            EXPECT_LE(rightmost - leftmost, 1) << "the table's left edge is upright";
             // the caption bar at the top edge stays open while the cursor is on it
             const QPoint top(host->width() / 2, 4);
             QCursor::setPos(host->mapToGlobal(top));

@@ -126,41 +126,49 @@ std::string machineOfType(const std::string& multiAxis, bool aTable)
     return definition + "ROTATE_ON       G68.2  feature\r\nROTTOOL_FEATURE G53.1\r\n";
 }
 
+// The machine types whose head tilts the tool or whose tables turn the work under it.
+struct MachineType {
+    const char* multiAxis;
+    bool aTable;
+};
+const MachineType kMachineTypes[] = {{"SPN_BonC 0 0 0 1 1 1 0", false},
+                                     {"SPN_B90_TBL_C 0 0 0 1 1 1 0", false},
+                                     {"SPN_B_TBL_C 0 0 0 1 1 1 0 pivot=100.", false},
+                                     {"SPN_B_TBL_A 0 0 0 1 1 1 0", true},
+                                     {"TABLE_ConB 0 0 0 1 1 1 0", false}};
+
+// A tilted plane's words and the hole a plunge of 5 along its normal leaves on the work.
+struct TiltedPlane {
+    const char* words;
+    std::array<double, 3> low, high;
+};
+const TiltedPlane kSidePlanes[] = {
+    {"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1", {-5, -30, 10}, {5, -25, 20}},  // front face, normal -Y
+    {"G68.2 X30. Y0 Z15. I90. J90. K0\nG53.1", {25, -5, 10}, {30, 5, 20}},   // right face, normal +X
+    {"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1\nG53.1", {-5, -30, 10}, {5, -25, 20}}, // the turn asked again
+};
+constexpr double kPlaneHole = kPi * 5.0 * 5.0 * 5.0; // the D10 tool's disc, 5 deep
+
+std::string planeProgram(const TiltedPlane& plane)
+{
+    return std::string("G90 G17 G40 G80 G54\nT1 M06\nG00 X0 Y-80. Z100. B0 C0 S3000 M03 M08\n") + plane.words +
+           "\nG00 X0 Y0 Z20.\nG01 Z-5. F300.\nG00 Z20.\nG69\nM30\n";
+}
+
 // A plane on a side face of the box, the tool turned to its normal, then a plunge of 5 into
 // that face: whether the head tilts the tool or the tables turn the work under it, the hole
 // lies where the plane does on the work. By hand: the D10 tool's disc times 5, in the box
 // the disc spans about the plane's point, 5 deep.
 TEST(FiveAxisTableExample, AToolTurnedToATiltedPlaneCutsWhereThePlaneLies)
 {
-    struct Type {
-        const char* multiAxis;
-        bool aTable;
-    };
-    const Type types[] = {{"SPN_BonC 0 0 0 1 1 1 0", false},
-                          {"SPN_B90_TBL_C 0 0 0 1 1 1 0", false},
-                          {"SPN_B_TBL_C 0 0 0 1 1 1 0 pivot=100.", false},
-                          {"SPN_B_TBL_A 0 0 0 1 1 1 0", true},
-                          {"TABLE_ConB 0 0 0 1 1 1 0", false}};
-    struct Plane {
-        const char* words;
-        std::array<double, 3> low, high; // the hole on the work
-    };
-    const Plane planes[] = {
-        {"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1", {-5, -30, 10}, {5, -25, 20}},  // front face, normal -Y
-        {"G68.2 X30. Y0 Z15. I90. J90. K0\nG53.1", {25, -5, 10}, {30, 5, 20}},   // right face, normal +X
-        {"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1\nG53.1", {-5, -30, 10}, {5, -25, 20}}, // the turn asked again
-    };
-    constexpr double kHole = kPi * 5.0 * 5.0 * 5.0;
-    for (const Type& type : types)
-        for (const Plane& plane : planes) {
+    for (const MachineType& type : kMachineTypes)
+        for (const TiltedPlane& plane : kSidePlanes) {
             SCOPED_TRACE(std::string(type.multiAxis) + ": " + plane.words);
             const TempFolder folder{"tilted-plane-"}, runtime{"tilted-plane-runtime-"};
             const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
             copyExampleFiles(folder, {"job.tol"});
             writeBytes(folder.file(L"m.mch"), machineOfType(type.multiAxis, type.aTable));
-            writeBytes(folder.file(L"plane.nc"), std::string("G90 G17 G40 G80 G54\nT1 M06\n"
-                                                             "G00 X0 Y-80. Z100. B0 C0 S3000 M03 M08\n") +
-                                                     plane.words + "\nG00 X0 Y0 Z20.\nG01 Z-5. F300.\nG00 Z20.\nG69\nM30\n");
+            writeBytes(folder.file(L"plane.nc"), planeProgram(plane));
             writeBytes(folder.file(L"plane.txb"), "LOADMACHINE m.mch\nLOADTOOLSET job.tol\n"
                                                   "LOADBOXMATERIAL 60 60 30 -30 -30 0\nCUTVOLUME on\nCUT plane.nc\nEXIT\n");
             const ProgramOutcome outcome =
@@ -171,7 +179,7 @@ TEST(FiveAxisTableExample, AToolTurnedToATiltedPlaneCutsWhereThePlaneLies)
             EXPECT_EQ(readBytes(folder.file(L"report.txt")), "0,0,3\n") << outcome.output;
             const std::vector<std::string> graph = csvLines(readBytes(folder.file(L"plane.csv")));
             ASSERT_EQ(graph.size(), 3u) << "one cutting move";
-            EXPECT_NEAR(csvNumberAt(graph[1], 2), kHole, 0.02 * kHole);
+            EXPECT_NEAR(csvNumberAt(graph[1], 2), kPlaneHole, 0.02 * kPlaneHole);
             // the tile stock's faces stand within a bar's reach of the box's planes
             const StlCutSurfaces hole = stlCutSurfaces(folder.file(L"plane.stl"), {-30, -30, 0}, {30, 30, 30}, 0.05);
             ASSERT_GT(hole.triangles, 0);
@@ -179,6 +187,105 @@ TEST(FiveAxisTableExample, AToolTurnedToATiltedPlaneCutsWhereThePlaneLies)
                 EXPECT_NEAR(hole.low[axis], plane.low[axis], 0.1) << "axis " << axis;
                 EXPECT_NEAR(hole.high[axis], plane.high[axis], 0.1) << "axis " << axis;
             }
+        }
+}
+
+// What a cut took out of the 60 x 60 x 30 box that the batch centres on the table axis: the
+// volume the STL lacks, and the corners' box of the surfaces off the box's faces, moved to
+// where the batch put the box (the grids write the stock from its own corner).
+struct BoxHole {
+    double volume = 0;
+    StlCutSurfaces surfaces;
+};
+BoxHole holeInCentredBox(const std::wstring& stl)
+{
+    const StlMeshReport mesh = stlMeshCheck(stl);
+    const std::array<double, 3> low{mesh.low[0], mesh.low[1], mesh.low[2]};
+    const std::array<double, 3> high{mesh.high[0], mesh.high[1], mesh.high[2]};
+    BoxHole hole{60.0 * 60.0 * 30.0 - mesh.volume, stlCutSurfaces(stl, low, high, 0.05)};
+    const std::array<double, 3> placed{-30, -30, 0};
+    for (size_t axis = 0; axis < 3; ++axis) {
+        hole.surfaces.low[axis] += placed[axis] - low[axis];
+        hole.surfaces.high[axis] += placed[axis] - low[axis];
+    }
+    return hole;
+}
+
+// Runs the batch's lines on the box in the edition and writes its STL; the hole it left.
+BoxHole runOnCentredBox(const char* edition, const std::string& definition, const std::string& program)
+{
+    const TempFolder folder{"turned-tool-"}, runtime{"turned-tool-runtime-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    copyExampleFiles(folder, {"job.tol"});
+    writeBytes(folder.file(L"m.mch"), definition);
+    writeBytes(folder.file(L"p.nc"), program);
+    writeBytes(folder.file(L"p.txb"),
+               "LOADMACHINE m.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 60 60 30 -30 -30 0\nCUT p.nc\nEXIT\n");
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                   {edition, "-batchmode", "-batch", "p.txb", "-convstl", "p.stl", "-batchmanager", "report.txt"});
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(readBytes(folder.file(L"report.txt")), "0,0,3\n") << outcome.output;
+    return holeInCentredBox(folder.file(L"p.stl"));
+}
+
+// The grid's cells stand 0.2 mm apart and each stands for the square about its point, so a
+// hole's side that falls on a row of points reaches half a cell beyond it: the hole's box
+// within 0.15, its volume within 3 % of a cut 5 deep across the columns.
+constexpr double kGridReach = 0.15, kGridVolume = 0.03;
+
+void expectHole(const BoxHole& hole, double volume, const std::array<double, 3>& low,
+                const std::array<double, 3>& high, double reach, double share)
+{
+    EXPECT_NEAR(hole.volume, volume, share * volume);
+    ASSERT_GT(hole.surfaces.triangles, 0);
+    for (size_t axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(hole.surfaces.low[axis], low[axis], reach) << "axis " << axis;
+        EXPECT_NEAR(hole.surfaces.high[axis], high[axis], reach) << "axis " << axis;
+    }
+}
+
+// The 5-axis grid takes the moves on the work, so it keeps the stock where it was placed
+// while the program stands in a tilted plane: the plunge into a side face leaves the hole
+// the tile stock leaves, whatever tilts the tool.
+TEST(FiveAxisTableExample, TheFiveAxisGridCutsATiltedPlanesPlungeWhereThePlaneLies)
+{
+    for (const MachineType& type : kMachineTypes)
+        for (const TiltedPlane& plane : kSidePlanes) {
+            SCOPED_TRACE(std::string(type.multiAxis) + ": " + plane.words);
+            const BoxHole hole =
+                runOnCentredBox("-kestal_%_", machineOfType(type.multiAxis, type.aTable), planeProgram(plane));
+            expectHole(hole, kPlaneHole, plane.low, plane.high, kGridReach, kGridVolume);
+        }
+}
+
+// A head turned to B90 lays the tool along +X: a plunge along its axis into the right face,
+// a slot across the axis along Y, and a move down onto the top with the tool lying, in both
+// editions. By hand: the disc times 5; that plus the 10 wide, 5 deep slot of 40; the disc
+// swept 5 down into the top over the 10 of the tool inside the box (a half disc under a
+// 10 x 5 rectangle).
+TEST(FiveAxisTableExample, AHorizontalToolCutsAlongAndAcrossItsAxis)
+{
+    const char* head = "G90 G17 G40 G80 G54\nT1 M06\nG00 X0 Y-80. Z100. B0 C0 S3000 M03 M08\n";
+    const struct {
+        const char* what;
+        std::string moves;
+        double volume;
+        std::array<double, 3> low, high;
+    } cases[] = {
+        {"plunge along the axis", "G00 X50. Y0 Z15. B90. C0\nG01 X25. F300.\n", kPlaneHole, {25, -5, 10}, {30, 5, 20}},
+        {"slot across the axis", "G00 X50. Y-20. Z15. B90. C0\nG01 X25. F300.\nG01 Y20.\n",
+         kPlaneHole + 40.0 * 10.0 * 5.0, {25, -25, 10}, {30, 25, 20}},
+        {"down onto the top", "G00 X20. Y0 Z40. B90. C0\nG01 Z25. F300.\n",
+         (kPi * 5.0 * 5.0 / 2 + 10.0 * 5.0) * 10.0, {20, -5, 20}, {30, 5, 30}},
+    };
+    const std::string definition = machineOfType("SPN_BonC 0 0 0 1 1 1 0", false);
+    for (const auto& c : cases)
+        for (const char* edition : {"-qor_%_", "-kestal_%_"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + edition);
+            const bool grid = std::string(edition) == "-kestal_%_";
+            const BoxHole hole = runOnCentredBox(edition, definition, head + c.moves + "G00 X100.\nM30\n");
+            expectHole(hole, c.volume, c.low, c.high, grid ? kGridReach : 0.1, grid ? kGridVolume : 0.02);
         }
 }
 

@@ -82,8 +82,7 @@ TEST_F(StandardToolCut, EachEndRemovesItsHandVolumeAndLeavesAClosedSurface)
     // Slots 80 long with the end's own solid of revolution at their two ends together: a
     // flat end's disc, a ball's cap, the bull-nose's flat disc and torus ring. The drill,
     // which may only plunge, bores two holes with its tip 10 and 5 deep: cylinders above its
-    // point cone. The boards lie 0.21 mm apart, and a wall between two of them counts to
-    // within their spacing: a percent of these slots.
+    // point cone. A hole's round wall counts to within a fifth of a percent of its volume.
     const double coneHeight = 4 * kDrillRise;
     const double bullEnd = kPi * (3 * 3 * 1.5 + 3 * Segment(2, 1.5) + 2 * 1.5 * 1.5 - 1.5 * 1.5 * 1.5 / 3);
     struct Case {
@@ -108,7 +107,7 @@ TEST_F(StandardToolCut, EachEndRemovesItsHandVolumeAndLeavesAClosedSurface)
         // The cut volume's total line: what the stock lost.
         const std::vector<std::string> lines = csvLines(readBytes(folder_.file(platFromUtf8(c.name + std::string(".csv")))));
         ASSERT_FALSE(lines.empty()) << c.name;
-        EXPECT_NEAR(csvNumberAt(lines.back(), 2), c.removed, c.removed * 0.01) << c.name;
+        EXPECT_NEAR(csvNumberAt(lines.back(), 2), c.removed, c.removed * 0.0025) << c.name;
         if (AdmeshVolume(stl) < 0)
             GTEST_SKIP() << "no admesh";
         std::ifstream in(stl + ".admesh");
@@ -138,7 +137,68 @@ TEST_F(StandardToolCut, ARampRemovesTheWedgeItsEndSweeps)
         Cut(c.name, std::string("T1 M06\nG90 G00 X10. Y40. Z40.\n") + c.moves + "G00 Z40.\nM30\n");
         const std::vector<std::string> lines = csvLines(readBytes(folder_.file(platFromUtf8(c.name + std::string(".csv")))));
         ASSERT_FALSE(lines.empty()) << c.name;
-        EXPECT_NEAR(csvNumberAt(lines.back(), 2), removed, removed * 0.01) << c.name;
+        EXPECT_NEAR(csvNumberAt(lines.back(), 2), removed, removed * 0.001) << c.name;
+    }
+}
+
+// Each row of the cut volume is what its move removed: a slot's move takes the rectangle
+// between its plunges (its far end's half disc fills the near end's), a plunge its disc or
+// cap, a pass into or across the box what lies inside it. A slot along X or Y has walls along
+// one set of boards, and the box's faces lie between two board lines: either could count a
+// few tenths of a percent of these slots. The rows sum to what the stock's surface lost.
+TEST_F(StandardToolCut, EachRowIsTheVolumeItsMoveRemoved)
+{
+    struct Row {
+        const char* move;
+        double removed;    // by hand
+        double tolerance;  // relative
+    };
+    const double plunge = kPi * 25, halfDisc = plunge / 2;
+    const struct {
+        const char* name;
+        std::string program;
+        std::vector<Row> rows;
+    } runs[] = {
+        {"inside",
+         "T1 M06\nG90 G00 X10. Y10. Z40.\nG01 Z28. F300.\nG01 X90. F600.\nG00 Z40.\n"
+         "G00 X10. Y30.\nG01 Z28. F300.\nG01 Y70. F600.\nG00 Z40.\n"
+         "G00 X30. Y25.\nG01 Z27. F300.\nG01 X64.641 Y45. F600.\nG00 Z40.\n"
+         "G00 X80. Y60.\nG01 Z25. F300.\nG00 Z40.\n"
+         "T2 M06\nG00 X20. Y75. Z40.\nG01 Z28. F300.\nG01 X80. F600.\nG00 Z40.\nM30\n",
+         {{"plunge 2 deep", plunge * 2, 0.002},
+          {"slot along X", 10 * 80 * 2, 0.0005},
+          {"plunge 2 deep", plunge * 2, 0.002},
+          {"slot along Y", 10 * 40 * 2, 0.0005},
+          {"plunge 3 deep", plunge * 3, 0.002},
+          {"slot at 30 degrees", 10 * 40 * 3, 0.0005},
+          {"plunge 5 deep", plunge * 5, 0.002},
+          {"ball plunge 2 deep", kPi * 2 * 2 * (3 * 3 - 2) / 3, 0.002},
+          {"ball slot along X", Segment(3, 2) * 60, 0.001}}},
+        {"faces",
+         "T1 M06\nG90 G00 X-10. Y20. Z28.\nG01 X110. F600.\nG00 Z40.\n"
+         "G00 X50. Y50.\nG01 Z28. F300.\nG01 Y90. F600.\nG00 Z40.\n"
+         "G00 X80. Y-10.\nG00 Z28.\nG01 Y8. F600.\nG00 Z40.\nM30\n",
+         {{"pass across the box along X", 10 * 100 * 2, 0.0005},
+          {"plunge 2 deep", plunge * 2, 0.002},
+          {"slot out of the box along Y", (10 * 30 - halfDisc) * 2, 0.0005},
+          {"pass into the box along Y", (10 * 8 + halfDisc) * 2, 0.001}}},
+    };
+    for (const auto& run : runs) {
+        const std::string stl = Cut(run.name, run.program);
+        const std::vector<std::string> lines = csvLines(readBytes(folder_.file(platFromUtf8(run.name + std::string(".csv")))));
+        ASSERT_EQ(lines.size(), run.rows.size() + 2) << run.name;  // the heading and the total
+        double sum = 0;
+        for (size_t i = 0; i < run.rows.size(); ++i) {
+            const double volume = csvNumberAt(lines[i + 1], 2);
+            const Row& row = run.rows[i];
+            EXPECT_NEAR(volume, row.removed, row.removed * row.tolerance) << run.name << ": " << row.move;
+            sum += volume;
+        }
+        const double box = 100.0 * 80 * 30;
+        const double stock = AdmeshVolume(stl);
+        if (stock < 0)
+            GTEST_SKIP() << "no admesh";
+        EXPECT_NEAR(sum, box - stock, (box - stock) * 0.001) << run.name;
     }
 }
 

@@ -1,6 +1,7 @@
 // Turning profiles of B-reps and meshes: the shape's triangles mapped into the
 // (radius, axial) half-plane as segments, whose outer loop becomes the revolved profile.
 #include <cmath>
+#include <algorithm>
 #include <array>
 #include <new>
 #include <unordered_set>
@@ -209,6 +210,17 @@ long InstallOuterLoop(tagRvls* rvl, const tagProfileSegs& segments)
     return 0;
 }
 
+bool HasAxialExtent(const SLfacet* mesh)
+{
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    for (const tagfacetlist* t = mesh->polygons; t != nullptr; t = t->next)
+        for (uint16_t k = 0; k < t->count; ++k) {
+            low = std::min(low, t->vertices[k].z);
+            high = std::max(high, t->vertices[k].z);
+        }
+    return high - low > kMinSegment;
+}
+
 } // namespace
 
 SL_API long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* s, double offset)
@@ -231,6 +243,8 @@ SL_API long slCnvFacetToRvl(tagRvls* rvl, const SLfacet* mesh, double)
 {
     if (rvl == nullptr || mesh == nullptr)
         return kSlErrGeneral;
+    if (!HasAxialExtent(mesh))
+        return kSlErrGeneral; // a flat mesh turns into no solid
     try {
         tagProfileSegs segments;
         for (const tagfacetlist* t = mesh->polygons; t != nullptr; t = t->next) {

@@ -546,6 +546,16 @@ TEST_F(FanucVariantRun, TheClassicStoreShowsSixAxesAndTakesTheClockRows)
     }
 }
 
+// YASNAC keeps no date or time: #3011 and #3012 read as vacant and a store finds no variable.
+TEST_F(FanucVariantRun, YasnacHasNoDateOrTimeVariables)
+{
+    loadController("YASNAC");
+    runWhole("O1\n#101=#3011\n#102=#3012\n#3012=5\nM30\n");
+    EXPECT_FALSE(defined(101));
+    EXPECT_FALSE(defined(102));
+    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "a store into #3012";
+}
+
 TEST_F(FanucVariantRun, G10L2WritesTheWorkOffsetsTheDialectNumbersFromP)
 {
     // record 1 is the external offset, 2-7 are G54-G59; the 0M has no P0 and no P7

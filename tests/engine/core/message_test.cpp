@@ -14,7 +14,7 @@ namespace {
 TEST(MessageDefinitions, HoldEveryMessageRowInDescendingOrder)
 {
     const auto& rows = msgDefinitions();
-    ASSERT_EQ(rows.size(), 472u);
+    ASSERT_EQ(rows.size(), 473u);
     EXPECT_EQ(rows.front().number, -2);
     EXPECT_EQ(rows.back().number, -23506);
     for (size_t i = 1; i < rows.size(); ++i)
@@ -27,6 +27,7 @@ TEST(MessageDefinitions, HoldEveryMessageRowInDescendingOrder)
         {-2004, 0x03000022u},   // NC program error
         {-9003, 0x7F000022u},   // fatal
         {-3950, 0x00000011u},   // warning
+        {-3998, 0x00000011u},   // warning: a cut stock keeps its precision
         {-5000, 0x81000122u},   // adjustable, record flag 1
         {-5003, 0x81000022u},
         {-2082, 0x82000011u},   // adjustable warning of category 2

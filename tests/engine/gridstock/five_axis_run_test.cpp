@@ -17,6 +17,7 @@
 #include "tools/tool_contact_report.h"
 #include "gui_section.h"
 #include "work/tool_touch.h"
+#include "sl_vec.h"
 #include "tx_math.h"
 
 namespace {
@@ -304,6 +305,54 @@ TEST_F(FiveAxisRun, APointPickedOnACutFloorFindsItsMoveAtToolLevelZero)
     EXPECT_EQ(picked[0].contact.axes.angleZ, 90);
     EXPECT_EQ(picked[1].contact.axes.angleY, 0);
     EXPECT_EQ(picked[1].contact.axes.angleX, 90);
+}
+
+// Where the tool stood when it cut a picked floor point, by hand: on an arc, on the arc's
+// circle towards the point; on a straight move, where the move passes the point, but never
+// past the move's end, whose end pose cut a point beyond it.
+TEST_F(FiveAxisRun, APickedPointsToolTipLiesOnTheMoveThatCutIt)
+{
+    const double r = 22 / std::sqrt(2.0); // 22 from the arc centre at 225 degrees
+    const struct {
+        const char* name;
+        const char* move; // from X30 Y50 on the floor at Z-4
+        txpos picked;
+        txpos tip, end;
+        bool arc;
+        double axisDistance;
+    } cases[] = {
+        {"a quarter circle", "G03X50.Y30.I20.J0.", {50 - r, 50 - r, -4}, {50 - 20 / std::sqrt(2.0), 50 - 20 / std::sqrt(2.0), -4},
+         {50, 30, -4}, true, 2},
+        {"a half circle", "G03X70.Y50.I20.J0.", {50, 32, -4}, {50, 30, -4}, {70, 50, -4}, true, 2},
+        {"beyond a straight move's end", "X60.", {63, 51, -4}, {60, 50, -4}, {60, 50, -4}, false, std::sqrt(10.0)},
+    };
+    const txpos origin = grdWorkOrigin(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string program = std::string("T1M6\nS3000M03\nG90G00X30.Y50.Z10.\nG01Z-4.F500\n") + c.move +
+                                    "\nG00Z10.\nM30\n";
+        buildBox(100, 100, 50, 0.5);
+        run(program, 0);
+        grdStartPickReplay({slvec::Sub(c.picked, origin)});
+        run(program, 0);
+        grdEndPickReplay();
+        const GridPickContact& found = grdPickPoints().front().contact;
+        ASSERT_TRUE(found.found);
+        EXPECT_EQ(found.arc, c.arc);
+        if (c.arc)
+            EXPECT_NEAR(found.arcRadius, 20, 1e-9);
+        for (const auto& [got, want] : {std::pair{slvec::Add(found.tip, origin), c.tip},
+                                        std::pair{slvec::Add(found.moveEnd, origin), c.end},
+                                        std::pair{slvec::Add(found.axisPoint, origin), c.tip}}) {
+            EXPECT_NEAR(got.x, want.x, 1e-9);
+            EXPECT_NEAR(got.y, want.y, 1e-9);
+            EXPECT_NEAR(got.z, want.z, 1e-9);
+        }
+        EXPECT_NEAR(found.axisDistance, c.axisDistance, 1e-9);
+        EXPECT_NEAR(found.radius, 5, 1e-12) << "T1 is D10";
+    }
+    GridPickContact none;
+    EXPECT_EQ(grdPickContactPoint(&none, nullptr, nullptr), -1) << "no point, no tool";
 }
 
 } // namespace

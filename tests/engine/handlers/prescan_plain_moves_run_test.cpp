@@ -511,34 +511,62 @@ void expectSameRun(const RunAfter& shortWay, const RunAfter& full)
     EXPECT_EQ(shortWay.errors, full.errors);
 }
 
+// The runs of a program with the run's short way on (run[true]) and off, each following a
+// run of the same program: the reset's first record follows the last run's end.
+template <class RunWhole>
+void runBothWays(const std::string& program, RunWhole runWhole, RunAfter (&run)[2])
+{
+    PlainMoveSlots& slots = ncPlainMoveSlots();
+    for (const bool on : {true, false}) {
+        runWhole(program);
+        slots.runBlocksEnabled = on;
+        const int64_t errors = msgErrorsReported();
+        runWhole(program);
+        run[on] = runAfter(errors);
+        slots.runBlocksEnabled = true;
+    }
+}
+
 } // namespace
 
 // The run takes each kept block of a motion word, axis words and a feed word without the
-// scanner and the handler chain: run on, or block by block with the state read after each
-// block, it must leave what the full run leaves, and go the full way wherever the state asks.
+// scanner and the handler chain, and a kept line without storing its words: run on, or block
+// by block with the state read after each block, it must leave what the full run leaves, and
+// go the full way wherever the state asks.
 TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
 {
+    // an E address the controller's end of block keeps the last value of
+    loadMachine("", {{"F5.3", "E5.3F5.3"}});
     const struct {
         const char* name;
         const char* program;
         bool shortBlocks; // whether some of the run's blocks go the short way
+        bool keptLines;   // whether some of those are kept lines that store no words
     } cases[] = {
         {"lines, feeds, incremental, no travel",
-         "G00X10.Y20.Z5.\nG01X-5.Z-2.F300.\nG91X1.5Y-2.\nX0.\nG01X1.5Y-2.\nG90G00X0.\nG00X10.Y20.Z5.\n", true},
+         "G00X10.Y20.Z5.\nG01X-5.Z-2.F300.\nG91X1.5Y-2.\nX0.\nG01X1.5Y-2.\nG90G00X0.\nG00X10.Y20.Z5.\n", true, true},
         {"arcs by radius and centre, a helix",
          "G01X10.F300.\nG02X20.Y10.R10.\nG01Y30.F1200.\nG03X10.Y40.I-10.J0.\nG02X10.Y40.Z-1.I0.J5.\n"
          "G02X20.Y10.R10.\nG00Z9.\n",
-         true},
+         true, true},
         // the arc fails in the run: its block stops there, the next block runs on
-        {"an arc whose radius is too small", "G01X0.Y0.F300.\nG02X10.Y0.R4.\nG01X3.\nG02X10.Y0.R4.\nG01X3.\n", true},
-        {"work and length offsets", "G55G00X10.Y10.\nG43H1Z5.\nG01Z-1.F100.\nG01Z-1.\nG49G54G00Z20.\nG00X10.Y10.\n",
+        {"an arc whose radius is too small", "G01X0.Y0.F300.\nG02X10.Y0.R4.\nG01X3.\nG02X10.Y0.R4.\nG01X3.\n", true,
          true},
+        {"work and length offsets", "G55G00X10.Y10.\nG43H1Z5.\nG01Z-1.F100.\nG01Z-1.\nG49G54G00Z20.\nG00X10.Y10.\n",
+         true, true},
         {"rotated and scaled coordinates",
-         "G68X0Y0R30.\nG01X10.Y5.F300.\nG01X10.Y5.\nG51X0Y0P2.\nG00X3.Y4.\nG00X3.Y4.\nG50G69X1.\nG00X3.Y4.\n", true},
-        {"radius compensation", "G01F300.D1G41X5.\nG01X8.Y3.\nG03X8.Y10.R6.\nG01X8.Y3.\nG40G01X0.Y0.\nG01X8.Y3.\n", true},
-        {"canned cycle", "G00Z10.\nG99G81X10.Y10.Z-5.R2.F100.\nX20.Y-15.\nG00X30.\nG80G00X0.\nG00X30.\n", true},
-        {"machine coordinates", "G53G00X10.\nG00X10.\nG53G00X10.\n", true},
-        {"a plane change, a rapid feed threshold", "G18\nG03X5.Z5.I5.K0.F300.\nG17G01X2.Y2.F99999.\nG01X2.Y2.\n", true},
+         "G68X0Y0R30.\nG01X10.Y5.F300.\nG01X10.Y5.\nG51X0Y0P2.\nG00X3.Y4.\nG00X3.Y4.\nG50G69X1.\nG00X3.Y4.\n", true,
+         true},
+        {"radius compensation", "G01F300.D1G41X5.\nG01X8.Y3.\nG03X8.Y10.R6.\nG01X8.Y3.\nG40G01X0.Y0.\nG01X8.Y3.\n", true,
+         true},
+        {"canned cycle", "G00Z10.\nG99G81X10.Y10.Z-5.R2.F100.\nX20.Y-15.\nG00X30.\nG80G00X0.\nG00X30.\n", true, true},
+        {"machine coordinates", "G53G00X10.\nG00X10.\nG53G00X10.\n", true, true},
+        {"a plane change, a rapid feed threshold", "G18\nG03X5.Z5.I5.K0.F300.\nG17G01X2.Y2.F99999.\nG01X2.Y2.\n", true,
+         true},
+        // the lines after an E word leave the tables holding that block's words
+        {"E words between lines", "G01X1.F300.\nG01X2.E3.\nG01X3.\nG01X3.\nE5.\nG00X4.\nG01X2.E3.\nG00X4.\n", true, true},
+        // a modal call follows each move: its lines store their words
+        {"a modal call", "G66P9010\nG00X1.\nG00X2.\nG67\nG00X2.\nM30\nO9010\nG91G01Z-1.F100.\nG90\nM99\n", true, true},
     };
     PlainMoveSlots& slots = ncPlainMoveSlots();
     for (const auto& c : cases) {
@@ -548,13 +576,13 @@ TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
         for (const bool stepwise : {false, true}) {
             SCOPED_TRACE(stepwise ? "block by block" : "run on");
             std::vector<RunAfter> after[2];
-            uint64_t shortBlocks[2] = {};
+            uint64_t shortBlocks[2] = {}, keptLines[2] = {};
             for (const bool on : {true, false}) {
                 // the reset's first record numbers its block after the last run's end: each
                 // run follows a run of the same program
                 runWhole(program);
                 slots.runBlocksEnabled = on;
-                const uint64_t before = slots.runBlocks;
+                const uint64_t before = slots.runBlocks, keptBefore = slots.runKeptLines;
                 if (stepwise) {
                     open(program);
                     mofClearRecordedMotions();
@@ -570,6 +598,7 @@ TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
                     after[on].push_back(runAfter(errors));
                 }
                 shortBlocks[on] = slots.runBlocks - before;
+                keptLines[on] = slots.runKeptLines - keptBefore;
                 slots.runBlocksEnabled = true;
             }
             ASSERT_EQ(after[true].size(), after[false].size());
@@ -579,6 +608,7 @@ TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
             }
             EXPECT_EQ(shortBlocks[false], 0u);
             EXPECT_EQ(shortBlocks[true] > 0, c.shortBlocks);
+            EXPECT_EQ(keptLines[true] > 0, c.keptLines);
         }
     }
 }
@@ -595,15 +625,27 @@ TEST_F(PlainMovePass, ALinesRotaryWordWithoutADefinitionStillMoves)
     const PassState full = passOver(program, false, viaFull);
     expectSame(shortWay, full);
     EXPECT_EQ(full.modal.programPos.x, 2.0);
-    PlainMoveSlots& slots = ncPlainMoveSlots();
     RunAfter run[2];
-    for (const bool on : {true, false}) {
-        runWhole(program); // the reset's first record follows the last run's end
-        slots.runBlocksEnabled = on;
-        const int64_t errors = msgErrorsReported();
-        runWhole(program);
-        run[on] = runAfter(errors);
-        slots.runBlocksEnabled = true;
-    }
+    runBothWays(program, [this](const std::string& p) { runWhole(p); }, run);
     expectSameRun(run[true], run[false]);
+}
+
+// A roughing cycle's contour is captured move by move, each move read with its block's
+// sequence number: a line of the contour without one must not be taken as the block before
+// it, whose words the tables would still hold had the line not stored its own.
+TEST_F(PlainMoveLathePass, AContoursLinesAreCapturedAsTheirOwnBlocks)
+{
+    load("TURRET_Ttthh      T");
+    const std::string program = "G99S500M03\nG00X42.Z2.\nG71U1.5R0.5\nG71P10Q40U0W0F0.2\n"
+                                "N10G00X20.\nG01Z-20.\nG01X40.\nN40G01Z-40.\nG70P10Q40\nG00X42.Z2.\nG01Z-5.F0.2\nG01X30.\n"
+                                "G00X42.Z2.\nM30\n";
+    uint64_t keptShort = 0, keptFull = 0;
+    const PassState shortWay = passOver(program, true, keptShort);
+    const PassState full = passOver(program, false, keptFull);
+    expectSame(shortWay, full);
+    EXPECT_EQ(keptFull, 0u);
+    RunAfter run[2];
+    runBothWays(program, [this](const std::string& p) { runWhole(p); }, run);
+    expectSameRun(run[true], run[false]);
+    EXPECT_TRUE(run[true].messages.empty());
 }

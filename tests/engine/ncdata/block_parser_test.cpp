@@ -403,6 +403,36 @@ TEST_F(ParserFixture, KeptShapesAreFoundUnderTheirOwnSettingsOnly)
     }
 }
 
+// Blocks met in the order met before are found where the last two were followed last time,
+// by their text alone: a text that only starts or ends like the shape there, or differs in
+// one character, must not be taken for it, and a shape found out of order is found all the
+// same.
+TEST_F(ParserFixture, KeptShapesAreFoundByTheirWholeTextInAnyOrder)
+{
+    const ScanSettings settings = ncScanSettings(L'@');
+    const wchar_t* kept[] = {L"G01 X1.", L"G01 Y2.", L"G01 X1. Y2.", L"G00 Z5."};
+    const auto keep = [&](const wchar_t* text, int count) {
+        ScannedBlock block;
+        block.count = count;
+        ncKeepScannedBlock(settings, ncScannedBlockKey(text), text, block);
+    };
+    for (int round = 0; round < 2; ++round) // the second round follows the links the first left
+        for (int i = 0; i < 4; ++i)
+            keep(kept[i], i + 1);
+    const struct {
+        const wchar_t* text;
+        int count; // of the block found, 0 for none
+    } lookups[] = {
+        {L"G01 X1.", 1}, {L"G01 Y2", 0},       {L"G01 Y2.", 2},  {L"G01 X1. Y2.0", 0}, {L"G01 X1. Y2.", 3},
+        {L"G00 Z6.", 0}, {L"G00 Z5.", 4},      {L"G01 X1.", 1},  {L"G01 X1.", 1},      {L"G01 X1. Y2.", 3},
+        {L"G01 Y2.", 2}, {L"G01 X1. Y2.", 3}, {L"G0", 0},        {L"", 0},             {L"G00 Z5.", 4},
+    };
+    for (const auto& l : lookups) {
+        const ScannedBlock* found = ncFindScannedBlockText(settings, l.text);
+        EXPECT_EQ(found ? found->count : 0, l.count) << platToUtf8(l.text);
+    }
+}
+
 // What a word read again selects follows the settings in force, not those of its first
 // reading: the accepted codes are looked at on every reading.
 TEST_F(ParserFixture, BlockReadAgainChecksTheAcceptedCodesInForce)

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/engine_state.h"
+#include "core/message_list.h"
 #include "core/modal_state.h"
 #include "handlers/machine_functions.h"
 #include "tilestock/turn_centre_cut.h"
@@ -44,13 +45,14 @@ protected:
     }
     void TearDown() override { guiTermDll(); }
 
-    static long buildBar(int32_t shape, double diameter, double length, txpos at)
+    static long buildBar(int32_t shape, double diameter, double length, txpos at, double bore = 0)
     {
         tagWrkJigInterface work{};
         work.id = 0;
         wrkDefaultWorkParam(&work);
         work.shape = shape;
         work.dims[1] = diameter;
+        work.dims[2] = bore;
         work.dims[5] = length;
         work.pos = at;
         if (const long r = wrkSetWorkParam(0, &work))
@@ -79,6 +81,13 @@ TEST_F(TurnSlots, BarIsBuiltAlongTheSpindleAtTheWorksPosition)
     wrkTurnStockVolume(&volume, &size, nullptr);
     EXPECT_NEAR(size.z, 80, 1e-9);
     EXPECT_NEAR(volume, kPi * 400 * 80, 1e-6 * volume);
+
+    // A bored bar's size is its outer diameter, not twice its wall.
+    ASSERT_EQ(buildBar(kShapeCylinderEx, 60, 100, txpos{}, 20), 0);
+    wrkTurnStockVolume(&volume, &size, nullptr);
+    EXPECT_NEAR(volume, kPi * (900 - 100) * 100, 1e-6 * volume);
+    EXPECT_NEAR(size.x, 60, 1e-9);
+    EXPECT_NEAR(size.z, 100, 1e-9);
 }
 
 // The machine model takes the stock with the facets it tests it by, where the stock stands;
@@ -118,6 +127,32 @@ TEST_F(TurnSlots, SaveWritesTheStockAtTheOriginAndKeepsItsPlace)
     txlDestroyTCStock(loaded);
     EXPECT_EQ(wrkTurnSaveStock(0, path("missing/bar.wrk").c_str()), kEngErrOpen);
     EXPECT_DOUBLE_EQ(stock()->settingPos.z, before.z);
+}
+
+// A drawn profile that leaves nothing above the spindle axis is told as a contour that is no
+// closed loop, not under an engine message that happens to share the library's number.
+TEST_F(TurnSlots, AProfileBelowTheAxisIsToldAsAContourThatCannotBeBuilt)
+{
+    const auto line = [](double x1, double y1, double x2, double y2) {
+        return "0\nLINE\n8\n0\n10\n" + std::to_string(x1) + "\n20\n" + std::to_string(y1) + "\n30\n0\n11\n" +
+               std::to_string(x2) + "\n21\n" + std::to_string(y2) + "\n31\n0\n";
+    };
+    const std::wstring dxf = path("below.dxf");
+    writeBytes(dxf, "0\nSECTION\n2\nENTITIES\n" + line(0, -20, 50, -20) + line(50, -20, 50, -5) + line(50, -5, 0, -5) +
+                        line(0, -5, 0, -20) + "0\nENDSEC\n0\nEOF\n");
+    tagWrkJigInterface work{};
+    wrkDefaultWorkParam(&work);
+    work.shape = kShapeDxfFile;
+    std::wcsncpy(work.path, dxf.c_str(), std::size(work.path) - 1);
+    ASSERT_EQ(wrkSetWorkParam(0, &work), 0);
+    wrkBuildWorks(0, 0);
+    const MessageNode* failed = nullptr;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code == kMsgStockBuildFailed)
+            failed = n;
+    ASSERT_NE(failed, nullptr);
+    ASSERT_NE(failed->msg.cause, nullptr);
+    EXPECT_EQ(failed->msg.cause->code, kMsgShapeNotBuilt) << platToUtf8(failed->msg.cause->text);
 }
 
 TEST_F(TurnSlots, LoadRefusesOtherFilesAndKeepsNothingHalfRead)

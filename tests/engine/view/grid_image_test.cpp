@@ -3,13 +3,17 @@
 // after a cut, and a pick over the cut slot's floor finds the floor's height.
 #include "engine/view/view_fixture.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <fstream>
 #include <memory>
 
 #include "analysis/model_comp.h"
 #include "core/cut_colors.h"
+#include "core/engine_lock.h"
 #include "core/engine_state.h"
 #include "gridstock/grid_image.h"
 #include "view/view_preview.h"
@@ -28,6 +32,7 @@
 #include "gui_pick.h"
 #include "gui_pick_debug.h"
 #include "gui_section.h"
+#include "sl_angle.h"
 #include "sl_color.h"
 #include "gui_work.h"
 #include "motion/motion_state.h"
@@ -240,7 +245,79 @@ TEST_F(GridImageTest, TheCollisionPreviewMarksTheToolBeyondTheLimit)
         EXPECT_EQ(counts.magenta > 0, c.lines) << counts.magenta;
         EXPECT_EQ(counts.misplaced, 0);
     }
+    // opened as the collision detail opens it, without choosing a plane: the side view, where
+    // the limit's horizontal line runs along one row of the window
+    motColPreviewLimit() = {4, 45};
+    const long number = guiInitPreview(nullptr, surface.get(), kPreviewCollision, kSide, kSide, nullptr);
+    ASSERT_GE(number, 6);
+    EXPECT_EQ(guiSetMinMaxPreview(number, 0, kPreviewCollision, 1), 0);
+    EXPECT_EQ(guiDrawTxView(number), 0);
+    const Picture shown = surfacePixels(surface.get());
+    EXPECT_EQ(guiTermPreview(number, kPreviewCollision), 0);
+    int longestRow = 0;
+    for (int y = 0; y < kSide; ++y) {
+        int magenta = 0;
+        for (int x = 0; x < kSide; ++x)
+            magenta += shown.at(x, y) == Rgb{255, 0, 255};
+        longestRow = std::max(longestRow, magenta);
+    }
+    EXPECT_GE(longestRow, kSide / 8) << "the horizontal limit line lies along a row";
     motColPreviewLimit() = {};
+}
+
+// The grid's extent in the window: the box its projected corners span, turned upright with
+// the view; a click beside it picks nothing without rendering the image for the click.
+TEST_F(GridImageTest, TheGridsExtentInTheWindowBoundsWhatAClickCanFind)
+{
+    constexpr int kFront = 1; // along -Y: x to the right, z up
+    ASSERT_EQ(guiSetPlaneTxView(view_, kFront), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    // the extent at the view's matrices, turned first by `turn` degrees in the window and
+    // scaled by `scale`
+    const auto extentAt = [&](double turn, double scale) {
+        CEngineLockGuard lock;
+        EXPECT_TRUE(slBeginDraw(slot()->view, 0));
+        GLdouble m[16];
+        glMatrixMode(GL_MODELVIEW);
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        glLoadIdentity();
+        glRotated(turn, 0, 0, 1);
+        glScaled(scale, scale, scale);
+        glMultMatrixd(m);
+        grdUpdateViewExtent(slot());
+        slEndDraw(slot()->view, 0);
+        return slot()->gridExtent;
+    };
+    const GridViewExtent front = extentAt(0, 1);
+    ASSERT_TRUE(front.set);
+    EXPECT_DOUBLE_EQ(front.angle, 0);
+    // the stock's corners lie inside, the window's corner outside
+    for (const txpos& corner : {txpos{0, 0, 0}, txpos{100, 80, 30}}) {
+        double w[3] = {};
+        ASSERT_EQ(viewProjectPoint(view_, corner, w), 0);
+        EXPECT_TRUE(grdViewExtentHolds(*slot(), w[0], w[1])) << corner.x;
+        EXPECT_GE(w[0], front.corners[0]);
+        EXPECT_LE(w[0], front.corners[2]);
+        EXPECT_GE(w[1], front.corners[1]);
+    }
+    EXPECT_FALSE(grdViewExtentHolds(*slot(), 1, 1));
+    EXPECT_NEAR(extentAt(30, 1).angle * 180 / kPi, 30, 1e-6) << "turned with the view";
+    const GridViewExtent huge = extentAt(0, 1e9);
+    EXPECT_EQ(huge.corners[0], std::numeric_limits<int32_t>::min()) << "beyond the 32-bit range";
+    EXPECT_TRUE(grdViewExtentHolds(*slot(), 1, 1)) << "an extent beyond the range bounds nothing";
+    const long top = topPlane();
+    ASSERT_GE(top, 0);
+    EXPECT_DOUBLE_EQ(extentAt(0, 1).angle, 0) << "the vertical seen end on";
+
+    ASSERT_EQ(guiSetPlaneTxView(view_, kFront), 0);
+    ASSERT_EQ(guiDrawTxView(view_), 0);
+    grdImageInvalidate(); // the next pick on the grid renders it whole
+    const int64_t renders = gridImageRenders(slot());
+    EXPECT_EQ(guiPickTxView(view_, kPickAny, 1, 1), 0) << "beside the stock";
+    EXPECT_EQ(gridImageRenders(slot()), renders);
+    const auto at = shownAt(view_, {50, 40, 15});
+    EXPECT_EQ(guiPickTxView(view_, kPickAny, at[0], at[1]), 1) << "on it";
+    EXPECT_EQ(gridImageRenders(slot()), renders + 1);
 }
 
 // The works' extent the section display's slider spans: the grid's box where the work stands,
@@ -687,8 +764,8 @@ TEST_P(GridPickDetailTest, ThePickDetailNamesTheMoveAndTheToolThatCutEachPickedP
         txpos start, end; // of the move that must be found
         const wchar_t* block; // and its block, where the program pane shows it
     } cases[] = {
-        {{60, 40, 25}, true, {20, 40, 25}, {80, 40, 25}, L"X80."},
-        {{30, 68, 27}, true, {30, 60, 27}, {30, 75, 27}, L"Y75."},
+        {{60, 42, 25}, true, {20, 40, 25}, {80, 40, 25}, L"X80."},
+        {{32, 68, 27}, true, {30, 60, 27}, {30, 75, 27}, L"Y75."},
         {{90, 10, 30}, false, {}, {}, nullptr},
     };
     for (const Case& c : cases) {
@@ -738,11 +815,27 @@ TEST_P(GridPickDetailTest, ThePickDetailNamesTheMoveAndTheToolThatCutEachPickedP
         EXPECT_EQ(f[1], 1) << "the tool's axis stands normal to a level move";
         EXPECT_EQ(f[4], 0) << "the floor was cut by the cutting part";
         EXPECT_NEAR(q[0].z, c.shown.z, 1e-6) << "the tool on the floor";
-        if (!threeAxis)
-            continue; // the 5-axis pick keeps the tool surface's point, no tip
-        // the tip lies on the move, within the tool's radius of the point
+        // the tip lies on the move's line, within the tool's radius of the point
+        const bool alongX = c.start.y == c.end.y;
+        EXPECT_NEAR(alongX ? q[0].y : q[0].x, alongX ? c.start.y : c.start.x, 1e-6) << i;
+        EXPECT_NEAR(e[3], 5, 1e-9) << "T1 is D10";
         EXPECT_LE(std::hypot(q[0].x - q[2].x, q[0].y - q[2].y), e[3] + grdModel().cellSize);
         EXPECT_NEAR(e[5], std::hypot(q[1].x - q[2].x, q[1].y - q[2].y), grdModel().cellSize);
+        if (threeAxis)
+            continue; // the first tip whose tool reached the point's cell: a place along the move
+        // by hand: the tip on the move where it passes nearest the point, the tool upright
+        // there, the point off the move's line by its distance from the axis
+        const txpos tip = alongX ? txpos{q[2].x, c.start.y, c.start.z} : txpos{c.start.x, q[2].y, c.start.z};
+        const std::pair<txpos, txpos> figures[] = {
+            {q[0], tip}, {q[1], {tip.x, tip.y, q[2].z}}, {q[4], {0, 0, 1}}};
+        for (const auto& [got, want] : figures) {
+            EXPECT_NEAR(got.x, want.x, 1e-9) << i;
+            EXPECT_NEAR(got.y, want.y, 1e-9) << i;
+            EXPECT_NEAR(got.z, want.z, 1e-9) << i;
+        }
+        EXPECT_NEAR(e[5], alongX ? std::fabs(q[2].y - tip.y) : std::fabs(q[2].x - tip.x), 1e-9) << "the axis distance";
+        EXPECT_GT(e[5], 0.5) << "a point beside the move's line";
+        EXPECT_EQ(f[2], 1) << "off the axis";
     }
     runSlots();
     ASSERT_EQ(guiGetPickInfo(nullptr, &count), 0);

@@ -278,13 +278,14 @@ TEST_F(InteractiveFrame, TheNextWindowShowsThePanesTheLastOneClosedWith)
     const struct {
         const char* name;
         UINT command;
-        bool madeWithTheWindow; // the pick pane is made when first shown
+        bool madeWithTheWindow; // the pick and machine-model panes are made when first shown
     } panes[] = {
         {"tool path", ID_VIEW_TOOL_PATH_PANE, true}, {"coordinate watch", ID_VIEW_COORD_WATCH_PANE, true},
         {"project files", ID_VIEW_FILE_PANE, true},  {"batch", ID_VIEW_BATCH_PANE, true},
         {"work recorder", ID_VIEW_WORK_RECORDER_PANE, true}, {"pick information", ID_VIEW_PICK_PANE, false},
         {"macro call stack", ID_VIEW_MDBG_STACK_PANE, true}, {"macro locals", ID_VIEW_MDBG_LOCAL_PANE, true},
         {"macro variables", ID_VIEW_MDBG_VAR_PANE_FIRST, true}, {"macro watch", ID_VIEW_MDBG_WATCH_PANE_LAST, true},
+        {"machine model", ID_VIEW_MACHINE_MODEL_PANE, false},
     };
     const auto shown = [](const CMainFrame& f, UINT command) {
         const CTxDockablePane* pane = f.PaneOfCommand(command);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "coldetail/col_detail_dlg.h"
 #include "gui_files.h"
@@ -15,7 +17,10 @@
 #include "gui_vm.h"
 #include "integration/job_session.h"
 #include "modal_host.h"
+#include "core/message_list.h"
+#include "gridstock/grid_cut3.h"
 #include "motion/col_detail.h"
+#include "tools/cut_warnings.h"
 #include "motion/vm_link.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "plat_text.h"
@@ -173,6 +178,47 @@ TEST_F(ColDetail, ACutIntoAProtectedPartShowsItsDistanceAndDepthAndAPlainMessage
     plain.attrFlags = 0;
     plain.linkedRecord = -1;
     EXPECT_FALSE(openDetail(plain).offered) << "a message without a detail offers none";
+}
+
+// A holder collision is a collision message, but the grid links no detail to it: alone it
+// offers no button; in a list with a protected part's cut (a detail) the button serves the
+// chosen message, usable only while the cut is chosen.
+TEST_F(ColDetail, TheDetailButtonIsUsableOnlyForAMessageWithADetail)
+{
+    guiResetMessage(0);
+    ASSERT_GT(msgReport(kMsgHolderCollision, 0, 0, 0), 0);
+    const long cut = msgReport(kMsgGridProtectedCut, 0, 0, 0);
+    ASSERT_GT(cut, 0);
+    const ColDetailRecord* record = grdNewColDetail(3000, 4, 1.25, 0.5, 800, {10, 20, 30});
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(msgSetLinkedRecord(cut, record->serial), 0);
+    ASSERT_EQ(guiGetErrorCount(), 2);
+    std::vector<std::pair<long, bool>> seen; // the chosen message's code, the button usable
+    backend_.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+        auto& list = static_cast<CTxMessageDlg&>(dialog);
+        EXPECT_TRUE(list.IsShown(CTxMessageDlg::kDetail)) << "one of the messages has a detail";
+        for (int row : {0, 1, 0}) {
+            list.ShowDetails(row);
+            seen.emplace_back(list.GetShownMessage()->code, list.Control(CTxMessageDlg::kDetail).enabled);
+        }
+        return CTxMessageDlg::kContinue;
+    });
+    CTxMessageDlg dialog;
+    dialog.ShowErrors(FALSE);
+    const std::vector<std::pair<long, bool>> expected{
+        {kMsgHolderCollision, false}, {kMsgGridProtectedCut, true}, {kMsgHolderCollision, false}};
+    EXPECT_EQ(seen, expected);
+
+    guiResetMessage(0);
+    ASSERT_GT(msgReport(kMsgHolderCollision, 0, 0, 0), 0);
+    bool offered = true;
+    backend_.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+        offered = static_cast<CTxMessageDlg&>(dialog).IsShown(CTxMessageDlg::kDetail);
+        return CTxMessageDlg::kContinue;
+    });
+    CTxMessageDlg alone;
+    alone.ShowErrors(FALSE);
+    EXPECT_FALSE(offered) << "the holder collision alone has no detail to show";
 }
 
 } // namespace

@@ -79,14 +79,22 @@ TEST(ProfileOf, OffsetMovesTheAxis)
 TEST(ProfileOf, RefusedInputsKeepTheProfile)
 {
     MeshPtr quad(slCreateFacet());
-    const txpos corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    const txpos normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    const txpos corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+    const txpos normals[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
     slAddFacet(quad.get(), corners, normals, 4, 1, 1);
+    // a mesh with no length along the axis: triangles, but nothing to turn
+    MeshPtr flat(slCreateFacet());
+    const txpos up[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    const txpos lower[3] = {{-5, -5, 2}, {5, -5, 2}, {5, 5, 2}}, upper[3] = {{-5, -5, 2}, {5, 5, 2}, {-5, 5, 2}};
+    slAddFacet(flat.get(), lower, up, 3, 1, 1);
+    slAddFacet(flat.get(), upper, up, 3, 1, 1);
     tagRvls* rvl = slCreateRvl();
     BrepPtr box = ReferenceBox();
     ASSERT_EQ(slCnvBrepToRvl(rvl, box.get(), 0), 0);
     const tagRvlForms* kept = rvl->forms;
     EXPECT_EQ(slCnvFacetToRvl(rvl, quad.get(), 0), -1);
+    EXPECT_EQ(rvl->forms, kept);
+    EXPECT_EQ(slCnvFacetToRvl(rvl, flat.get(), 0), -1);
     EXPECT_EQ(rvl->forms, kept);
     EXPECT_EQ(slCnvBrepToRvl(nullptr, box.get(), 0), -1);
     EXPECT_EQ(slCnvFacetsToRvl(rvl, nullptr, 0), -1);

@@ -82,8 +82,9 @@ TEST(BassBoardBoolean, RemovedAreaMatchesTheCutCrossSection)
         Fill(stock, c.stock);
         Fill(tool, c.tool);
         BassBlockResult block;
-        EXPECT_EQ(BassBoardSubtract(nullptr, 1, stock, tool, block, true), c.status);
-        EXPECT_DOUBLE_EQ(block.removedArea, c.area);
+        double area = -1;
+        EXPECT_EQ(BassBoardSubtract(nullptr, 1, stock, tool, block, &area), c.status);
+        EXPECT_DOUBLE_EQ(area, c.area);
         EXPECT_EQ(BassCheckBoardBars(stock), kBoardOk);
     }
 }
@@ -102,11 +103,12 @@ TEST(BassBoardBoolean, ToolOnTheTopReachesInOnlyForAnotherColour)
         t[0].CL = c.toolColour;
         Fill(tool, t);
         BassBlockResult block;
-        EXPECT_EQ(BassBoardSubtract(nullptr, 1, stock, tool, block, true), c.changed ? 1 : 0);
+        double area = -1;
+        EXPECT_EQ(BassBoardSubtract(nullptr, 1, stock, tool, block, &area), c.changed ? 1 : 0);
         EXPECT_EQ(stock[stock.size() - 1].Z(), c.changed ? 999u : 1000u);
         if (c.changed) {
             EXPECT_EQ(stock[stock.size() - 1].CU, 9);
-            EXPECT_DOUBLE_EQ(block.removedArea, 1024.0);
+            EXPECT_DOUBLE_EQ(area, 1024.0);
         }
     }
 }
@@ -124,7 +126,7 @@ TEST(BassBoardBoolean, EachPassReplacesTheFaceItCutsAway)
         BassBarVector tool;
         Fill(tool, {Bar(50, foot, start), Bar(1020, 3000, end)});
         BassBlockResult block;
-        ASSERT_EQ(BassBoardSubtract(nullptr, 1, stock, tool, block, false), 1) << "pass " << pass;
+        ASSERT_EQ(BassBoardSubtract(nullptr, 1, stock, tool, block, nullptr), 1) << "pass " << pass;
         ASSERT_EQ(BassCheckBoardBars(stock), kBoardOk) << "pass " << pass;
         for (const BassBar& bar : stock)
             EXPECT_FALSE(bar.Z() > foot && bar.Z() < 2000) << "pass " << pass << " left a vertex at " << bar.Z();
