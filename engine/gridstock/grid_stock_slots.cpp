@@ -257,10 +257,15 @@ long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles
     const long laid = wrkBuildGridFromBox(mode, {box[0], box[1], box[2]}, {box[3], box[4], box[5]}, shapeCode, pitch,
                                           static_cast<int64_t>(memory));
     const bool boxOrBar = !tilted && (shapeCode == kShapeBox || shapeCode == kShapeCylinder);
-    if (laid != 0 || wrkRasterFacets(triangles, boxOrBar) != 0)
+    // a grid laid only in part is no stock: nothing may measure or cut it
+    if (laid != 0 || wrkRasterFacets(triangles, boxOrBar) != 0) {
+        grdFreeModel();
         return laid < 0 ? laid : kEngFailed;
-    if (mode == kGridMode5Axis && grdLoneSpanCleanup() && wrkRemoveLoneSegments() != 0)
+    }
+    if (mode == kGridMode5Axis && grdLoneSpanCleanup() && wrkRemoveLoneSegments() != 0) {
+        grdFreeModel();
         return kEngFailed;
+    }
     grdModel().ownerWork = work;
     return 0;
 }
