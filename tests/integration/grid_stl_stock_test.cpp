@@ -71,7 +71,7 @@ TEST(GridStlStock, ABoxReadFromStlIsTheGridOfTheSameBox)
 
 // With one megabyte the 5-axis grid cannot hold the STL box: the load fails, and what is
 // measured and cut afterwards is the stock from before the load, or there is none, never a
-// stock nobody loaded.
+// stock nobody loaded. A stock the memory holds only at a coarser pitch says which pitch.
 TEST(GridStlStock, AnStlTheGridMemoryCannotHoldLeavesTheStockBeforeIt)
 {
     const struct {
@@ -105,6 +105,19 @@ TEST(GridStlStock, AnStlTheGridMemoryCannotHoldLeavesTheStockBeforeIt)
                 ++noStock;
         EXPECT_EQ(noStock, c.noStock) << log;
     }
+}
+
+TEST(GridStlStock, APitchRaisedToFitTheMemorySaysThePitchUsed)
+{
+    const TempFolder folder{"gridpitch-"}, runtime{"gridpitch-runtime-"}, data{"gridpitch-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(folder, {"job.mch", "job.tol"});
+    writeBytes(folder.file(L"b.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 100 100\nEXIT\n");
+    runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-kestal_%_", "-memsize", "1", "-batchmode", "-batch", "b.txb"});
+    const std::string log = readBytes(folder.file(L"b.log"));
+    EXPECT_NE(log.find("The grid pitch was raised to fit the memory: 0.5633"), std::string::npos) << log;
+    EXPECT_NE(log.find("==> Grid pitch used: 0.5633"), std::string::npos) << log;
 }
 
 } // namespace
