@@ -685,7 +685,8 @@ bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted)
     for (int k = 0; k < line.codeCount; ++k)
         index.entries[line.codeEntries[k]].def->group->value = line.codes[k];
     ncBlockConsumed() = 1; // the motion word's group takes the block's move
-    // the handlers in index order: the axis words' leave their words as written
+    // the handlers in index order: the axis words' leave their words as written, the feed
+    // word's takes its value from the kept record
     for (int k = 0; k < line.entryCount; ++k) {
         const IndexedDefinition& e = index.entries[line.entries[k]];
         if (!e.def->handler)
@@ -693,6 +694,8 @@ bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted)
         remember(e.address, *e.def);
         if (line.entries[k] == line.motionEntry)
             slots.runKeptLine(line.words, e.address, e.def);
+        else if (line.feedEntries >> k & 1)
+            slots.runKeptFeed(line.feedValue, line.feedHasPoint, e.address, e.def);
         block.ncBlockStatus |= kBlockFlagHandlerRan;
     }
     // an end of block that would act on the block reads the tables, which hold another's

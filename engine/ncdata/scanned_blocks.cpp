@@ -282,6 +282,22 @@ bool keptLineMotionWord(const ScannedWord& w, const DefinitionIndex& index, int3
     return passive && selectsMotion && w.selection.byCode;
 }
 
+// Whether the word is an F word whose definitions each run beside the move or have no
+// handler, one at least running beside it. Only F: a controller's end of block may read a
+// feed word bound to another letter (an E word's last value) in the tables.
+bool keptLineFeedWord(const ScannedWord& w, const DefinitionIndex& index, const PlainMoveSlots& slots)
+{
+    if (w.letter != L'F')
+        return false;
+    bool beside = false;
+    const bool passive = eachEntry(w, index, [&](int32_t, const KeywordDefinition& def) {
+        const bool runs = def.handler && slots.runsBeside && slots.runsBeside(def.handler);
+        beside = beside || runs;
+        return runs || !def.handler;
+    });
+    return passive && beside && slots.runKeptFeed;
+}
+
 bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
 {
     const PlainMoveSlots& slots = ncPlainMoveSlots();
@@ -290,10 +306,12 @@ bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
     const int32_t motion = block.plainMoveEntry;
     const DefinitionIndex& index = ncDefinitionIndex();
     if (motion == kNoPlainMove || !slots.isLine || !slots.isLine(index.entries[motion].def->handler) ||
-        block.count > 4)
+        block.count > KeptLine::kWords)
         return false;
     const kwHandler move = index.entries[motion].def->handler;
-    bool motionWord = false;
+    bool motionWord = false, feedWord = false;
+    int32_t feedSelected[WordSelection::kEntries] = {};
+    int feedSelections = 0;
     for (int i = 0; i < block.count; ++i) {
         const ScannedWord& w = block.words[i];
         if (keptLineAxisWord(w, index, slots, move)) {
@@ -304,6 +322,13 @@ bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
             line.words.value[axis] = w.value;
         } else if (!motionWord && keptLineMotionWord(w, index, motion)) {
             motionWord = true;
+        } else if (!feedWord && keptLineFeedWord(w, index, slots)) {
+            feedWord = true;
+            line.feedValue = w.value;
+            line.feedHasPoint = w.hasPoint;
+            for (int k = 0; k < w.selection.count; ++k)
+                if (const KeywordDefinition& def = *index.entries[w.selection.entries[k]].def; def.handler)
+                    feedSelected[feedSelections++] = w.selection.entries[k];
         } else {
             return false;
         }
@@ -322,6 +347,9 @@ bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
     line.motionEntry = motion;
     std::sort(line.entries, line.entries + line.entryCount);
     line.entryCount = static_cast<int8_t>(std::unique(line.entries, line.entries + line.entryCount) - line.entries);
+    for (int k = 0; k < line.entryCount; ++k)
+        if (std::count(feedSelected, feedSelected + feedSelections, line.entries[k]))
+            line.feedEntries |= uint16_t(1u << k);
     return motionWord && (line.words.present[0] || line.words.present[1] || line.words.present[2]);
 }
 

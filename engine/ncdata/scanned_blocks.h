@@ -58,25 +58,31 @@ struct WholeReplaySwitch {
 WholeReplaySwitch& ncWholeReplaySwitch();
 
 // A kept block that is a line's motion word and X, Y and Z words written with a point, each
-// once and nothing else: the reset's pass can move it without storing its words (see
-// ncRunKeptLine). The definition entries its words select, in index order, each once, and
-// the group codes its code words set.
+// once, and at most one feed word (one whose definitions run beside a move, see
+// PlainMoveSlots::runsBeside), nothing else: the reset's pass and the run can move it
+// without storing its words (see ncRunKeptLine). The definition entries its words select,
+// in index order, each once, and the group codes its code words set.
 struct KeptLine {
     enum State : int8_t { kUndecided, kNone, kLine };
-    static constexpr int kEntries = 4 * WordSelection::kEntries;
+    static constexpr int kWords = 5;
+    static constexpr int kEntries = kWords * WordSelection::kEntries;
     State state = kUndecided;
     int8_t entryCount = 0;
     int8_t codeCount = 0;
     int32_t motionEntry = kNoPlainMove;
     KeptLineWords words;
     int32_t entries[kEntries] = {};
+    // bit k: entries[k] is the feed word's, whose handler takes the feed word's value
+    uint16_t feedEntries = 0;
+    bool feedHasPoint = false;
+    double feedValue = 0.0;
     // the code words' selections of a group, in word order: entry and code
     int32_t codeEntries[kEntries] = {};
     double codes[kEntries] = {};
     // the words' addresses and values, whose last value the block sets
     int8_t wordCount = 0;
-    AddressDefinition* addresses[4] = {};
-    double values[4] = {};
+    AddressDefinition* addresses[kWords] = {};
+    double values[kWords] = {};
 };
 
 struct ScannedBlock {
