@@ -259,7 +259,7 @@ bool CNCOspBase::WriteNamedVariable(const vardats& record, long index)
     long number = 0;
     if (ParseCommonName(record.name, index, number)) {
         if (number < 1 || number > commonCount_)
-            return false;
+            return true; // no such common variable: the write is dropped, as the control does
         vardats& entry = commons_[static_cast<size_t>(number - 1)];
         ncNoteStoredSlot(entry);
         entry.kind = record.kind, entry.value = record.value, entry.integerForm = record.integerForm;

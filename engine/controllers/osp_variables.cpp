@@ -78,6 +78,8 @@ bool isToolOffsetName(const wchar_t* name) { return named(name, L"VTOFH") || nam
 
 void CNcOspSystemVariables::Build()
 {
+    // The classic rows write straight into the engine values, the modal and tool numbers too.
+    const bool all = classic_;
     const wchar_t* axes = L"XYZABCUVW";
     for (int i = 0; i < kWorkOffsetAxes; ++i) {
         VariableEntry& e = AddRange(0, kWorkCoordinateRecords + 1,
@@ -88,19 +90,42 @@ void CNcOspSystemVariables::Build()
     const auto offsets = static_cast<uint32_t>(toolOffsetMemory().count());
     AddRange(1, offsets, std::make_unique<CTxVarToolLengthComp>(), true).name = L"VTOFH";
     AddRange(1, offsets, std::make_unique<CTxVarToolDiameterComp>(), true).name = L"VTOFD";
-    AddRange(1, 30, std::make_unique<CTxVarOspGcodeModal>(1, 254.0), false).name = L"VGCOD";
-    AddRange(1, 30, std::make_unique<CTxVarMcodeModal>(), false).name = L"VMCOD"; // only VMCOD[1] has a value
+    AddRange(1, 30, std::make_unique<CTxVarOspGcodeModal>(1, 254.0), all).name = L"VGCOD";
+    AddRange(1, 30, std::make_unique<CTxVarMcodeModal>(), all).name = L"VMCOD"; // only VMCOD[1] has a value
     for (const NamedEngineValue& v : kEngineValues)
-        AddRange(0, 1, v.make(), v.writable).name = v.name;
+        AddRange(0, 1, v.make(), v.writable || all).name = v.name;
     for (const wchar_t* name : {L"VTLCN", L"VATOL"})
-        AddRange(0, 1, std::make_unique<CTxVarLoadedToolNumberLong>(), false).name = name;
+        AddRange(0, 1, std::make_unique<CTxVarLoadedToolNumberLong>(), all).name = name;
     for (const wchar_t* name : {L"VTLNN", L"VNTOL"})
-        AddRange(0, 1, std::make_unique<CTxVarSelectedToolNumber>(), false).name = name;
-    AddRange(0, 1, std::make_unique<CTxVarLoadedAttachmentNumber>(), false).name = L"VATNT";
-    for (const wchar_t* name : kZeroConstants)
-        AddRange(0, 1, std::make_unique<CTxVarConstant>(0.0), false).name = name;
-    AddRange(0, 1, std::make_unique<CTxVarConstant>(kPi), false).name = L"VPAI";
-    AddRange(0, 1, std::make_unique<CTxVarAlarm>(), true).name = L"VALRM";
+        AddRange(0, 1, std::make_unique<CTxVarSelectedToolNumber>(), all).name = name;
+    AddRange(0, 1, std::make_unique<CTxVarLoadedAttachmentNumber>(), all).name = L"VATNT";
+    AddConstants();
+    // A classic write of the alarm word keeps the value and raises no alarm.
+    if (classic_)
+        AddRange(0, 1, std::make_unique<CTxVarSingleDouble>(&ncMacroStore().alarmValue), true).name = L"VALRM";
+    else
+        AddRange(0, 1, std::make_unique<CTxVarAlarm>(), true).name = L"VALRM";
+}
+
+// Constants of the table; the classic rows keep doubles of their own instead, which a write
+// changes for later reads, except VDIN and VDOUT: placeholders that read 0 and ignore writes.
+void CNcOspSystemVariables::AddConstants()
+{
+    auto value = [&](double start) -> std::unique_ptr<CTxVariables> {
+        if (!classic_)
+            return std::make_unique<CTxVarConstant>(start);
+        auto own = std::make_unique<CTxVarCustomVariable>(1, false);
+        own->GetData()[0] = start;
+        return own;
+    };
+    for (const wchar_t* name : kZeroConstants) {
+        const bool placeholder = named(name, L"VDIN") || named(name, L"VDOUT");
+        if (placeholder)
+            AddRange(0, 1, std::make_unique<CTxVarConstant>(0.0), false).name = name;
+        else
+            AddRange(0, 1, value(0.0), classic_).name = name;
+    }
+    AddRange(0, 1, value(kPi), classic_).name = L"VPAI";
 }
 
 void CNcOspSystemVariables::AfterReadByName(vardats& value)
@@ -110,7 +135,7 @@ void CNcOspSystemVariables::AfterReadByName(vardats& value)
 }
 
 OspSystemVariables::OspSystemVariables(bool classic)
-    : classic_(classic), table_(ncBuildVariableTable<CNcOspSystemVariables>())
+    : classic_(classic), table_(ncBuildVariableTable<CNcOspSystemVariables>(classic))
 {
 }
 
@@ -151,16 +176,12 @@ bool OspSystemVariables::Read(vardats& record, long index)
 
 bool OspSystemVariables::Write(const vardats& record, long index)
 {
-    const auto& entries = table_->Entries();
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const VariableEntry& e) { return e.name == record.name; });
-    if (it == entries.end() || !it->values->writable)
+    if (!Knows(record.name))
         return false;
     long mapped = 0;
     bool zero = false;
     MapIndex(record.name, index, mapped, zero);
-    // a bare name (no index, -1) writes element 0, as it reads
-    uint32_t element = 0;
-    if (zero || mapped > (1L << 30) || !it->numbers->IndexOf(static_cast<uint32_t>(std::max(mapped, 0L)), element))
-        return false;
-    return it->values->WriteValue(element, record);
+    if (!zero) // a bare name (no index, -1) writes element 0, as it reads
+        table_->WriteByName(record.name, record, static_cast<int32_t>(std::clamp(mapped, -1L, 1L << 30)));
+    return true;
 }

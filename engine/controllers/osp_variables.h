@@ -1,6 +1,7 @@
 // The OSP system variables by name (VTOFH[5], VGCOD[3], VZOFX[2], VNTOL, VAPAX ...): one
 // named table over the engine's own values. The classic controllers read the same values
-// with their own index rules (offset numbers from 1, G groups from 0).
+// with their own index rules (offset numbers from 1, G groups from 0), and every classic
+// row takes a write.
 #pragma once
 #include <memory>
 
@@ -9,10 +10,14 @@
 
 class CNcOspSystemVariables : public CNCSystemVariables {
 public:
-    CNcOspSystemVariables() { prefix = L"V"; }
+    explicit CNcOspSystemVariables(bool classic = false) : classic_(classic) { prefix = L"V"; }
     std::wstring GetNameFormat() const override { return L"%s[%ld]"; }
     void Build() override;
     void AfterReadByName(vardats& value) override;
+
+private:
+    void AddConstants();
+    bool classic_;
 };
 
 // Named access with the index rules of the table (classic false) or of the classic rows.
@@ -22,7 +27,8 @@ public:
     // False when no system variable has the record's name; a known name whose element does
     // not exist reads vacant.
     bool Read(vardats& record, long index);
-    // False when the name is unknown, the variable is read-only or the element does not exist.
+    // False only when no system variable has the record's name: a write the variable cannot
+    // store (read-only, no such element) is dropped and still counts as done.
     bool Write(const vardats& record, long index);
     // Whether the name is a system variable at all.
     bool Knows(const wchar_t* name) const;

@@ -132,8 +132,8 @@ void cncFullReset();
 // The block's end (request 6002): what the dialect inserts after it goes to inserted, which
 // a hook gets as the request's data.
 void cncEndOfBlock(InsertedBlock& inserted);
-// Whether the end of block does nothing for a block of a line's motion word and X, Y and Z
-// words alone in the state in force (see CncDialect::EndOfPlainLineDoesNothing): true with
+// Whether the end of block does nothing for a block of a line's motion word, X, Y and Z
+// words and an F word alone in the state in force (see CncDialect::EndOfPlainLineDoesNothing): true with
 // no dialect, false while a hook serves (a hook says nothing of what it reads).
 bool cncEndOfPlainLineDoesNothing();
 void* cncExecuteStatement(wchar_t* text, void* data, long count);

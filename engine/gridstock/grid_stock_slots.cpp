@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -257,10 +258,15 @@ long grdBuildGridOverTriangles(int32_t work, const std::vector<txpos>& triangles
     const long laid = wrkBuildGridFromBox(mode, {box[0], box[1], box[2]}, {box[3], box[4], box[5]}, shapeCode, pitch,
                                           static_cast<int64_t>(memory));
     const bool boxOrBar = !tilted && (shapeCode == kShapeBox || shapeCode == kShapeCylinder);
-    if (laid != 0 || wrkRasterFacets(triangles, boxOrBar) != 0)
+    // a grid laid only in part is no stock: nothing may measure or cut it
+    if (laid != 0 || wrkRasterFacets(triangles, boxOrBar) != 0) {
+        grdFreeModel();
         return laid < 0 ? laid : kEngFailed;
-    if (mode == kGridMode5Axis && grdLoneSpanCleanup() && wrkRemoveLoneSegments() != 0)
+    }
+    if (mode == kGridMode5Axis && grdLoneSpanCleanup() && wrkRemoveLoneSegments() != 0) {
+        grdFreeModel();
         return kEngFailed;
+    }
     grdModel().ownerWork = work;
     return 0;
 }
@@ -365,10 +371,12 @@ long wrkBuildGridWork(int32_t work, WorkItem* item)
     const GridStock& g = grdModel();
     if (g.pitch > pitch + 0.0001) {
         // the memory could not hold the requested pitch: the work's tolerance is the one used
-        const wchar_t* text = langGetGuiText(kTextPitchUsed);
-        ncSetErrorText(text ? text : L"");
-        msgReport(kMsgGridPitchRaised, 0, msgLocation(kBuildFunction, 1), kMsgNoBlockPosition,
-                  std::trunc(g.pitch * 10000) / 10000);
+        const double used = std::trunc(g.pitch * 10000) / 10000;
+        const wchar_t* label = langGetGuiText(kTextPitchUsed);
+        wchar_t detail[64];
+        std::swprintf(detail, 64, L"%ls %.4f", label ? label : L"", used);
+        ncSetErrorText(detail);
+        msgReport(kMsgGridPitchRaised, 0, msgLocation(kBuildFunction, 1), kMsgNoBlockPosition, used);
         shape.prec = g.pitch;
     }
     return 0;

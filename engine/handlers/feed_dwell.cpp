@@ -103,12 +103,23 @@ long setModalFeed(double value, bool factored)
 }
 
 // The factor of the definition's first option for a feed word written without a point; 1 else.
-double feedWordFactor(const BlockWord& word, const KeywordDefinition* def)
+double feedWordFactor(bool hasPoint, const KeywordDefinition* def)
 {
-    if (!def || !def->options[0][0] || word.hasPoint)
+    if (!def || !def->options[0][0] || hasPoint)
         return 1.0;
     const double factor = std::wcstod(def->options[0].data(), nullptr);
     return factor > 0 ? factor : 1.0;
+}
+
+// A feed address beyond the letters is said once a definition.
+void checkFeedAddress(const AddressDefinition* address)
+{
+    FeedAddress& feed = feedAddress();
+    if (address && feed.checkedSerial != ncDefinitionSerial()) {
+        feed.checkedSerial = ncDefinitionSerial();
+        if (address->letter > L'Z')
+            ncReportBlockMessage(-2004, kLocationFeed);
+    }
 }
 
 } // namespace
@@ -123,19 +134,22 @@ long kwFeedrate(const BlockWords& words, AddressDefinition* address, KeywordDefi
 {
     if (ncInPreScan())
         return 0;
-    FeedAddress& feed = feedAddress();
-    if (address && feed.checkedSerial != ncDefinitionSerial()) {
-        feed.checkedSerial = ncDefinitionSerial();
-        if (address->letter > L'Z')
-            ncReportBlockMessage(-2004, kLocationFeed);
-    }
-    const wchar_t letter = address ? address->letter : feed.feedWordLetter;
+    checkFeedAddress(address);
+    const wchar_t letter = address ? address->letter : feedAddress().feedWordLetter;
     const BlockWord* w = words.word(letter);
     if (!w || !w->present)
         return 0;
+    return ncTakeFeedWord(w->value, w->hasPoint != 0, address, def);
+}
+
+long ncTakeFeedWord(double written, bool hasPoint, AddressDefinition* address, KeywordDefinition* def)
+{
+    if (ncInPreScan())
+        return 0;
+    checkFeedAddress(address);
     const std::optional<double> fed = ncFeedSettings().blockFeed;
-    const double factor = fed ? 1.0 : feedWordFactor(*w, def);
-    const double value = fed ? *fed : factor * w->value;
+    const double factor = fed ? 1.0 : feedWordFactor(hasPoint, def);
+    const double value = fed ? *fed : factor * written;
     const long tableDigit = setModalFeed(value, factor != 1.0);
     if (!address)
         return 0; // a feed word another handler passed on: taken
@@ -147,7 +161,7 @@ long kwFeedrate(const BlockWords& words, AddressDefinition* address, KeywordDefi
         ncMachineFunctions().zeroFeedWarned = 1; // the cut that follows says it no more
     }
     mofPutFeedChange(m.feedModal);
-    showFeed(letter, value, tableDigit);
+    showFeed(address->letter, value, tableDigit);
     m.feedMax = std::fmax(m.feedMax, m.feedModal);
     m.feedMin = std::fmin(m.feedMin, m.feedModal);
     return 0;

@@ -26,6 +26,12 @@ constexpr long kMsgNoSpindleSpeed = -7003;
 // Takes the definition's feed address (the address its feed keyword binds; F without one)
 // for the feed handler's calls that come without their address.
 void ncTakeFeedAddress();
+// The feed word handler's work on a feed word of the value and point as written, for a
+// block whose words the word tables do not hold; address null: a feed passed on, taken
+// without record or status.
+struct AddressDefinition;
+struct KeywordDefinition;
+long ncTakeFeedWord(double written, bool hasPoint, AddressDefinition* address, KeywordDefinition* def);
 // Sets the modal feed from a feed value a cycle or a thread works out, as a feed word of that
 // value would: no record, no status. The block's feed word, if its handler runs after, gives
 // the same feed: the word itself stays as written. Nothing in the search run before a run.

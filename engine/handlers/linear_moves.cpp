@@ -12,6 +12,7 @@
 #include "handlers/axis_paths.h"
 #include "handlers/comp_path.h"
 #include "handlers/corner_engine.h"
+#include "handlers/feed_dwell.h"
 #include "handlers/handler_support.h"
 #include "handlers/machine_functions.h"
 #include "handlers/motion_generator.h"
@@ -472,6 +473,7 @@ const bool g_plainMovesInstalled = [] {
     slots.isLine = isLine;
     slots.keptLineReady = keptLineReady;
     slots.runKeptLine = runKeptLine;
+    slots.runKeptFeed = ncTakeFeedWord;
     slots.storedReady = storedMoveReady;
     slots.keptArcReady = keptArcReady;
     slots.runKeptArc = ncRunKeptArcMove;

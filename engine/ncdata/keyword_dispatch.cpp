@@ -670,13 +670,15 @@ long ncSelectDefinitions(long request, AddressDefinition& address, BlockWord& wo
 namespace {
 
 // A kept block's run without its words stored: the block's flags as its start and its words
-// leave them, the handlers in index order (the motion word's by move, the axis words' leave
-// their words as written) and, where endOfBlock, the controller's end of block. The word
-// tables and the definitions' states keep the last stored block's: the next stored block
-// clears and resets those, and between blocks nothing reads them (a caller that skips the
-// end of block does so only where it would not read them either).
-template <int Words, class Move>
-void runKeptBlock(const KeptSelections<Words>& kept, bool endOfBlock, InsertedBlock& inserted, Move move)
+// leave them, the handlers in index order (the motion word's by move, each other one of
+// entry k by beside, which leaves an axis word's word as written) and, where endOfBlock,
+// the controller's end of block. The word tables and the definitions' states keep the last
+// stored block's: the next stored block clears and resets those, and between blocks nothing
+// reads them (a caller that skips the end of block does so only where it would not read
+// them either).
+template <int Words, class Move, class Beside>
+void runKeptBlock(const KeptSelections<Words>& kept, bool endOfBlock, InsertedBlock& inserted, Move move,
+                  Beside beside)
 {
     PlainMoveSlots& slots = ncPlainMoveSlots();
     const DefinitionIndex& index = ncDefinitionIndex();
@@ -694,6 +696,8 @@ void runKeptBlock(const KeptSelections<Words>& kept, bool endOfBlock, InsertedBl
         remember(e.address, *e.def);
         if (kept.entries[k] == kept.motionEntry)
             move(e);
+        else
+            beside(k, e);
         block.ncBlockStatus |= kBlockFlagHandlerRan;
     }
     if (endOfBlock)
@@ -710,8 +714,13 @@ bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted)
         return false;
     // an end of block that would act on the block reads the tables, which hold another's
     const bool endOfBlock = !cncEndOfPlainLineDoesNothing();
+    // the feed word's handler takes its value from the kept record
+    const auto beside = [&](int k, const IndexedDefinition& e) {
+        if (line.feedEntries >> k & 1)
+            slots.runKeptFeed(line.feedValue, line.feedHasPoint, e.address, e.def);
+    };
     runKeptBlock(line.kept, endOfBlock, inserted,
-                 [&](const IndexedDefinition& e) { slots.runKeptLine(line.words, e.address, e.def); });
+                 [&](const IndexedDefinition& e) { slots.runKeptLine(line.words, e.address, e.def); }, beside);
     ++slots.keptLines;
     if (engRunState().runKind != kRunPreScan) {
         ++slots.runBlocks;
@@ -727,7 +736,8 @@ bool ncRunKeptArc(const KeptArc& arc, InsertedBlock& inserted)
         !slots.keptArcReady(arc.words, *ncDefinitionIndex().entries[arc.kept.motionEntry].def))
         return false;
     runKeptBlock(arc.kept, true, inserted,
-                 [&](const IndexedDefinition& e) { slots.runKeptArc(arc.words, e.address, e.def); });
+                 [&](const IndexedDefinition& e) { slots.runKeptArc(arc.words, e.address, e.def); },
+                 [](int, const IndexedDefinition&) {});
     ++slots.keptArcs;
     return true;
 }

@@ -75,7 +75,8 @@ struct KeptArcWords {
 // runs by a short way (a line's move as its handler does it in a state without conversions,
 // corner engines or cycles; an arc's handler itself), and the axis words' handlers, which
 // leave a word written with a point as it is, are marked as run without being called. A
-// kept line (a line's motion word and X, Y, Z words alone) moves without its words stored.
+// kept line (a line's motion word, X, Y, Z words and a feed word alone) moves without its
+// words stored.
 // The handlers install it; tests switch it off to compare it with the full handlers.
 struct PlainMoveSlots {
     // Whether the handler is a move that the short way stands in for.
@@ -101,6 +102,8 @@ struct PlainMoveSlots {
     bool (*keptArcReady)(const KeptArcWords& words, const KeywordDefinition& def) = nullptr;
     // The arc's move from the kept words, as its handler moves it in that state.
     long (*runKeptArc)(const KeptArcWords& words, AddressDefinition* address, KeywordDefinition* def) = nullptr;
+    // A kept line's feed word's handler on the word's value and point as written.
+    long (*runKeptFeed)(double value, bool hasPoint, AddressDefinition* address, KeywordDefinition* def) = nullptr;
     // Whether the state and the stored words let a kept block's handlers run as the short
     // way runs them without the selection's bookkeeping: their moves read no definition
     // states and select none (no corner engine, compensation or cycle). axisWordsWritten:

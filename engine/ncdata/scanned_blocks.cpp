@@ -290,6 +290,22 @@ bool keptLineMotionWord(const ScannedWord& w, const DefinitionIndex& index, int3
     return passive && selectsMotion && w.selection.byCode;
 }
 
+// Whether the word is an F word whose definitions each run beside the move or have no
+// handler, one at least running beside it. Only F: a controller's end of block may read a
+// feed word bound to another letter (an E word's last value) in the tables.
+bool keptLineFeedWord(const ScannedWord& w, const DefinitionIndex& index, const PlainMoveSlots& slots)
+{
+    if (w.letter != L'F')
+        return false;
+    bool beside = false;
+    const bool passive = eachEntry(w, index, [&](int32_t, const KeywordDefinition& def) {
+        const bool runs = def.handler && slots.runsBeside && slots.runsBeside(def.handler);
+        beside = beside || runs;
+        return runs || !def.handler;
+    });
+    return passive && beside && slots.runKeptFeed;
+}
+
 // Notes word i's address, value and selections in kept.
 template <int Words>
 void keepSelections(KeptSelections<Words>& kept, int i, const ScannedWord& w, const DefinitionIndex& index)
@@ -331,10 +347,11 @@ int32_t keptMotionEntry(const ScannedBlock& block, bool line, int words)
 }
 
 // Fills kept from a block of the motion word (of a line or an arc) and at most words words
-// more, each of letters, which keep takes (false: the block is not of the shape); false when
-// the block is not one motion word and such words.
-template <class Kept, class Keep>
-bool fillKept(const ScannedBlock& block, Kept& kept, bool line, int words, const wchar_t* letters, Keep keep)
+// more, each one of letters, which keep takes, or one other takes (false from either: the
+// block is not of the shape); false when the block is not one motion word and such words.
+template <class Kept, class Keep, class Other>
+bool fillKept(const ScannedBlock& block, Kept& kept, bool line, int words, const wchar_t* letters, Keep keep,
+              Other other)
 {
     const int32_t motion = keptMotionEntry(block, line, words + 1);
     if (motion == kNoPlainMove)
@@ -350,7 +367,7 @@ bool fillKept(const ScannedBlock& block, Kept& kept, bool line, int words, const
                 return false;
         } else if (!motionWord && keptLineMotionWord(w, index, motion)) {
             motionWord = true;
-        } else {
+        } else if (!other(w)) {
             return false;
         }
         keepSelections(kept, i, w, index);
@@ -359,27 +376,57 @@ bool fillKept(const ScannedBlock& block, Kept& kept, bool line, int words, const
     return motionWord;
 }
 
+// Marks the kept entries the feed word selects with a handler (feedEntries).
+void markFeedEntries(KeptLine& line, const ScannedWord& feed, const DefinitionIndex& index)
+{
+    const KeptSelections<KeptLine::kWords>& kept = line.kept;
+    for (int k = 0; k < kept.entryCount; ++k) {
+        const int32_t* selected = feed.selection.entries;
+        if (index.entries[kept.entries[k]].def->handler &&
+            std::find(selected, selected + feed.selection.count, kept.entries[k]) != selected + feed.selection.count)
+            line.feedEntries |= uint16_t(1u << k);
+    }
+}
+
 bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
 {
+    const PlainMoveSlots& slots = ncPlainMoveSlots();
+    const DefinitionIndex& index = ncDefinitionIndex();
     KeptLineWords& words = line.words;
-    const bool filled = fillKept(block, line.kept, true, 3, L"XYZ", [&words](const ScannedWord& w) {
-        const int axis = w.letter - L'X';
-        words.present[axis] = true;
-        words.hasPoint[axis] = true;
-        words.negative[axis] = w.sign < 0 ? 1 : 0;
-        words.value[axis] = w.value;
+    const ScannedWord* feed = nullptr;
+    const auto axis = [&words](const ScannedWord& w) {
+        const int at = w.letter - L'X';
+        words.present[at] = true;
+        words.hasPoint[at] = true;
+        words.negative[at] = w.sign < 0 ? 1 : 0;
+        words.value[at] = w.value;
         return true;
-    });
-    return filled && (words.present[0] || words.present[1] || words.present[2]);
+    };
+    const auto feedWord = [&](const ScannedWord& w) {
+        if (feed || !keptLineFeedWord(w, index, slots))
+            return false;
+        feed = &w;
+        return true;
+    };
+    if (!fillKept(block, line.kept, true, KeptLine::kWords - 1, L"XYZ", axis, feedWord))
+        return false;
+    if (feed) {
+        line.feedValue = feed->value;
+        line.feedHasPoint = feed->hasPoint;
+        markFeedEntries(line, *feed, index);
+    }
+    return words.present[0] || words.present[1] || words.present[2];
 }
 
 bool fillKeptArc(const ScannedBlock& block, KeptArc& arc)
 {
     KeptArcWords& words = arc.words;
-    if (!fillKept(block, arc.kept, false, KeptArcWords::kWords, L"XYZIJKR", [&words](const ScannedWord& w) {
-            words.add(w.letter, {1, static_cast<int16_t>(w.sign < 0 ? 1 : 0), w.value});
-            return true;
-        }))
+    const auto axis = [&words](const ScannedWord& w) {
+        words.add(w.letter, {1, static_cast<int16_t>(w.sign < 0 ? 1 : 0), w.value});
+        return true;
+    };
+    if (!fillKept(block, arc.kept, false, KeptArcWords::kWords, L"XYZIJKR", axis,
+                  [](const ScannedWord&) { return false; }))
         return false;
     const auto& options = ncDefinitionIndex().entries[arc.kept.motionEntry].def->options;
     words.motionOptions = std::any_of(options.begin(), options.end(), [](const auto& option) { return option[0] != 0; });

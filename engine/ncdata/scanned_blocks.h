@@ -76,13 +76,19 @@ struct KeptSelections {
 };
 
 // A kept block that is a line's motion word and X, Y and Z words written with a point, each
-// once and nothing else: the reset's pass can move it without storing its words (see
-// ncRunKeptLine).
+// once, and at most one feed word (one whose definitions run beside a move, see
+// PlainMoveSlots::runsBeside), nothing else: the reset's pass and the run can move it
+// without storing its words (see ncRunKeptLine).
 struct KeptLine {
     enum State : int8_t { kUndecided, kNone, kLine };
+    static constexpr int kWords = 5;
     State state = kUndecided;
     KeptLineWords words;
-    KeptSelections<4> kept;
+    KeptSelections<kWords> kept;
+    // bit k: kept.entries[k] is the feed word's, whose handler takes the feed word's value
+    uint16_t feedEntries = 0;
+    bool feedHasPoint = false;
+    double feedValue = 0.0;
 };
 
 // A kept block that is an arc's motion word and X, Y, Z, I, J, K and R words written with a

@@ -185,11 +185,13 @@ long reportShapeFile(const wchar_t* path, long cause)
 }
 
 // Stores the work with its new shape and rebuilds it; a file shape that cannot be built is
-// reported and the work keeps its earlier record.
+// reported and the work keeps its earlier record, or is gone again when it had none: a
+// default stock in its place would be measured and cut as if the user had loaded it.
 long loadWorkShape(long work, int32_t code, const double* dims, const wchar_t* path, const Placement& at)
 {
     CEngineLockGuard lock;
     forgetStocksChangedElsewhere();
+    const bool existed = wrkFindWork(static_cast<int32_t>(work)) != nullptr;
     int32_t unit = 0;
     tagWrkJigInterface record = itemRecord(kWrkKindWork, work, &unit);
     const tagWrkJigInterface before = record;
@@ -202,8 +204,10 @@ long loadWorkShape(long work, int32_t code, const double* dims, const wchar_t* p
     const long built = wrkBuildWorks(id, 0);
     if (built != 0 && path) {
         tagWrkJigInterface restored = before;
-        wrkSetWorkParam(unit, &restored);
-        wrkBuildWorks(id, 1);
+        if (existed && wrkSetWorkParam(unit, &restored) == 0)
+            wrkBuildWorks(id, 1);
+        else if (!existed)
+            wrkDeleteWork(id);
         noteStock(id, false);
         return reportShapeFile(path, built);
     }

@@ -77,9 +77,6 @@ constexpr long kMsgRunBlocked = -3930;
 constexpr long kMsgRewindStopReached = -3932;
 constexpr long kExtremesFlags = 33;
 constexpr auto kStatusInterval = std::chrono::milliseconds(100);
-// Blocks of a continuous run between two waits for the tile stock's pool, so the height
-// maps the views and comparisons read never fall far behind the cutting.
-constexpr int32_t kZMapSyncBlocks = 1024;
 // The rewritten program's values: with a decimal point, or as counts of the least increment
 // when the optimised program is written without the dot.
 constexpr int16_t kTraceWithPoint = 3, kTraceInIncrements = 4;
@@ -783,7 +780,6 @@ void contexec()
         const int16_t mode = runOptions().displayMode;
         if (mode == kDisplayRun || mode == kFastRun) {
             StatusRefreshTimer statusTimer;
-            int32_t sinceSync = 0;
             EndlessLoopWatch loopWatch;
             {
                 // held from block to block: a thread waiting for the engine is handed the lock
@@ -791,10 +787,6 @@ void contexec()
                 RunLock lock(true);
                 for (bool more = true; more;) {
                     more = runNextBlock(mode, statusTimer, loopWatch);
-                    if (more && ++sinceSync >= kZMapSyncBlocks) {
-                        wrkSyncZMaps();
-                        sinceSync = 0;
-                    }
                     if (more)
                         CEngineLock::HandOverWithin();
                 }

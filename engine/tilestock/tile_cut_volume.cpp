@@ -115,18 +115,7 @@ void wrkCollectSubtractResults()
             msgReport(kMsgDefaultNotBuilt, 0, msgLocation(kCollectFunction, 1), kMsgNoBlockPosition);
         else if (result < 0)
             msgReport(kMsgSubtractFailed, 0, msgLocation(kCollectFunction, 2), kMsgNoBlockPosition);
-        slBassSubtractUpdateZMap(bass);
     }
-}
-
-void wrkSyncZMaps()
-{
-    if (!engTileStockMode())
-        return;
-    slBassThreadPoolWait();
-    for (int w = 0; w < kWrkWorkTableSize; ++w)
-        if (SLbass* bass = wrkTileBassOf(w))
-            slBassSubtractUpdateZMap(bass);
 }
 
 void tileInitRunCutVolume()

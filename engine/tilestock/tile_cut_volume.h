@@ -1,6 +1,6 @@
 // The engine's side of the asynchronous tile subtraction: cut-volume accounting as serial
 // pool tasks, the total cut volume of all works, the collection of each stock's subtract
-// result after a run or single block, and the periodic Z-map sync.
+// result after a run or single block.
 #pragma once
 #include <cstdint>
 #include "core/engine_status.h"
@@ -18,8 +18,6 @@ double wrkTotalCutVolume(bool wait);
 
 // Reads and resets every tile stock's subtract result, marks changed works, reports failures.
 void wrkCollectSubtractResults();
-// Waits for the pool and publishes every tile stock's Z map.
-void wrkSyncZMaps();
 
 // At the run-state reset: waits for the pool (its tasks write the run totals) and restarts
 // every stock's own removed-volume count.

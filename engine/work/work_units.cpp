@@ -170,17 +170,22 @@ void regroupList(int32_t slot, int32_t kind)
     }
 }
 
+// What the engine keeps for a work beside its item: its stock object and work file path.
+void releaseWorkHoldings(int32_t id)
+{
+    if (TXLstock** entry = wrkStockEntry(id)) {
+        wrkReleaseStock(*entry);
+        *entry = nullptr;
+    }
+    wrkClearWorkFilePath(id);
+}
+
 void deleteUnit(int32_t n)
 {
     WorkUnit& unit = g_units[n].unit;
     // machine-model components are detached once works are attached to a machine model
-    for (WorkItem* work = unit.works; work; work = work->next) {
-        if (TXLstock** entry = wrkStockEntry(work->id)) {
-            wrkReleaseStock(*entry);
-            *entry = nullptr;
-        }
-        wrkClearWorkFilePath(work->id);
-    }
+    for (WorkItem* work = unit.works; work; work = work->next)
+        releaseWorkHoldings(work->id);
     unit.works = wrkFreeItemList(unit.works);
     unit.jigs = wrkFreeItemList(unit.jigs);
     unit.chucks = wrkFreeItemList(unit.chucks);
@@ -278,6 +283,23 @@ long wrkDeleteUnit(int32_t n)
     for (int32_t u = 0; u < kWrkUnitCount; ++u)
         if ((n == -1 || n == u) && g_units[u].exists)
             deleteUnit(u);
+    return kWrkOk;
+}
+
+long wrkDeleteWork(int32_t id)
+{
+    int32_t unitNo = -1;
+    WorkItem* work = wrkFindWork(id, &unitNo);
+    WorkUnit* unit = work ? wrkGetUnit(unitNo) : nullptr;
+    if (!unit)
+        return kEngFailed;
+    releaseWorkHoldings(id);
+    WorkItem** link = &unit->works;
+    while (*link != work)
+        link = &(*link)->next;
+    *link = work->next;
+    freeItem(work);
+    wrkCountChange();
     return kWrkOk;
 }
 

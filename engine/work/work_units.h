@@ -110,6 +110,8 @@ struct WorkUnit {
 // --- units and lookups ----------------------------------------------------------------
 long wrkCreateUnit(int32_t n);
 long wrkDeleteUnit(int32_t n);
+// Removes one work with its stock object and work file path, as if it had never been set.
+long wrkDeleteWork(int32_t id);
 // Engine tear-down: empties every unit and removes the unit records themselves.
 void wrkTermUnits();
 // The unit, or null when n is out of range or the slot is empty.

@@ -67,7 +67,8 @@ SL_API long slBassSubtractSync(SLbass* stock, const tagfacets* facets, const tag
 // Cut volume: call both from serial tasks so that exactly the moves between them count.
 SL_API void slBassSubtractCutVolumeInit(SLbass* stock);
 SL_API double slBassSubtractCutVolumeTerm(SLbass* stock);
-// Publishes the Z map that shading culls with; call while no move of the stock is in flight.
+// Reads the height range of every board again, which the cuts keep current themselves: call it
+// after changing boards by other means, while no move of the stock is in flight.
 SL_API void slBassSubtractUpdateZMap(SLbass* stock);
 
 // Runs the board boolean on one board read from dump files and writes the result as a dump.

@@ -713,7 +713,7 @@ void BassSubtract::NoteTileResult(SubtractPacket& packet, int32_t tile, long s0,
     for (int set = 0; set < 2; ++set) {
         if (statuses[set] == 0)
             continue;
-        zRanges.MarkChanged(set, static_cast<size_t>(tile));
+        zRanges.Update(set, static_cast<size_t>(tile));
     }
 }
 

@@ -178,5 +178,5 @@ SL_API double slBassSubtractCutVolumeTerm(SLbass* stock)
 SL_API void slBassSubtractUpdateZMap(SLbass* stock)
 {
     if (BassSubtract* engine = BassEngineOf(stock))
-        engine->zRanges.Publish();
+        engine->zRanges.Refresh();
 }

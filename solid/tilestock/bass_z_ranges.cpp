@@ -1,7 +1,5 @@
-// Board height ranges of a tile stock, published between moves.
+// Board height ranges of a tile stock, kept current by the cuts that change the boards.
 #include "tilestock/bass_z_ranges.h"
-
-#include <bit>
 
 #include "tilestock/bass_record.h"
 
@@ -12,39 +10,31 @@ BassZRanges::Range BassZRanges::Of(const BassBarVector* board)
     return {(*board)[0].Z(), (*board)[board->size() - 1].Z()};
 }
 
-BassZRanges::BassZRanges(const SLbass* stock, size_t tiles)
-    : stock_(stock), chunks_((tiles + kChunkTiles - 1) / kChunkTiles), changedWords_((2 * tiles + 63) / 64)
+BassZRanges::BassZRanges(const SLbass* stock, size_t tiles) : stock_(stock), tiles_(tiles), chunks_((tiles + kChunkTiles - 1) / kChunkTiles)
 {
-    changed_ = std::make_unique<std::atomic<uint64_t>[]>(changedWords_);
-    for (size_t t = 1; t < tiles; ++t)
-        for (int set = 0; set < 2; ++set)
-            Read(set, t);
+    Refresh();
 }
 
-void BassZRanges::Set(int set, size_t tile, Range range)
+const BassBarVector* BassZRanges::Board(int set, size_t tile) const
 {
+    return BassBoard(stock_, set, static_cast<int32_t>(tile));
+}
+
+void BassZRanges::Read(int set, size_t tile)
+{
+    const Range range = Of(Board(set, tile));
     std::unique_ptr<Chunk>& chunk = chunks_[tile / kChunkTiles];
     if (!chunk) {
         if (range == Range{0, 0})
             return;
         chunk = std::make_unique<Chunk>();
     }
-    chunk->ranges[set][tile % kChunkTiles] = range;
+    chunk->ranges[set][tile % kChunkTiles].store(Pack(range), std::memory_order_relaxed);
 }
 
-void BassZRanges::Read(int set, size_t tile)
+void BassZRanges::Refresh()
 {
-    Set(set, tile, Of(BassBoard(stock_, set, static_cast<int32_t>(tile))));
-}
-
-void BassZRanges::Publish()
-{
-    if (!anyChanged_.exchange(false, std::memory_order_acquire))
-        return;
-    for (size_t w = 0; w < changedWords_; ++w) {
-        for (uint64_t bits = changed_[w].exchange(0, std::memory_order_acquire); bits; bits &= bits - 1) {
-            const size_t bit = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-            Read(static_cast<int>(bit % 2), bit / 2);
-        }
-    }
+    for (size_t t = 1; t < tiles_; ++t)
+        for (int set = 0; set < 2; ++set)
+            Read(set, t);
 }

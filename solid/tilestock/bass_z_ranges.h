@@ -1,10 +1,13 @@
 // The heights each board of a tile stock spans (its lowest and highest bar), as the shading
 // of later moves reads them while earlier moves still change the boards. Held in chunks of
 // tiles; a chunk whose boards are all empty holds nothing, so the empty tiles around a stock
-// cost a pointer per chunk. Boards changed by a cut are marked (any worker, lock-free) and
-// read again when the ranges are published, with no move in flight.
+// cost a pointer per chunk.
+//
+// The worker that cuts a board stores its new range at once, and shading reads whatever is
+// stored. A cut only takes material away, so a range read early is wider than the board a
+// later move meets: it culls less, never more, and the cut itself tests the board it meets.
+// Moves never wait for one another to make the ranges current.
 #pragma once
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -29,36 +32,31 @@ public:
         const Chunk* chunk = chunks_[tile / kChunkTiles].get();
         if (!chunk)
             return {0, 0};
-        return chunk->ranges[set][tile % kChunkTiles];
+        return Unpack(chunk->ranges[set][tile % kChunkTiles].load(std::memory_order_relaxed));
     }
-    // Marks a board a cut has changed; safe from any worker.
-    void MarkChanged(int set, size_t tile)
+    // Stores the range of a board a cut has just changed; safe from any worker while other
+    // workers read. A board in a chunk that holds nothing was empty and stays empty.
+    void Update(int set, size_t tile)
     {
-        const size_t bit = 2 * tile + static_cast<size_t>(set);
-        const uint64_t mask = uint64_t{1} << (bit % 64);
-        std::atomic<uint64_t>& word = changed_[bit / 64];
-        // Most boards a cut changes were changed before: reading first leaves the word's
-        // cache line shared instead of taking it from the cores that read it.
-        if (!(word.load(std::memory_order_relaxed) & mask))
-            word.fetch_or(mask, std::memory_order_relaxed);
-        if (!anyChanged_.load(std::memory_order_relaxed))
-            anyChanged_.store(true, std::memory_order_relaxed);
+        if (Chunk* chunk = chunks_[tile / kChunkTiles].get())
+            chunk->ranges[set][tile % kChunkTiles].store(Pack(Of(Board(set, tile))), std::memory_order_relaxed);
     }
-    // Reads the marked boards again and clears the marks. No move may be in flight.
-    void Publish();
+    // Reads every board again, after they were changed other than by a cut. No move may be
+    // in flight.
+    void Refresh();
 
 private:
     static constexpr size_t kChunkTiles = 64;
     struct Chunk {
-        std::array<Range, kChunkTiles> ranges[2]{};
+        std::atomic<uint64_t> ranges[2][kChunkTiles]{};
     };
+    static uint64_t Pack(Range range) { return uint64_t{range.first} << 32 | range.second; }
+    static Range Unpack(uint64_t packed) { return {static_cast<uint32_t>(packed >> 32), static_cast<uint32_t>(packed)}; }
 
-    void Set(int set, size_t tile, Range range);
+    const BassBarVector* Board(int set, size_t tile) const;
     void Read(int set, size_t tile);
 
     const SLbass* stock_;
+    size_t tiles_;
     std::vector<std::unique_ptr<Chunk>> chunks_;
-    std::unique_ptr<std::atomic<uint64_t>[]> changed_;
-    size_t changedWords_;
-    std::atomic<bool> anyChanged_{false};
 };

@@ -251,8 +251,9 @@ TEST_F(FiveAxisProjectWindow, TheFloorsPickShowsTheToolTipOnThePath)
     qt_->ProcessEventsFor(300);
     ASSERT_TRUE(trigger("&Take the picks"));
     qt_->ProcessEventsFor(300);
-    if (const char* screenshot = std::getenv("TX_GUI_FIVE_AXIS_PICK_SCREENSHOT"))
+    if (const char* screenshot = std::getenv("TX_GUI_FIVE_AXIS_PICK_SCREENSHOT")) {
         EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
     const std::vector<double> point = values(L"Detail 1", L"Point");
     const std::vector<double> tip = values(L"Detail 1", L"Tool tip");
     const std::vector<double> axis = values(L"Detail 1", L"Tool axis point");
@@ -292,7 +293,7 @@ TEST_F(FiveAxisProjectWindow, TheCollisionDetailShowsTheLimitLinesFromTheSide)
             QWidget* host = detail ? detail->findChild<QWidget*>(QString::number(CTxColDetail::kPreview)) : nullptr;
             if (!host)
                 return INT_PTR(IDCANCEL);
-            QTest::qWaitForWindowExposed(detail);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(detail));
             qt_->ProcessEventsFor(300); // drawn on the X server before it is read back
             Image drawn;
             EXPECT_TRUE(txX11ReadWindow(host->winId(), &drawn.width, &drawn.height, &drawn.rgba));
@@ -306,10 +307,11 @@ TEST_F(FiveAxisProjectWindow, TheCollisionDetailShowsTheLimitLinesFromTheSide)
             longestRow = longestRow * 8 >= drawn.width ? longestRow : -longestRow;
             Image whole; // the form as the X server shows it, the preview's drawing in it
             if (const char* shot = std::getenv("TX_GUI_FIVE_AXIS_COLLISION_PREVIEW_SCREENSHOT");
-                shot && txX11ReadWindow(detail->winId(), &whole.width, &whole.height, &whole.rgba))
+                shot && txX11ReadWindow(detail->winId(), &whole.width, &whole.height, &whole.rgba)) {
                 EXPECT_TRUE(QImage(whole.rgba.data(), whole.width, whole.height, QImage::Format_RGBX8888)
                                 .save(QString::fromUtf8(shot)))
                     << shot;
+            }
             return INT_PTR(IDCANCEL);
         });
         userClick(button);

@@ -108,3 +108,48 @@ TEST(ControllerRun, SiemensSwivelToRotaryPositionsGiven)
 }
 
 } // namespace
+
+namespace {
+
+// A write on the OSP controls and what a later read of the variable gives, shown by a move
+// to X of that value: the classic controls keep a value in every row (VPAI too; the alarm
+// word without raising the alarm) except the VDIN placeholder, the table controls keep it
+// only in their writable rows. A write nothing can store is dropped without a word.
+TEST(ControllerRun, OspWritesAreKeptOrDroppedAsTheControlKeepsThem)
+{
+    struct Case {
+        const char* machine;
+        const char* write;
+        const char* read;
+        const char* endsAt;
+        const char* report = "0,0,3\n";
+        const char* message = nullptr;
+    } cases[] = {
+        {"osp7000.mch", "VPAI=3", "VPAI", "X3.0000"},
+        {"osp7000.mch", "VDIN=9", "VDIN", "X0.0000"},
+        {"osp7000.mch", "VRSTT=4", "VRSTT", "X4.0000"},
+        {"osp7000.mch", "VALRM=5", "VALRM", "X5.0000"},
+        {"osp7000.mch", "VC2001=1", "VC2001", "X0.0000"},
+        {"osp_m.mch", "VPAI=3", "VPAI", "X3.1416"},
+        {"osp_m.mch", "VDIN=9", "VDIN", "X0.0000"},
+        {"osp_m.mch", "VNTOL=5", "VNTOL", "X0.0000"},
+        {"osp_m.mch", "VC2001=1", "VC2001", "X0.0000"},
+        {"osp_m.mch", "VALRM=5", "VALRM", "X0.0000", "1,0,3\n", "error -2099: The program raised an alarm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.machine) + " " + c.write);
+        const MachineBatch batch;
+        const ProgramOutcome outcome = batch.run(
+            c.machine, std::string("G90 G17 G40 G80\n") + c.write + "\nVC1=" + c.read + "\nG00 X=VC1 Y0 Z200.\nM30\n",
+            "CUT part.h\nPRINTPOSITION\n");
+        EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+        EXPECT_EQ(batch.report(), c.report) << outcome.output;
+        EXPECT_NE(outcome.output.find(std::string("$  ") + c.endsAt + ", Y0.0000, Z200.0000"), std::string::npos)
+            << outcome.output;
+        if (c.message) {
+            EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
+        }
+    }
+}
+
+} // namespace

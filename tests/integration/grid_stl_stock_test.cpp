@@ -1,6 +1,7 @@
 // An STL file as the stock of the 3-axis grid edition, through txshell: its facets are
 // rasterised into the height grid, so a box read from STL is the grid LOADBOXMATERIAL builds
-// for the same box, before the example job and after it.
+// for the same box, before the example job and after it. A load the grid memory cannot hold
+// leaves the stock that stood before it, or none.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -66,6 +67,57 @@ TEST(GridStlStock, ABoxReadFromStlIsTheGridOfTheSameBox)
     // from either grid
     const std::string figures = "Stock volume 240000.000 mm3\nStock volume 223731.805 mm3\n";
     EXPECT_EQ(volumesOf(readBytes(folder.file(L"b.log"))), figures + figures) << outcome.output;
+}
+
+// With one megabyte the 5-axis grid cannot hold the STL box: the load fails, and what is
+// measured and cut afterwards is the stock from before the load, or there is none, never a
+// stock nobody loaded. A stock the memory holds only at a coarser pitch says which pitch.
+TEST(GridStlStock, AnStlTheGridMemoryCannotHoldLeavesTheStockBeforeIt)
+{
+    const struct {
+        const char* name;
+        const char* before;
+        std::string figures;
+        size_t noStock; // lines saying there is no stock to measure or to cut
+    } cases[] = {
+        {"no stock before", "", "", 3},
+        {"a small box before", "LOADBOXMATERIAL 20 20 10\n",
+         "Stock volume 4000.000 mm3\nStock volume 4000.000 mm3\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder{"gridstl-"}, runtime{"gridstl-runtime-"}, data{"gridstl-data-"};
+        const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+        const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+        copyExampleFiles(folder, {"job.mch", "job.tol", "job.nc"});
+        writeBytes(folder.file(L"box.stl"), boxStl());
+        writeBytes(folder.file(L"b.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\n" + std::string(c.before) +
+                                              "LOADSTL box.stl\nPRINTVOLUME\nCUT job.nc\nPRINTVOLUME\nEXIT\n");
+        const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                                                  {"-kestal_%_", "-memsize", "1", "-batchmode", "-batch", "b.txb"});
+        const std::string log = readBytes(folder.file(L"b.log"));
+        EXPECT_NE(log.find("The grid memory is exhausted"), std::string::npos) << log;
+        EXPECT_NE(log.find("The work or shape file cannot be loaded"), std::string::npos) << log;
+        EXPECT_EQ(volumesOf(log), c.figures) << log;
+        size_t noStock = 0;
+        for (const char* line : {"there is no stock to measure", "There is no stock to cut"})
+            for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+                ++noStock;
+        EXPECT_EQ(noStock, c.noStock) << log;
+    }
+}
+
+TEST(GridStlStock, APitchRaisedToFitTheMemorySaysThePitchUsed)
+{
+    const TempFolder folder{"gridpitch-"}, runtime{"gridpitch-runtime-"}, data{"gridpitch-data-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    copyExampleFiles(folder, {"job.mch", "job.tol"});
+    writeBytes(folder.file(L"b.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 100 100\nEXIT\n");
+    runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-kestal_%_", "-memsize", "1", "-batchmode", "-batch", "b.txb"});
+    const std::string log = readBytes(folder.file(L"b.log"));
+    EXPECT_NE(log.find("The grid pitch was raised to fit the memory: 0.5633"), std::string::npos) << log;
+    EXPECT_NE(log.find("==> Grid pitch used: 0.5633"), std::string::npos) << log;
 }
 
 } // namespace

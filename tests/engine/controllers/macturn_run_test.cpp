@@ -34,6 +34,7 @@ TEST_F(MacturnRun, TheLatheWordNamesBecomeAnInsertedBlock)
     EXPECT_EQ(insertedBy({L"TL=5", L"BT=1"}), L"T5 B90.\n");
 }
 
+// A write beyond the last common stores nothing, without a message.
 TEST_F(MacturnRun, CommonsEndAtVC999)
 {
     msgSwitches().noErrorQueue = true;
@@ -43,7 +44,7 @@ TEST_F(MacturnRun, CommonsEndAtVC999)
     int kind = 1;
     variable(L"VC1000", &kind);
     EXPECT_EQ(kind, 0);
-    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1);
+    EXPECT_TRUE(allMessageCodes().empty()) << ::testing::PrintToString(allMessageCodes());
 }
 
 TEST_F(MacturnRun, G15SelectsRowsZeroToFiftyByWholeH)

@@ -47,10 +47,8 @@ TEST_F(OspHooks, TheHookRunsCallsCommonsAndWordNames)
     EXPECT_EQ(variable(L"VC2000"), 1.0);
     EXPECT_TRUE(allMessageCodes().empty());
 
-    msgSwitches().noErrorQueue = true;
     runWhole("VC2001=1\nM30\n");
-    msgSwitches().noErrorQueue = false;
-    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "2000 commons";
+    EXPECT_TRUE(allMessageCodes().empty()) << "2000 commons: a write beyond them stores nothing";
 
     EXPECT_EQ(insertedBy({L"TG=3", L"OG=7"}), L"T0307\n");
 

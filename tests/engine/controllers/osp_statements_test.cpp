@@ -134,14 +134,6 @@ TEST_F(OspRun, NamedLocalsCommonsAndDeclaredNamesKeepTheirValues)
     EXPECT_EQ(kind, 1);
 }
 
-TEST_F(OspRun, AWriteNothingTakesIsReported)
-{
-    msgSwitches().noErrorQueue = true;
-    runWhole("VC2001=1\nEMPTY=3\nM30\n");
-    msgSwitches().noErrorQueue = false;
-    EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1) << "a common beyond the count; EMPTY stays silent";
-}
-
 TEST_F(OspRun, ACallRunsTheNamedProgramItsCountOfTimesWithItsArguments)
 {
     runWhole("VC1=0\nAA=1\nCALL OSUB Q2 AA=5\nG01 X=AA Y0. F500.\nM30\n"

@@ -64,16 +64,22 @@ TEST_F(OspRun, TheLoadedAttachmentNumberIsTheLastOneMounted)
     }
 }
 
-TEST_F(OspRun, AWriteToAReadOnlySystemVariableIsReportedAndChangesNothing)
+// The control drops a write it cannot store without a word: a read-only row, an element the
+// row does not have, a common beyond the count, EMPTY.
+TEST_F(OspRun, AWriteNoVariableCanStoreIsDroppedWithoutAMessage)
 {
-    for (const char* program : {"VGCOD[1]=5\n", "VPAI=3\n", "VTOFH[0]=1\n", "VZOFX[316]=1\n"}) {
+    for (const char* program : {"VGCOD[1]=5\n", "VPAI=3\n", "VTOFH[0]=1\n", "VZOFX[316]=1\n", "VC2001=1\n",
+                                "EMPTY=3\n"}) {
         SCOPED_TRACE(program);
         msgSwitches().noErrorQueue = true;
         runWhole(std::string(program) + "M30\n");
         msgSwitches().noErrorQueue = false;
-        EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 1);
+        EXPECT_TRUE(allMessageCodes().empty()) << ::testing::PrintToString(allMessageCodes());
     }
     EXPECT_EQ(variable(L"VPAI"), 3.141592653589793);
+    int kind = 1;
+    EXPECT_EQ(variable(L"VC2001", &kind), 0.0);
+    EXPECT_EQ(kind, 0);
 }
 
 TEST_F(OspRun, AWriteToABareWritableSystemVariableIsTaken)

@@ -339,8 +339,9 @@ TEST_F(FiveAxisRun, APickedPointsToolTipLiesOnTheMoveThatCutIt)
         const GridPickContact& found = grdPickPoints().front().contact;
         ASSERT_TRUE(found.found);
         EXPECT_EQ(found.arc, c.arc);
-        if (c.arc)
+        if (c.arc) {
             EXPECT_NEAR(found.arcRadius, 20, 1e-9);
+        }
         for (const auto& [got, want] : {std::pair{slvec::Add(found.tip, origin), c.tip},
                                         std::pair{slvec::Add(found.moveEnd, origin), c.end},
                                         std::pair{slvec::Add(found.axisPoint, origin), c.tip}}) {

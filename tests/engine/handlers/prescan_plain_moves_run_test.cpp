@@ -33,6 +33,7 @@ struct PassState {
     double progress = 0.0;
     txpos pathEnd{};
     std::wstring motionWord;
+    std::wstring feedShown; // the status panel's feed
     kwHandler modalFunction = nullptr;
     const KeywordDefinition* modalDef = nullptr;
     double modalCode = 0.0;
@@ -49,6 +50,7 @@ PassState passState()
     s.progress = engRunState().progressCount;
     s.pathEnd = motPathMotion().lastPosition;
     s.motionWord = ncStatusInputs().moveAbsolute;
+    s.feedShown = ncStatusInputs().feed;
     const ParserDefinitions& d = ncParserDefinitions();
     const ModalGroup& motion = d.groupsG[d.interpolationGroup];
     s.modalFunction = motion.handler;
@@ -78,6 +80,7 @@ void expectSame(const PassState& shortWay, const PassState& full)
     EXPECT_EQ(shortWay.progress, full.progress);
     EXPECT_TRUE(samePoint(shortWay.pathEnd, full.pathEnd));
     EXPECT_EQ(shortWay.motionWord, full.motionWord);
+    EXPECT_EQ(shortWay.feedShown, full.feedShown);
     EXPECT_EQ(shortWay.modalFunction, full.modalFunction);
     EXPECT_EQ(shortWay.modalDef, full.modalDef);
     EXPECT_EQ(shortWay.modalCode, full.modalCode);
@@ -160,8 +163,8 @@ TEST_F(PlainMovePass, LeavesWhatTheHandlersLeaveAfterEveryBlock)
         {"arc with radius compensation", "G01F300.D1G41X5.", "G03X8.Y3.R6.", 2, 0},
         {"arc radius too small", "G01F300.", "G02X10.Y0.R4.", 2, 0},
         {"arc word without a point", "G01F300.", "G02X10.Y0.R5000", 0, 0},
-        {"with a feed word", "", "G01X3.F250.", 2, 0},
-        {"feed written without a point", "", "G01X3.F250", 2, 0},
+        {"with a feed word", "", "G01X3.F250.", 2, 2},
+        {"feed written without a point", "", "G01X3.F250", 2, 2},
         {"feed word alone", "G01X1.F100.", "F400.", 0, 0},
         {"plane change", "", "G19G01Y2.Z2.F100.", 0, 0},
         {"absolute and incremental words", "", "G91G00X1.", 0, 0},
@@ -535,8 +538,10 @@ void runBothWays(const std::string& program, RunWhole runWhole, RunAfter (&run)[
 // go the full way wherever the state asks.
 TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
 {
-    // an E address the controller's end of block keeps the last value of
-    loadMachine("", {{"F5.3", "E5.3F5.3"}});
+    // an E address the controller's end of block keeps the last value of; feed per minute and
+    // per revolution; a feed written without a point in tenths
+    loadMachine("SELECT_MPM     G94\nSELECT_MPR     G95\n",
+                {{"F5.3", "E5.3F5.3"}, {"FEEDRATE          F", "FEEDRATE          F  0.1"}});
     const struct {
         const char* name;
         const char* program;
@@ -567,6 +572,15 @@ TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
         {"E words between lines", "G01X1.F300.\nG01X2.E3.\nG01X3.\nG01X3.\nE5.\nG00X4.\nG01X2.E3.\nG00X4.\n", true, true},
         // a modal call follows each move: its lines store their words
         {"a modal call", "G66P9010\nG00X1.\nG00X2.\nG67\nG00X2.\nM30\nO9010\nG91G01Z-1.F100.\nG90\nM99\n", true, true},
+        // each line's feed taken from its kept record: changes, the status, the extremes
+        {"feeds on lines", "G01X1.F300.\nG01X2.F1200.\nG01X3.F300.\nG00X4.F50.\nG01X2.F1200.\nG01X3.F300.\n", true,
+         true},
+        // the zero feed's message, said once
+        {"a zero feed", "G01X1.F300.\nG01X2.F0.\nG01X3.F0.\nG01X4.F300.\nG01X2.F0.\n", true, true},
+        // without a point, in the feed definition's unit
+        {"feeds without a point", "G01X1.F300\nG01X2.F1200\nG01X1.F300\nG01X2.F1200\n", true, true},
+        {"feed per revolution", "S1000M03\nG95G01X1.F.2\nG01X2.F.3\nG01X1.F.2\nS500\nG01X2.F.3\nG94G01X3.F300.\n",
+         true, true},
     };
     PlainMoveSlots& slots = ncPlainMoveSlots();
     for (const auto& c : cases) {
@@ -611,6 +625,19 @@ TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
             EXPECT_EQ(keptLines[true] > 0, c.keptLines);
         }
     }
+}
+
+// A feed keyword bound to E: the controller's end of block keeps the E word's last value, and
+// reads it from the tables, so a line with that feed word stores its words.
+TEST_F(PlainMovePass, AFeedWordTheEndOfBlockReadsIsStored)
+{
+    loadMachine("", {{"F5.3", "E5.3F5.3"}, {"FEEDRATE          F", "FEEDRATE          E"}});
+    const std::string program = "G90G17G00X0Y0Z0\nG01X1.E300.\nG01X2.E200.\nG01X1.E300.\nG01X2.E200.\nM30\n";
+    RunAfter run[2];
+    runBothWays(program, [this](const std::string& p) { runWhole(p); }, run);
+    expectSameRun(run[true], run[false]);
+    EXPECT_EQ(run[true].handlers.modal.eCodeModal, 200.0);
+    EXPECT_EQ(run[true].handlers.modal.feedModal, 200.0);
 }
 
 // An address the definition declares without binding a keyword to it selects nothing, so a
