@@ -363,6 +363,8 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
                               "G03Y0.Z0.R5.\nG17G01X0.\n", true},
         // a plane word in the arc's block: its words are stored
         {"helical arc in ZX", "G01X10.F300.\nG18G03X-10.Z0.Y-4.I-10.K0.\nG17G01Y0.\n", true, true, false},
+        // the feed word's handler runs on the stored word: an arc keeps no feed word
+        {"an arc's feed word", "G01X10.F300.\nG02X20.Y10.R10.F900.\nG01Y30.\nG02X20.Y10.R10.F900.\n", true, true, false},
         {"incremental arcs", "G91G01X10.F300.\nG03X-10.Y10.I-10.J0.\nG02X10.Y-10.R-10.\nG90G01X0.\n", true},
         {"arc in rotated and scaled coordinates", "G68X0Y0R30.\nG01X10.F300.\nG51X0Y0P2.\nG03X0.Y10.I-10.J0.\n"
                                                   "G50G69G01X0.\n", true},
