@@ -544,6 +544,14 @@ const trxConstLanguageTag kMessageInfoTexts[] = {
     {-5000, L"Interference of the tool with the machine."},
 };
 
+// The tool file's duplicate records: the load stops with the first one as its cause.
+const trxConstLanguageTag kInnerStatusTexts[] = {
+    {-1162, L"A holder with this number is already defined."},
+    {-1163, L"The tool file defines an H number twice."},
+    {-1164, L"The tool file defines a D number twice."},
+    {-1165, L"The tool file defines a P number twice."},
+};
+
 } // namespace
 
 const trxConstLanguageTag* engGuiTexts() { return kGuiTexts; }
@@ -579,3 +587,11 @@ void engAddMessageTexts(const trxConstLanguageTag* rows, long count)
 }
 const trxConstLanguageTag* engMessageInfoTexts() { return kMessageInfoTexts; }
 long engMessageInfoTextCount() { return static_cast<long>(std::size(kMessageInfoTexts)); }
+
+const wchar_t* engInnerStatusText(long status)
+{
+    for (const trxConstLanguageTag& row : kInnerStatusTexts)
+        if (row.id == status)
+            return row.text;
+    return nullptr;
+}

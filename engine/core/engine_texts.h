@@ -17,6 +17,9 @@ long engOwnMessageTextCount();
 void engAddMessageTexts(const trxConstLanguageTag* rows, long count);
 const trxConstLanguageTag* engMessageInfoTexts();
 long engMessageInfoTextCount();
+// Words for a library's own status that is no message number but reaches a report as its
+// cause; null when there are none.
+const wchar_t* engInnerStatusText(long status);
 
 // GUI text ids the engine core uses.
 constexpr long kTextPositionMinimum = 9021;

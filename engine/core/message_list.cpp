@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "core/engine_state.h"
+#include "core/engine_texts.h"
 #include "core/message_defs.h"
 #include "core/message_texts.h"
 #include "core/program_text.h"
@@ -356,6 +357,13 @@ void msgTermList()
 
 namespace {
 
+// A library's own status has no message text; words where the engine has them, else its number.
+std::wstring innerStatusText(long status)
+{
+    const wchar_t* text = engInnerStatusText(status);
+    return text ? std::wstring(text) : L"Inner status " + std::to_wstring(status) + L".";
+}
+
 // Memory that ran out (in a cut, the stock's "cannot be built" code): what the stock holds
 // afterwards is not what the program made of it.
 bool memoryRanOut(long code) { return code == kEngNoMemory || code == kMsgDefaultNotBuilt; }
@@ -416,8 +424,7 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
                 // an inner status that is no message number (a library's own) still lets
                 // the message through, with the status as its cause
                 const MessageDefinition* causeRow = msgFindDefinition(cause);
-                causeText = causeRow ? msgTextWithoutValues(langMessageText(*causeRow))
-                                     : L"Inner status " + std::to_wstring(cause) + L".";
+                causeText = causeRow ? msgTextWithoutValues(langMessageText(*causeRow)) : innerStatusText(cause);
                 causeLocation = locationText(cause, list.pendingCauseLocation);
             } else {
                 const wchar_t* t = langGetGuiText(cause);

@@ -126,13 +126,16 @@ TEST_F(MessageReporterTest, ValuesFillTheTextAndATextWithoutThemEndsBeforeThem)
     msgReport(-3, 0, msgLocation(7, 2), kMsgNoBlockPosition);
     msgReport(-1996, -3, msgLocation(40, 1), kMsgNoBlockPosition);
     EXPECT_GT(msgReport(-3909, -1006, msgLocation(41, 1), kMsgNoBlockPosition), 0);
+    msgReport(-1988, -1163, msgLocation(42, 1), kMsgNoBlockPosition);
     EXPECT_EQ(logText(),
               "The file does not exist or cannot be found: /lib/MACLIB.txt  [E:-3, F:7, I:1]\r\n"
               "The file does not exist or cannot be found.  [E:-3, F:7, I:2]\r\n"
               "The NC program file cannot be opened.  [E:-1996, F:40, I:1]\r\n"
               "--- The file does not exist or cannot be found.  [E:-3, F:0, I:0]\r\n"
               "The stock of a work cannot be built or its work file cannot be loaded.  [E:-3909, F:41, I:1]\r\n"
-              "--- Inner status -1006.  [E:-1006, F:0, I:0]\r\n");
+              "--- Inner status -1006.  [E:-1006, F:0, I:0]\r\n"
+              "The tool file cannot be loaded.  [E:-1988, F:42, I:1]\r\n"
+              "--- The tool file defines an H number twice.  [E:-1163, F:0, I:0]\r\n");
     EXPECT_EQ(msgTextWithoutValues(L"Axis beyond its stroke: %s at %.3f"), L"Axis beyond its stroke.");
     EXPECT_EQ(msgTextWithoutValues(L"100%% done"), L"100%% done");
 }
