@@ -568,15 +568,43 @@ double lcOption(const KeywordDefinition* def, int n) { return std::wcstod(ncDefO
 
 bool lcOptionIsOne(const KeywordDefinition* def, int n) { return ncDefOption(def, n)[0] == L'1'; }
 
-void lcSetCycleFeed(bool given, double value)
+namespace {
+
+void saveFeedBeforeCycle()
 {
-    ModalState& m = ncModal();
+    const ModalState& m = ncModal();
     ncFeedSettings().savedCycleFeed = m.feedModal;
     ncFeedSettings().feedPerRevBeforeBlock = m.feedPerRev;
-    if (!given || m.spindleSpeedModal == 0)
+}
+
+void setCycleFeedValue(double value)
+{
+    ncSetFeedValue(value);
+    mofPutFeedChange(ncModal().feedModal);
+}
+
+} // namespace
+
+void lcSetCycleFeed(bool given, double value)
+{
+    saveFeedBeforeCycle();
+    const ModalState& m = ncModal();
+    if (!given)
         return;
-    ncSetFeedValue((m.feedPerRevMode & 1) ? value : value * m.spindleSpeedModal);
-    mofPutFeedChange(m.feedModal);
+    // per minute the programmer's F is the feed itself (F200 in G98 cuts at 200 mm/min);
+    // per revolution it needs the spindle turning
+    if ((m.feedPerRevMode & 1) == 0 || m.spindleSpeedModal != 0)
+        setCycleFeedValue(value);
+}
+
+void lcSetThreadFeed(double lead)
+{
+    saveFeedBeforeCycle();
+    const ModalState& m = ncModal();
+    if (m.spindleSpeedModal == 0)
+        return;
+    // the tool advances one lead a revolution whatever the feed mode
+    setCycleFeedValue((m.feedPerRevMode & 1) ? lead : lead * m.spindleSpeedModal);
 }
 
 void lcRestoreFeed()

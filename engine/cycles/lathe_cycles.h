@@ -122,10 +122,12 @@ bool lcDiameterX(const BlockWords& words);
 // The option text n (from 0) of a keyword's definition read as a number; 0 when empty.
 double lcOption(const KeywordDefinition* def, int n);
 bool lcOptionIsOne(const KeywordDefinition* def, int n);
-// The cycle's feed: when given and the spindle turns, the block's feed is value (per
-// revolution, or times the speed); without it the feed in force cuts. The feed before is
-// saved and given back by lcRestoreFeed.
+// The cycle's feed: when given, the block's feed is the cycle's F in the feed mode in force
+// (per revolution only while the spindle turns); without it the feed in force cuts. The feed
+// before is saved and given back by lcRestoreFeed.
 void lcSetCycleFeed(bool given, double value);
+// A thread's feed: its lead per revolution, or the lead times the speed per minute.
+void lcSetThreadFeed(double lead);
 void lcRestoreFeed();
 
 // Contour walks of the executors.

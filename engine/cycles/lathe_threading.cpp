@@ -264,7 +264,7 @@ bool commonRangesHold(const ThreadCycle& g)
 void setThreadFeed(const ThreadCycle& g)
 {
     ncModal().threadLead = g.lead;
-    lcSetCycleFeed(true, g.lead);
+    lcSetThreadFeed(g.lead);
 }
 
 void endCycle(LatheCycleCell slot)
@@ -420,7 +420,7 @@ long seicosThreading(const BlockWords& words, const KeywordDefinition* def)
     }
     g.t = std::tan(deg(toolAngle / 2));
     if (!zeroLength(g)) {
-        lcSetCycleFeed(true, g.lead);
+        lcSetThreadFeed(g.lead);
         PassState s;
         // the finishing pass cuts the full height, as the thread is meant to be
         runPasses([&](int n) { return lcThreadPassSeicos(slot.record(), g, s, n); }, false, 1);

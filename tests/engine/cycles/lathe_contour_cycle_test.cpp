@@ -6,6 +6,7 @@
 
 #include "core/modal_state.h"
 #include "engine/cycles/lathe_cycle_fixture.h"
+#include "support/record_codes.h"
 
 namespace {
 
@@ -184,6 +185,38 @@ TEST_F(LatheContourRun, ContoursTheCycleCannotTake)
         EXPECT_EQ(timesReported(c.expected), 1);
         EXPECT_TRUE(movesOfType(kCut).empty());
         EXPECT_EQ(moves().back(), (LatheMove{kRapid, 60, 2}));
+    }
+}
+// The cycle's F is read in the feed mode in force: per revolution it is multiplied by the
+// speed, per minute it is the feed itself (G98 F200 cuts at 200 mm/min, not 200 times S).
+TEST_F(LatheContourRun, TheCyclesFeedIsReadInTheFeedModeInForce)
+{
+    const std::string turning = "N10 G00 X20.\nN20 G01 Z-20.\nN30 X40.\nN40 Z-40.\n";
+    const std::string facing = "N10 G00 Z-20.\nN20 G01 X30.\nN30 Z-10.\nN40 X20.\n";
+    struct Case {
+        const char* name;
+        std::string program;
+        double feed;
+    };
+    const Case cases[] = {
+        {"G71 per revolution", "G99 S500 M03\nG71 U1.5 R0.5\nG71 P10 Q40 F0.2\n" + turning, 100},
+        {"G71 per minute", "G98 S500 M03\nG71 U1.5 R0.5\nG71 P10 Q40 F200.\n" + turning, 200},
+        {"G71 per minute, spindle stopped", "G98 M05\nG71 U1.5 R0.5\nG71 P10 Q40 F200.\n" + turning, 200},
+        {"G72 per revolution", "G99 S400 M03\nG72 W1. R0.5\nG72 P10 Q40 F0.25\n" + facing, 100},
+        {"G72 per minute", "G98 S400 M03\nG72 W1. R0.5\nG72 P10 Q40 F150.\n" + facing, 150},
+        {"G73 per revolution", "G99 S500 M03\nG73 U6. W4. R3\nG73 P10 Q40 F0.3\n" + turning, 150},
+        {"G73 per minute", "G98 S500 M03\nG73 U6. W4. R3\nG73 P10 Q40 F250.\n" + turning, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runLathe("G00 X42. Z2.\n" + c.program + "G00 X50.\n");
+        EXPECT_TRUE(reported().empty());
+        std::vector<double> feeds;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == kFeedChangeRecord)
+                feeds.push_back(r.values[0]);
+        ASSERT_FALSE(feeds.empty());
+        EXPECT_DOUBLE_EQ(feeds.front(), c.feed);
     }
 }
 } // namespace
