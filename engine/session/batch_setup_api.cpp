@@ -184,14 +184,25 @@ long reportShapeFile(const wchar_t* path, long cause)
     return cause;
 }
 
+// Whether the stock engine holds a stock for the work; one that cannot say is taken to hold it.
+bool holdsStock(int32_t id)
+{
+    const auto box = stkSlots().stockBox;
+    txpos min{}, max{};
+    return !box || box(id, &min, &max);
+}
+
 // After a shape that could not be built: the work goes back to its earlier record, or is gone
 // when it had none or that record cannot be built again: a record left without its stock
 // fails the next cut with no word of why, and a default stock in its place would be
 // measured and cut as if the user had loaded it.
 void undoFailedShape(int32_t id, bool existed, int32_t unit, tagWrkJigInterface before)
 {
-    if (existed && wrkSetWorkParam(unit, &before) == 0 && wrkBuildWorks(id, 1) == 0)
-        return;
+    if (existed && wrkSetWorkParam(unit, &before) == 0) {
+        wrkBuildWorks(id, 1);
+        if (holdsStock(id))
+            return;
+    }
     wrkDeleteWork(id);
 }
 
@@ -212,7 +223,9 @@ long loadWorkShape(long work, int32_t code, const double* dims, const wchar_t* p
         return rc;
     }
     const long built = wrkBuildWorks(id, 0);
-    if (built != 0)
+    // a failed file is never the stock; a failure on sizes may still have built one (a box
+    // on a lathe builds its stock but not the turned profile), which stays
+    if (built != 0 && (path || !holdsStock(id)))
         undoFailedShape(id, existed, unit, before);
     noteStock(id, built == 0);
     return built != 0 && path ? reportShapeFile(path, built) : built;
