@@ -184,9 +184,30 @@ long reportShapeFile(const wchar_t* path, long cause)
     return cause;
 }
 
-// Stores the work with its new shape and rebuilds it; a file shape that cannot be built is
-// reported and the work keeps its earlier record, or is gone again when it had none: a
-// default stock in its place would be measured and cut as if the user had loaded it.
+// Whether the stock engine holds a stock for the work; one that cannot say is taken to hold it.
+bool holdsStock(int32_t id)
+{
+    const auto box = stkSlots().stockBox;
+    txpos min{}, max{};
+    return !box || box(id, &min, &max);
+}
+
+// After a shape that could not be built: the work goes back to its earlier record, or is gone
+// when it had none or that record cannot be built again: a record left without its stock
+// fails the next cut with no word of why, and a default stock in its place would be
+// measured and cut as if the user had loaded it.
+void undoFailedShape(int32_t id, bool existed, int32_t unit, tagWrkJigInterface before)
+{
+    if (existed && wrkSetWorkParam(unit, &before) == 0) {
+        wrkBuildWorks(id, 1);
+        if (holdsStock(id))
+            return;
+    }
+    wrkDeleteWork(id);
+}
+
+// Stores the work with its new shape and rebuilds it; a shape that cannot be built leaves
+// the work as it was before, a file shape's failure reported with its file.
 long loadWorkShape(long work, int32_t code, const double* dims, const wchar_t* path, const Placement& at)
 {
     CEngineLockGuard lock;
@@ -202,17 +223,12 @@ long loadWorkShape(long work, int32_t code, const double* dims, const wchar_t* p
         return rc;
     }
     const long built = wrkBuildWorks(id, 0);
-    if (built != 0 && path) {
-        tagWrkJigInterface restored = before;
-        if (existed && wrkSetWorkParam(unit, &restored) == 0)
-            wrkBuildWorks(id, 1);
-        else if (!existed)
-            wrkDeleteWork(id);
-        noteStock(id, false);
-        return reportShapeFile(path, built);
-    }
+    // a failed file is never the stock; a failure on sizes may still have built one (a box
+    // on a lathe builds its stock but not the turned profile), which stays
+    if (built != 0 && (path || !holdsStock(id)))
+        undoFailedShape(id, existed, unit, before);
     noteStock(id, built == 0);
-    return built;
+    return built != 0 && path ? reportShapeFile(path, built) : built;
 }
 
 long loadJigShape(long jig, int32_t code, const double* dims, const wchar_t* path, const Placement& at)

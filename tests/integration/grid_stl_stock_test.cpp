@@ -1,7 +1,7 @@
 // An STL file as the stock of the 3-axis grid edition, through txshell: its facets are
 // rasterised into the height grid, so a box read from STL is the grid LOADBOXMATERIAL builds
-// for the same box, before the example job and after it. A load the grid memory cannot hold
-// leaves the stock that stood before it, or none.
+// for the same box, before the example job and after it. A load the grid memory cannot hold,
+// a file's or a box's, leaves the stock that stood before it, or none.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -69,20 +69,26 @@ TEST(GridStlStock, ABoxReadFromStlIsTheGridOfTheSameBox)
     EXPECT_EQ(volumesOf(readBytes(folder.file(L"b.log"))), figures + figures) << outcome.output;
 }
 
-// With one megabyte the 5-axis grid cannot hold the STL box: the load fails, and what is
-// measured and cut afterwards is the stock from before the load, or there is none, never a
-// stock nobody loaded. A stock the memory holds only at a coarser pitch says which pitch.
-TEST(GridStlStock, AnStlTheGridMemoryCannotHoldLeavesTheStockBeforeIt)
+// With one megabyte the 5-axis grid cannot hold the 100 x 80 x 30 box, read from STL or given
+// by its sizes: the load fails, and what is measured and cut afterwards is the stock from
+// before the load, or there is none and the cut says so, never a stock nobody loaded nor a
+// work record without its stock. A stock the memory holds only at a coarser pitch says which
+// pitch.
+TEST(GridStlStock, AStockTheGridMemoryCannotHoldLeavesTheStockBeforeIt)
 {
+    const std::string smallBox = "Stock volume 4000.000 mm3\nStock volume 4000.000 mm3\n";
     const struct {
         const char* name;
         const char* before;
+        const char* load;
+        bool namesTheFile;
         std::string figures;
         size_t noStock; // lines saying there is no stock to measure or to cut
     } cases[] = {
-        {"no stock before", "", "", 3},
-        {"a small box before", "LOADBOXMATERIAL 20 20 10\n",
-         "Stock volume 4000.000 mm3\nStock volume 4000.000 mm3\n", 0},
+        {"STL, no stock before", "", "LOADSTL box.stl\n", true, "", 3},
+        {"STL, a small box before", "LOADBOXMATERIAL 20 20 10\n", "LOADSTL box.stl\n", true, smallBox, 0},
+        {"box, no stock before", "", "LOADBOXMATERIAL 100 80 30\n", false, "", 3},
+        {"box, a small box before", "LOADBOXMATERIAL 20 20 10\n", "LOADBOXMATERIAL 100 80 30\n", false, smallBox, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,13 +97,14 @@ TEST(GridStlStock, AnStlTheGridMemoryCannotHoldLeavesTheStockBeforeIt)
         const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
         copyExampleFiles(folder, {"job.mch", "job.tol", "job.nc"});
         writeBytes(folder.file(L"box.stl"), boxStl());
-        writeBytes(folder.file(L"b.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\n" + std::string(c.before) +
-                                              "LOADSTL box.stl\nPRINTVOLUME\nCUT job.nc\nPRINTVOLUME\nEXIT\n");
+        writeBytes(folder.file(L"b.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\n" + std::string(c.before) + c.load +
+                                              "PRINTVOLUME\nCUT job.nc\nPRINTVOLUME\nEXIT\n");
         const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
                                                   {"-kestal_%_", "-memsize", "1", "-batchmode", "-batch", "b.txb"});
         const std::string log = readBytes(folder.file(L"b.log"));
         EXPECT_NE(log.find("The grid memory is exhausted"), std::string::npos) << log;
-        EXPECT_NE(log.find("The work or shape file cannot be loaded"), std::string::npos) << log;
+        EXPECT_EQ(log.find("The work or shape file cannot be loaded") != std::string::npos, c.namesTheFile) << log;
+        EXPECT_EQ(log.find("An engine operation failed"), std::string::npos) << log;
         EXPECT_EQ(volumesOf(log), c.figures) << log;
         size_t noStock = 0;
         for (const char* line : {"there is no stock to measure", "There is no stock to cut"})
