@@ -191,7 +191,7 @@ TEST(FiveAxisTableExample, AToolTurnedToATiltedPlaneCutsWhereThePlaneLies)
 }
 
 // What a cut took out of the 60 x 60 x 30 box that the batch centres on the table axis.
-StlBoxHole holeInCentredBox(const std::wstring& stl) { return stlHoleInBox(stl, {-30, -30, 0}, {60, 60, 30}); }
+StlBoxHole holeInCentredBox(const std::wstring& stl) { return stlHoleInBox(stl, {-30, -30, 0}, {60, 60, 30}, 0.05); }
 
 // Runs the batch's lines on the box in the edition and writes its STL; the hole it left.
 StlBoxHole runOnCentredBox(const char* edition, const std::string& definition, const std::string& program)

@@ -85,48 +85,58 @@ TEST(MachineAttachment, TheHolderOptimisationLengthensTheStickOutAlongTheHeadsAx
 // off the box's X0 face. Lowered from Z40 to Z25 across its axis, the tool leaves a slot in
 // the box's edge, 18 long, 10 wide about Y40 and down to Z20 (the axis less the radius): its
 // section is the 10 x 5 above the axis and the half disc below. Hung straight down instead,
-// the tool would leave a D10 hole 5 deep about X18 (393 mm3).
+// the tool would leave a D10 hole 5 deep about X18 (393 mm3). The head mounted on its own,
+// T2 put into it and the head then spun by C90 lay the tool along +Y: the same slot across
+// the Y0 face from a tip at Y18.
 constexpr double kSlotSection = 10.0 * 5.0 + kPi * 5.0 * 5.0 / 2.0;
 constexpr double kSlot = kSlotSection * 18.0;
-const std::array<double, 3> kSlotLow{0, 35, 20}, kSlotHigh{18, 45, 30};
 
-struct HeadCut {
-    const char* edition;
+struct HeadPlacement {
+    const char* words; // the head's and the tool's blocks
+    const char* tip;   // where the slot is cut
+    std::array<double, 3> low, high;
+};
+const HeadPlacement kHeadPlacements[] = {{"T1 M06\n", "X18. Y40.", {0, 35, 20}, {18, 45, 30}},
+                                         {"M60\nT2 M06\nM61\n", "X50. Y18.", {45, 0, 20}, {55, 18, 30}}};
+
+struct Edition {
+    const char* name;
     bool machineModel;
     double reach, volumeShare; // the stock's resolution
 };
-// The tile stock within a bar's reach; the 5-axis grid's cells 0.2 apart, each standing for
-// the square about its point.
-const HeadCut kHeadCuts[] = {{"-qor_%_", false, 0.1, 0.02},
-                             {"-qor_%_", true, 0.1, 0.02},
-                             {"-kestal_%_", false, 0.15, 0.03}};
+// The tile stock within a bar's reach (its faces too, where the slot opens on them); the
+// 5-axis grid's cells 0.2 apart, each standing for the square about its point.
+const Edition kEditions[] = {{"-qor_%_", false, 0.1, 0.02}, {"-qor_%_", true, 0.1, 0.02}, {"-kestal_%_", false, 0.15, 0.03}};
 
 TEST(MachineAttachment, TheToolCutsAlongTheHeadsAxis)
 {
-    for (const HeadCut& c : kHeadCuts) {
-        SCOPED_TRACE(std::string(c.edition) + (c.machineModel ? " with the machine model" : ""));
-        const TempFolder folder{"head-cut-"};
-        const PrivateUserFolders user;
-        writeBytes(folder.file(L"m.mch"), exampleFileText("mill3.mch") + "\nINDEXHEAD_LIB heads.idx\n");
-        writeBytes(folder.file(L"m.msf"), exampleFileText("mill3.msf"));
-        writeBytes(folder.file(L"heads.idx"), kRightAngleHead);
-        writeBytes(folder.file(L"t.tol"), kToolOnTheHead);
-        writeBytes(folder.file(L"p.h"), "G90 G00 X18. Y40. Z40.\nT1 M06\nS3000 M03 M08\nG01 Z25. F300.\nG00 Z40.\nM30\n");
-        writeBytes(folder.file(L"run.txb"), std::string("LOADMACHINE m.mch\n") + (c.machineModel ? "LOAD_VM on m.msf\n" : "") +
-                                                "LOADTOOLSET t.tol\nLOADBOXMATERIAL 100 80 30\nCUT p.h\nEXIT\n");
-        const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
-                                                  {c.edition, "-batchmode", "-batch", "run.txb", "-convstl", "p.stl"});
-        // the program starts above the Z stroke the definition gives, which only the run's
-        // messages mind
-        ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
-        const StlBoxHole hole = stlHoleInBox(folder.file(L"p.stl"), {0, 0, 0}, {100, 80, 30});
-        EXPECT_NEAR(hole.volume, kSlot, c.volumeShare * kSlot);
-        ASSERT_GT(hole.surfaces.triangles, 0);
-        for (size_t axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(hole.surfaces.low[axis], kSlotLow[axis], c.reach) << "axis " << axis;
-            EXPECT_NEAR(hole.surfaces.high[axis], kSlotHigh[axis], c.reach) << "axis " << axis;
+    for (const Edition& e : kEditions)
+        for (const HeadPlacement& h : kHeadPlacements) {
+            SCOPED_TRACE(std::string(e.name) + (e.machineModel ? " with the machine model: " : ": ") + h.words);
+            const TempFolder folder{"head-cut-"};
+            const PrivateUserFolders user;
+            writeBytes(folder.file(L"m.mch"), exampleFileText("mill3.mch") + "\nINDEXHEAD_LIB heads.idx\n"
+                                                  "CHANGE_INDEXHEAD M60 IDX7\nROTATE_INDEXHEAD_BC M61 0 90\n");
+            writeBytes(folder.file(L"m.msf"), exampleFileText("mill3.msf"));
+            writeBytes(folder.file(L"heads.idx"), kRightAngleHead);
+            writeBytes(folder.file(L"t.tol"), std::string(kToolOnTheHead) + "T2 FLAT 10 50 20 2 /1\n");
+            writeBytes(folder.file(L"p.h"), std::string("G90 G00 ") + h.tip + " Z40.\n" + h.words +
+                                                "S3000 M03 M08\nG01 Z25. F300.\nG00 Z40.\nM30\n");
+            writeBytes(folder.file(L"run.txb"), std::string("LOADMACHINE m.mch\n") + (e.machineModel ? "LOAD_VM on m.msf\n" : "") +
+                                                    "LOADTOOLSET t.tol\nLOADBOXMATERIAL 100 80 30\nCUT p.h\nEXIT\n");
+            const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                                                      {e.name, "-batchmode", "-batch", "run.txb", "-convstl", "p.stl"});
+            // the program starts above the Z stroke the definition gives, which only the
+            // run's messages mind
+            ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+            const StlBoxHole hole = stlHoleInBox(folder.file(L"p.stl"), {0, 0, 0}, {100, 80, 30}, e.reach);
+            EXPECT_NEAR(hole.volume, kSlot, e.volumeShare * kSlot);
+            ASSERT_GT(hole.surfaces.triangles, 0);
+            for (size_t axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(hole.surfaces.low[axis], h.low[axis], e.reach) << "axis " << axis;
+                EXPECT_NEAR(hole.surfaces.high[axis], h.high[axis], e.reach) << "axis " << axis;
+            }
         }
-    }
 }
 
 } // namespace
