@@ -18,6 +18,7 @@
 #include "motion/motion_executor.h"
 #include "sl_matrix.h"
 #include "sl_vec.h"
+#include "stockengine/tool_frame.h"
 #include "tools/channel_tools.h"
 #include "tools/tool_files.h"
 #include "txl_attach.h"
@@ -197,12 +198,23 @@ std::optional<txpos> spindleToTip(long channel)
     return toolPosture().toolTipOffset;
 }
 
+// A head turns the milling tool it carries as it turns the tool's length, so the cut lies
+// along the head's output; a turning insert is placed by the turning engine's own frame.
+void setHeadToolTurn(long channel)
+{
+    const StationState& station = toolChannelRecord(channel).station;
+    const tagAttachPose* pose = mountedPose(station);
+    const bool milling = station.tool && !txlIsTurnTool(station.tool);
+    stkSetHeadToolTurn(pose && milling ? &pose->curMatrix : nullptr);
+}
+
 } // namespace
 
 void toolStationMatrices(long channel)
 {
     stationPosture(channel);
     motSpindleToTip() = spindleToTip(channel);
+    setHeadToolTurn(channel);
 }
 
 txpos toolHeadOffsetVector(long channel)

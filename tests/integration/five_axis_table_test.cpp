@@ -190,29 +190,11 @@ TEST(FiveAxisTableExample, AToolTurnedToATiltedPlaneCutsWhereThePlaneLies)
         }
 }
 
-// What a cut took out of the 60 x 60 x 30 box that the batch centres on the table axis: the
-// volume the STL lacks, and the corners' box of the surfaces off the box's faces, moved to
-// where the batch put the box (the grids write the stock from its own corner).
-struct BoxHole {
-    double volume = 0;
-    StlCutSurfaces surfaces;
-};
-BoxHole holeInCentredBox(const std::wstring& stl)
-{
-    const StlMeshReport mesh = stlMeshCheck(stl);
-    const std::array<double, 3> low{mesh.low[0], mesh.low[1], mesh.low[2]};
-    const std::array<double, 3> high{mesh.high[0], mesh.high[1], mesh.high[2]};
-    BoxHole hole{60.0 * 60.0 * 30.0 - mesh.volume, stlCutSurfaces(stl, low, high, 0.05)};
-    const std::array<double, 3> placed{-30, -30, 0};
-    for (size_t axis = 0; axis < 3; ++axis) {
-        hole.surfaces.low[axis] += placed[axis] - low[axis];
-        hole.surfaces.high[axis] += placed[axis] - low[axis];
-    }
-    return hole;
-}
+// What a cut took out of the 60 x 60 x 30 box that the batch centres on the table axis.
+StlBoxHole holeInCentredBox(const std::wstring& stl) { return stlHoleInBox(stl, {-30, -30, 0}, {60, 60, 30}, 0.05); }
 
 // Runs the batch's lines on the box in the edition and writes its STL; the hole it left.
-BoxHole runOnCentredBox(const char* edition, const std::string& definition, const std::string& program)
+StlBoxHole runOnCentredBox(const char* edition, const std::string& definition, const std::string& program)
 {
     const TempFolder folder{"turned-tool-"}, runtime{"turned-tool-runtime-"};
     const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
@@ -234,7 +216,7 @@ BoxHole runOnCentredBox(const char* edition, const std::string& definition, cons
 // within 0.15, its volume within 3 % of a cut 5 deep across the columns.
 constexpr double kGridReach = 0.15, kGridVolume = 0.03;
 
-void expectHole(const BoxHole& hole, double volume, const std::array<double, 3>& low,
+void expectHole(const StlBoxHole& hole, double volume, const std::array<double, 3>& low,
                 const std::array<double, 3>& high, double reach, double share)
 {
     EXPECT_NEAR(hole.volume, volume, share * volume);
@@ -253,7 +235,7 @@ TEST(FiveAxisTableExample, TheFiveAxisGridCutsATiltedPlanesPlungeWhereThePlaneLi
     for (const MachineType& type : kMachineTypes)
         for (const TiltedPlane& plane : kSidePlanes) {
             SCOPED_TRACE(std::string(type.multiAxis) + ": " + plane.words);
-            const BoxHole hole =
+            const StlBoxHole hole =
                 runOnCentredBox("-kestal_%_", machineOfType(type.multiAxis, type.aTable), planeProgram(plane));
             expectHole(hole, kPlaneHole, plane.low, plane.high, kGridReach, kGridVolume);
         }
@@ -284,7 +266,7 @@ TEST(FiveAxisTableExample, AHorizontalToolCutsAlongAndAcrossItsAxis)
         for (const char* edition : {"-qor_%_", "-kestal_%_"}) {
             SCOPED_TRACE(std::string(c.what) + " " + edition);
             const bool grid = std::string(edition) == "-kestal_%_";
-            const BoxHole hole = runOnCentredBox(edition, definition, head + c.moves + "G00 X100.\nM30\n");
+            const StlBoxHole hole = runOnCentredBox(edition, definition, head + c.moves + "G00 X100.\nM30\n");
             expectHole(hole, c.volume, c.low, c.high, grid ? kGridReach : 0.1, grid ? kGridVolume : 0.02);
         }
 }

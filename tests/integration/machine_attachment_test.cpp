@@ -1,17 +1,24 @@
 // A tool carried by a right-angle head on the example mill's machine model, through
 // txshell: the definition names the head library, the tool file gives T1 the head. The
 // head's body and the tool stand where the head puts them, across the spindle, so what
-// meets the table, and when, follows from the head's sizes.
+// meets the table, and when, follows from the head's sizes, and the stock is cut where the
+// tool lies, with the model or without.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
+#include "integration/stl_mesh_check.h"
+#include "sl_angle.h"
 #include "support/batch_exit.h"
 #include "support/mill_model_batch.h"
 
 namespace {
 
 bool reports(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
+
+const char* const kRightAngleHead = "IDX7 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n";
+const char* const kToolOnTheHead = "/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n<    WITH_IDX_NO 7\n";
 
 // The head (offset 100 out, 50 down; body D40 running 130 back from the tool's mount;
 // shank at the spindle) turns T1 onto +X: holder D40 from 100 to 160 out, the D10 tool from
@@ -28,9 +35,8 @@ TEST(MachineAttachment, TheHeadsBodyAndTheToolOnItMeetTheTableWhereTheHeadHoldsT
     const TempFolder folder{"machine-head-"};
     writeBytes(folder.file(L"m.mch"), exampleFileText("mill3.mch") + "\nINDEXHEAD_LIB heads.idx\n");
     writeBytes(folder.file(L"m.msf"), exampleFileText("mill3.msf"));
-    writeBytes(folder.file(L"heads.idx"), "IDX7 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
-    const ProgramOutcome outcome =
-        runMillModelBatch(folder, "/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n<    WITH_IDX_NO 7\n", kProgram);
+    writeBytes(folder.file(L"heads.idx"), kRightAngleHead);
+    const ProgramOutcome outcome = runMillModelBatch(folder, kToolOnTheHead, kProgram);
     ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     const std::string& out = outcome.output;
     EXPECT_FALSE(reports(out, "p.h:3: error -5020")) << "the head holds the tool clear at Z-120: " << out;
@@ -59,8 +65,8 @@ TEST(MachineAttachment, TheHolderOptimisationLengthensTheStickOutAlongTheHeadsAx
              "COMP_OFFSET -20 180 70\r\nCOLLISION_CHECK YES\r\nCOMP_SHOW YES\r\nCOMP_NOT_COLLISION_ID 2 3\r\nCOMP_END\r\n";
     writeBytes(folder.file(L"m.mch"), exampleFileText("mill3.mch") + "\nINDEXHEAD_LIB heads.idx\n");
     writeBytes(folder.file(L"m.msf"), model);
-    writeBytes(folder.file(L"heads.idx"), "IDX7 IDX_STDTYPE_1 100 0 50 20 40 10 30 0 right\n");
-    writeBytes(folder.file(L"t.tol"), "/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n<    WITH_IDX_NO 7\n");
+    writeBytes(folder.file(L"heads.idx"), kRightAngleHead);
+    writeBytes(folder.file(L"t.tol"), kToolOnTheHead);
     writeBytes(folder.file(L"p.h"), "G90 G00 X-200. Y30. Z0\nT1 M06\nG00 Z-100.\nG00 Z0\nM30\n");
     writeBytes(folder.file(L"run.txb"), "LOADMACHINE m.mch\nLOAD_VM on m.msf\nLOADTOOLSET t.tol\nLOADBOXMATERIAL 100 80 30\n"
                                         "OPTIMIZE tool\nTOOLMARGIN 5\nCUT p.h\nSAVEOPTTOLFILE out.tol\nEXIT\n");
@@ -72,6 +78,65 @@ TEST(MachineAttachment, TheHolderOptimisationLengthensTheStickOutAlongTheHeadsAx
     EXPECT_FALSE(reports(outcome.output, "error -3154")) << outcome.output;
     const std::string tools = readBytes(folder.file(L"out.tol"));
     EXPECT_TRUE(reports(tools, "T1  FLAT  10.0000 46.0000 ")) << tools;
+}
+
+// On the head T1 lies along +X with its tip on the programmed point, its body running back
+// towards the spindle: at X18 its 20 of cutting edge spans X-2 to X18 and the shank stands
+// off the box's X0 face. Lowered from Z40 to Z25 across its axis, the tool leaves a slot in
+// the box's edge, 18 long, 10 wide about Y40 and down to Z20 (the axis less the radius): its
+// section is the 10 x 5 above the axis and the half disc below. Hung straight down instead,
+// the tool would leave a D10 hole 5 deep about X18 (393 mm3). The head mounted on its own,
+// T2 put into it and the head then spun by C90 lay the tool along +Y: the same slot across
+// the Y0 face from a tip at Y18.
+constexpr double kSlotSection = 10.0 * 5.0 + kPi * 5.0 * 5.0 / 2.0;
+constexpr double kSlot = kSlotSection * 18.0;
+
+struct HeadPlacement {
+    const char* words; // the head's and the tool's blocks
+    const char* tip;   // where the slot is cut
+    std::array<double, 3> low, high;
+};
+const HeadPlacement kHeadPlacements[] = {{"T1 M06\n", "X18. Y40.", {0, 35, 20}, {18, 45, 30}},
+                                         {"M60\nT2 M06\nM61\n", "X50. Y18.", {45, 0, 20}, {55, 18, 30}}};
+
+struct Edition {
+    const char* name;
+    bool machineModel;
+    double reach, volumeShare; // the stock's resolution
+};
+// The tile stock within a bar's reach (its faces too, where the slot opens on them); the
+// 5-axis grid's cells 0.2 apart, each standing for the square about its point.
+const Edition kEditions[] = {{"-qor_%_", false, 0.1, 0.02}, {"-qor_%_", true, 0.1, 0.02}, {"-kestal_%_", false, 0.15, 0.03}};
+
+TEST(MachineAttachment, TheToolCutsAlongTheHeadsAxis)
+{
+    for (const Edition& e : kEditions)
+        for (const HeadPlacement& h : kHeadPlacements) {
+            SCOPED_TRACE(std::string(e.name) + (e.machineModel ? " with the machine model: " : ": ") + h.words);
+            const TempFolder folder{"head-cut-"};
+            const PrivateUserFolders user;
+            writeBytes(folder.file(L"m.mch"), exampleFileText("mill3.mch") + "\nINDEXHEAD_LIB heads.idx\n"
+                                                  "CHANGE_INDEXHEAD M60 IDX7\nROTATE_INDEXHEAD_BC M61 0 90\n");
+            writeBytes(folder.file(L"m.msf"), exampleFileText("mill3.msf"));
+            writeBytes(folder.file(L"heads.idx"), kRightAngleHead);
+            writeBytes(folder.file(L"t.tol"), std::string(kToolOnTheHead) + "T2 FLAT 10 50 20 2 /1\n");
+            writeBytes(folder.file(L"p.h"), std::string("G90 G00 ") + h.tip + " Z40.\n" + h.words +
+                                                "S3000 M03 M08\nG01 Z25. F300.\nG00 Z40.\nM30\n");
+            writeBytes(folder.file(L"run.txb"), std::string("LOADMACHINE m.mch\n") + (e.machineModel ? "LOAD_VM on m.msf\n" : "") +
+                                                    "LOADTOOLSET t.tol\nLOADBOXMATERIAL 100 80 30\nCUT p.h\nEXIT\n");
+            const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                                                      {e.name, "-batchmode", "-batch", "run.txb", "-convstl", "p.stl"});
+            // the program starts above the Z stroke the definition gives, which only the
+            // run's messages mind
+            ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+            const StlBoxHole hole = stlHoleInBox(folder.file(L"p.stl"), {0, 0, 0}, {100, 80, 30}, e.reach);
+            EXPECT_NEAR(hole.volume, kSlot, e.volumeShare * kSlot);
+            ASSERT_GT(hole.surfaces.triangles, 0);
+            for (size_t axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(hole.surfaces.low[axis], h.low[axis], e.reach) << "axis " << axis;
+                EXPECT_NEAR(hole.surfaces.high[axis], h.high[axis], e.reach) << "axis " << axis;
+            }
+        }
 }
 
 } // namespace

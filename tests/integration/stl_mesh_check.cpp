@@ -199,6 +199,20 @@ StlCutSurfaces stlCutSurfaces(const std::wstring& path, const std::array<double,
     return cut;
 }
 
+StlBoxHole stlHoleInBox(const std::wstring& path, const std::array<double, 3>& placed,
+                        const std::array<double, 3>& size, double tolerance)
+{
+    const StlMeshReport mesh = stlMeshCheck(path);
+    const std::array<double, 3> low{mesh.low[0], mesh.low[1], mesh.low[2]};
+    const std::array<double, 3> high{mesh.high[0], mesh.high[1], mesh.high[2]};
+    StlBoxHole hole{size[0] * size[1] * size[2] - mesh.volume, stlCutSurfaces(path, low, high, tolerance)};
+    for (size_t axis = 0; axis < 3; ++axis) {
+        hole.surfaces.low[axis] += placed[axis] - low[axis];
+        hole.surfaces.high[axis] += placed[axis] - low[axis];
+    }
+    return hole;
+}
+
 std::optional<AdmeshReport> runAdmesh(const std::string& path)
 {
     const char* program = "/usr/bin/admesh";

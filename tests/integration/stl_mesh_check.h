@@ -33,6 +33,17 @@ struct StlCutSurfaces {
 StlCutSurfaces stlCutSurfaces(const std::wstring& path, const std::array<double, 3>& low,
                               const std::array<double, 3>& high, double tolerance);
 
+// What a cut took out of a box stock of the size that was placed with its low corner there:
+// the volume the STL lacks, and the corners' box of the surfaces off the box's faces (by the
+// tolerance), moved to where the box was placed (the grids write the stock from its own
+// corner).
+struct StlBoxHole {
+    double volume = 0;
+    StlCutSurfaces surfaces;
+};
+StlBoxHole stlHoleInBox(const std::wstring& path, const std::array<double, 3>& placed,
+                        const std::array<double, 3>& size, double tolerance);
+
 // admesh's report of its exact edge check; nullopt when admesh is not installed.
 struct AdmeshReport {
     long openEdges = -1; // disconnected facet edges; -1 when the output could not be read
