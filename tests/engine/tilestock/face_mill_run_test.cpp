@@ -142,4 +142,39 @@ TEST_F(FaceMillRun, RapidsMeetTheStockWithTheInsert)
     }
 }
 
+
+// Straight plunges at the box's middle and the retract out of each. The inserts sweep the
+// ring between radius 14 and 24 from the top down to their lowest point (hand: the integral
+// of 2 pi x (d - 5 + sqrt(25 - (x - 19)^2)), where positive, over that ring). Deeper than 5
+// they reach below the shank, the shank meets the stock: the shank is no cutter, so only the
+// collision check sees it, reports it and takes off the disc inside the ring as it passes
+// (pi 14^2 (d - 5) more). The tool's 36 sections keep 99.5 % of each circle's area, and the
+// chords of the insert's arc leave about 25 mm^3 more once the whole arc is in.
+TEST_F(FaceMillRun, APlungeDeeperThanTheInsertsCutsWithTheShankOnlyUnderTheCheck)
+{
+    constexpr int16_t kFeed = 3;
+    const struct {
+        double depth, ring, body;
+    } cases[] = {{1, 488.0, 488.0}, {5, 4688.1, 4688.1}, {8, 8269.5, 10116.7}, {12, 13044.7, 17355.0}};
+    ASSERT_EQ(toolSetCurrentStation(0, 7), 0);
+    ASSERT_NE(toolCurrentTool(), nullptr);
+    for (const auto& c : cases)
+        for (bool check : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.depth << (check ? " mm, checked" : " mm"));
+            buildBox(0, 100, 80, 30, 5);
+            toolCutWarnings().rows[kWarnFeedShank][0] = kWarnNone;
+            const txpos top{50, 40, 40}, bottom{50, 40, 30 - c.depth};
+            double before = stockVolume(0);
+            wrkTileCutMove(0, {top, bottom, kFeed, check, toolCurrentTool()});
+            slBassThreadPoolWait();
+            const double hand = (check ? c.body : c.ring) * 0.99493;
+            EXPECT_NEAR(before - stockVolume(0), hand, std::max(hand * 0.01, 15.0));
+            EXPECT_EQ(toolCutWarnings().rows[kWarnFeedShank][0] == kWarnRaised, check && c.depth > 5);
+            before = stockVolume(0);
+            wrkTileCutMove(0, {bottom, top, kFeed, check, toolCurrentTool()});
+            slBassThreadPoolWait();
+            EXPECT_NEAR(before - stockVolume(0), 0, 5) << "the retract passes through what the plunge left";
+        }
+}
+
 } // namespace
