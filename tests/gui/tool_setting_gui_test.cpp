@@ -2,7 +2,9 @@
 // screen with its Close button, T1's insert editor names its feed without teeth, and opening and
 // closing the editor without a change leaves no tool data to save.
 #include "gui/edition_window.h"
+#include "gui/user_input.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -31,6 +34,7 @@
 #include "toolparts/tool_mill_param.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "toolparts/tool_profile_table.h"
+#include "toolparts/tool_select_layer.h"
 
 namespace {
 
@@ -341,3 +345,96 @@ TEST_F(ToolSettingWindow, TheUserToolsTypedRowsAreItsPreviewsLinesAndAFallingRow
 }
 
 } // namespace
+
+// The editor's "Outline from a DXF drawing" clicked with Shift held lets the user choose the
+// drawing's layer: the chooser lists its layers and the picked layer's loop (0,0) (5,0) (5,20)
+// (0,20) is the outline. Clicked plainly it takes layer 0, empty here, at once and says so
+// (Shift not kept from the click before).
+TEST_F(ToolSettingWindow, ShiftWithOutlineFromADrawingChoosesTheDrawingsLayer)
+{
+    Open("job");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    constexpr UINT kUserToolButton = 1718;
+    const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/tool_layers.dxf");
+    qt_->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {drawing};
+        return IDOK;
+    }, TxResponderLife::Standing);
+    std::vector<std::wstring> said;
+    qt_->AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+        for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages())
+            said.push_back(m->text);
+        return INT_PTR(CTxMessageDlg::kCancel);
+    }, TxResponderLife::Standing);
+    QStringList layers;
+    const auto pickFirst = [&](CDialogEx&) {
+        qt_->ProcessEventsFor(100);
+        auto* combo = onTop<QComboBox>(CToolSelLayer::kLayers);
+        if (!combo)
+            return IDCANCEL;
+        for (int i = 0; i < combo->count(); ++i)
+            layers << combo->itemText(i);
+        // the list dropped down with a click and the layer clicked in it
+        QTest::mouseClick(combo, Qt::LeftButton);
+        qt_->ProcessEventsFor(QApplication::doubleClickInterval() + 100); // the list takes no click sooner
+        QAbstractItemView* list = combo->view();
+        const QModelIndex first = combo->model()->index(combo->findText(QStringLiteral("FIRST")), 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+        qt_->ProcessEventsFor(100);
+        if (const char* path = std::getenv("TX_GUI_LAYER_CHOOSER_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*combo->window(), platFromUtf8(path))) << path;
+        if (QPushButton* ok = buttonOnTop("ok"))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        return IDOK;
+    };
+    std::vector<std::wstring> withShift, plain;
+    const auto outline = [](QTableView* table) {
+        std::vector<std::wstring> cells;
+        for (int row = 0; row < 4; ++row)
+            for (int column : {1, 2})
+                cells.push_back(table->model()->index(row, column).data().toString().toStdWString());
+        return cells;
+    };
+    size_t saidWithShift = 0;
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx&) {
+        qt_->AddResponder(CToolMill::IDD, [&](CDialogEx&) {
+            qt_->ProcessEventsFor(200);
+            QWidget* form = QApplication::activeModalWidget();
+            auto* table = form ? form->findChild<QTableView*>(QString::number(TxProfileTable::kList)) : nullptr;
+            auto* fromDrawing = form ? form->findChild<QPushButton*>(QString::number(TxProfileTable::kDxf)) : nullptr;
+            if (!table || !fromDrawing)
+                return IDCANCEL;
+            // Shift held on the keyboard while the button is clicked
+            qt_->AddResponder(CToolSelLayer::IDD, pickFirst);
+            QTest::keyPress(form->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+            QTest::mouseClick(fromDrawing, Qt::LeftButton, Qt::ShiftModifier);
+            QTest::keyRelease(form->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
+            qt_->DropResponders(CToolSelLayer::IDD);
+            withShift = outline(table);
+            saidWithShift = said.size();
+            QTest::mouseClick(fromDrawing, Qt::LeftButton);
+            plain = outline(table);
+            if (auto* close = form->findChild<QPushButton*>(QString::number(CToolMill::kClose)))
+                close->click();
+            return IDOK;
+        });
+        if (auto* button = QApplication::activeModalWidget()->findChild<QPushButton*>(QString::number(kUserToolButton)))
+            button->click();
+        if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
+            ok->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    // the drawing's layer table as written, Defpoints with it
+    EXPECT_EQ(layers, (QStringList{QStringLiteral("0"), QStringLiteral("Defpoints"), QStringLiteral("FIRST"),
+                                   QStringLiteral("SECOND")}));
+    // the loop's end points after its start, clipped at the axis; the fourth row left empty
+    std::vector<std::wstring> fromFirst;
+    for (double value : {5, 0, 5, 20, 0, 20, 0, 0})
+        fromFirst.push_back(TxToolNumberText(value));
+    EXPECT_EQ(withShift, fromFirst) << "FIRST's outline";
+    EXPECT_EQ(saidWithShift, 0u);
+    EXPECT_EQ(said, (std::vector<std::wstring>{L"The DXF elements do not form a chain."})) << "layer 0 taken plainly";
+    EXPECT_EQ(plain, fromFirst) << "a refused drawing leaves the outline as it was";
+}
