@@ -27,7 +27,6 @@
 #include "mfc/qt/qt_print.h"
 #include "mfc/qt/qt_backend.h"
 #include "mfc/qt/qt_form.h"
-#include "mfc/qt/qt_input.h"
 #include "mfc/qt/qt_sheet.h"
 #include "mfc/qt/qt_text.h"
 #include "tx_dialog.h"
@@ -397,7 +396,7 @@ void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& q
     buttons->button(QDialogButtonBox::Ok)->setVisible(form.FormButtonShown(IDOK));
     buttons->button(QDialogButtonBox::Cancel)->setVisible(form.FormButtonShown(IDCANCEL));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &qt, [&dialog, &qt, showStates] {
-        txRunWithHeldModifiers([&dialog] { dialog.OnOK(); });
+        dialog.OnOK();
         showStates();
         qt.CloseIfEnded();
     });
