@@ -2,7 +2,9 @@
 // screen with its Close button, T1's insert editor names its feed without teeth, and opening and
 // closing the editor without a change leaves no tool data to save.
 #include "gui/edition_window.h"
+#include "gui/user_input.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -31,6 +34,7 @@
 #include "toolparts/tool_mill_param.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "toolparts/tool_profile_table.h"
+#include "toolparts/tool_select_layer.h"
 
 namespace {
 
@@ -60,6 +64,31 @@ protected:
             arm(dialog);
             dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(row);
             if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
+                ok->click();
+            return IDOK;
+        });
+        return trigger("Too&l setting...");
+    }
+    // Tool setting from the menu, its milling page's user-defined tool button clicked: play works
+    // the new tool's editor (the form and its outline's table), which is closed after it.
+    bool editNewUserTool(std::function<void(QWidget& form, QTableView& table)> play)
+    {
+        constexpr UINT kUserToolButton = 1718;
+        qt_->AddResponder(CToolSetting::IDD, [this, play](CDialogEx&) {
+            qt_->AddResponder(CToolMill::IDD, [this, play](CDialogEx&) {
+                qt_->ProcessEventsFor(200);
+                QWidget* form = QApplication::activeModalWidget();
+                auto* table = form ? form->findChild<QTableView*>(QString::number(TxProfileTable::kList)) : nullptr;
+                if (!table)
+                    return IDCANCEL;
+                play(*form, *table);
+                if (auto* close = form->findChild<QPushButton*>(QString::number(CToolMill::kClose)))
+                    close->click();
+                return IDOK;
+            });
+            if (auto* button = onTop<QPushButton>(kUserToolButton))
+                button->click();
+            if (auto* ok = buttonOnTop("ok"))
                 ok->click();
             return IDOK;
         });
@@ -279,7 +308,6 @@ TEST_F(ToolSettingWindow, TheUserToolsTypedRowsAreItsPreviewsLinesAndAFallingRow
     Open("job");
     if (IsSkipped() || HasFatalFailure())
         return;
-    constexpr UINT kUserToolButton = 1718;
     QRect across, side;
     QString cellText;
     std::vector<std::wstring> said;
@@ -291,44 +319,29 @@ TEST_F(ToolSettingWindow, TheUserToolsTypedRowsAreItsPreviewsLinesAndAFallingRow
         }
         return INT_PTR(CTxMessageDlg::kCancel);
     }, TxResponderLife::Standing);
-    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx&) {
-        qt_->AddResponder(CToolMill::IDD, [&](CDialogEx&) {
+    ASSERT_TRUE(editNewUserTool([&](QWidget& form, QTableView& table) {
+        QWidget* preview = form.findChild<QWidget*>(QString::number(CToolMill::kPreview));
+        ASSERT_NE(preview, nullptr);
+        for (int row = 0; const auto& [x, z] : {std::pair{"10", "0"}, {"10", "60"}, {"40", "60"}, {"40", "150"}}) {
+            typeCell(&table, row, 1, QString::fromLatin1(x));
+            typeCell(&table, row++, 2, QString::fromLatin1(z));
+        }
+        cellText = table.model()->index(3, 2).data().toString();
+        std::vector<Grab> grabs;
+        for (int row : {2, 3}) {
+            const QRect cell = table.visualRect(table.model()->index(row, 1));
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
             qt_->ProcessEventsFor(200);
-            QWidget* form = QApplication::activeModalWidget();
-            auto* table = form ? form->findChild<QTableView*>(QString::number(TxProfileTable::kList)) : nullptr;
-            QWidget* preview = form ? form->findChild<QWidget*>(QString::number(CToolMill::kPreview)) : nullptr;
-            if (!table || !preview)
-                return IDCANCEL;
-            for (int row = 0; const auto& [x, z] : {std::pair{"10", "0"}, {"10", "60"}, {"40", "60"}, {"40", "150"}}) {
-                typeCell(table, row, 1, QString::fromLatin1(x));
-                typeCell(table, row++, 2, QString::fromLatin1(z));
-            }
-            cellText = table->model()->index(3, 2).data().toString();
-            std::vector<Grab> grabs;
-            for (int row : {2, 3}) {
-                const QRect cell = table->visualRect(table->model()->index(row, 1));
-                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-                qt_->ProcessEventsFor(200);
-                grabs.emplace_back(preview);
-            }
-            across = yellowOnlyIn(grabs[0], grabs[1]);
-            side = yellowOnlyIn(grabs[1], grabs[0]);
-            if (const char* path = std::getenv("TX_GUI_PROFILE_LINES_SCREENSHOT"))
-                EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(path))) << path;
-            typeCell(table, 4, 1, QStringLiteral("40"));
-            typeCell(table, 4, 2, QStringLiteral("100"));
-            qt_->ProcessEventsFor(100);
-            if (auto* close = form->findChild<QPushButton*>(QString::number(CToolMill::kClose)))
-                close->click();
-            return IDOK;
-        });
-        if (auto* button = QApplication::activeModalWidget()->findChild<QPushButton*>(QString::number(kUserToolButton)))
-            button->click();
-        if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("ok")))
-            ok->click();
-        return IDOK;
-    });
-    ASSERT_TRUE(trigger("Too&l setting..."));
+            grabs.emplace_back(preview);
+        }
+        across = yellowOnlyIn(grabs[0], grabs[1]);
+        side = yellowOnlyIn(grabs[1], grabs[0]);
+        if (const char* path = std::getenv("TX_GUI_PROFILE_LINES_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(form, platFromUtf8(path))) << path;
+        typeCell(&table, 4, 1, QStringLiteral("40"));
+        typeCell(&table, 4, 2, QStringLiteral("100"));
+        qt_->ProcessEventsFor(100);
+    }));
     EXPECT_EQ(cellText.toStdWString(), TxToolNumberText(150)) << "the typed Z shown in the cell";
     ASSERT_FALSE(across.isEmpty()) << "the chosen row's line is drawn";
     ASSERT_FALSE(side.isEmpty());
@@ -341,3 +354,80 @@ TEST_F(ToolSettingWindow, TheUserToolsTypedRowsAreItsPreviewsLinesAndAFallingRow
 }
 
 } // namespace
+
+// The editor's "Outline from a DXF drawing" clicked with Shift held lets the user choose the
+// drawing's layer: the chooser lists its layers and the picked layer's loop (0,0) (5,0) (5,20)
+// (0,20) is the outline. Clicked plainly it takes layer 0, empty here, at once and says so
+// (Shift not kept from the click before).
+TEST_F(ToolSettingWindow, ShiftWithOutlineFromADrawingChoosesTheDrawingsLayer)
+{
+    Open("job");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/tool_layers.dxf");
+    qt_->AddResponder(kTxFileDialogTemplate, [drawing](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {drawing};
+        return IDOK;
+    }, TxResponderLife::Standing);
+    std::vector<std::wstring> said;
+    qt_->AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+        for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages())
+            said.push_back(m->text);
+        return INT_PTR(CTxMessageDlg::kCancel);
+    }, TxResponderLife::Standing);
+    QStringList layers;
+    const auto pickFirst = [&](CDialogEx&) {
+        qt_->ProcessEventsFor(100);
+        auto* combo = onTop<QComboBox>(CToolSelLayer::kLayers);
+        if (!combo)
+            return IDCANCEL;
+        for (int i = 0; i < combo->count(); ++i)
+            layers << combo->itemText(i);
+        // the list dropped down with a click and the layer clicked in it
+        QTest::mouseClick(combo, Qt::LeftButton);
+        qt_->ProcessEventsFor(QApplication::doubleClickInterval() + 100); // the list takes no click sooner
+        QAbstractItemView* list = combo->view();
+        const QModelIndex first = combo->model()->index(combo->findText(QStringLiteral("FIRST")), 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+        qt_->ProcessEventsFor(100);
+        if (const char* path = std::getenv("TX_GUI_LAYER_CHOOSER_SCREENSHOT"))
+            EXPECT_TRUE(TxQtGrabWindow(*combo->window(), platFromUtf8(path))) << path;
+        if (QPushButton* ok = buttonOnTop("ok"))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        return IDOK;
+    };
+    std::vector<std::wstring> withShift, plain;
+    const auto outline = [](const QTableView& table) {
+        std::vector<std::wstring> cells;
+        for (int row = 0; row < 4; ++row)
+            for (int column : {1, 2})
+                cells.push_back(table.model()->index(row, column).data().toString().toStdWString());
+        return cells;
+    };
+    size_t saidWithShift = 0;
+    ASSERT_TRUE(editNewUserTool([&](QWidget& form, QTableView& table) {
+        auto* fromDrawing = form.findChild<QPushButton*>(QString::number(TxProfileTable::kDxf));
+        ASSERT_NE(fromDrawing, nullptr);
+        // Shift held on the keyboard while the button is clicked
+        qt_->AddResponder(CToolSelLayer::IDD, pickFirst);
+        QTest::keyPress(form.windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::mouseClick(fromDrawing, Qt::LeftButton, Qt::ShiftModifier);
+        QTest::keyRelease(form.windowHandle(), Qt::Key_Shift, Qt::NoModifier);
+        qt_->DropResponders(CToolSelLayer::IDD);
+        withShift = outline(table);
+        saidWithShift = said.size();
+        QTest::mouseClick(fromDrawing, Qt::LeftButton);
+        plain = outline(table);
+    }));
+    // the drawing's layer table as written, Defpoints with it
+    EXPECT_EQ(layers, (QStringList{QStringLiteral("0"), QStringLiteral("Defpoints"), QStringLiteral("FIRST"),
+                                   QStringLiteral("SECOND")}));
+    // the loop's end points after its start, clipped at the axis; the fourth row left empty
+    std::vector<std::wstring> fromFirst;
+    for (double value : {5, 0, 5, 20, 0, 20, 0, 0})
+        fromFirst.push_back(TxToolNumberText(value));
+    EXPECT_EQ(withShift, fromFirst) << "FIRST's outline";
+    EXPECT_EQ(saidWithShift, 0u);
+    EXPECT_EQ(said, (std::vector<std::wstring>{L"The DXF elements do not form a chain."})) << "layer 0 taken plainly";
+    EXPECT_EQ(plain, fromFirst) << "a refused drawing leaves the outline as it was";
+}

@@ -957,6 +957,10 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
 void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject* context,
                           const std::function<void()>& shown)
 {
+    const auto clicked = [&form, shown, id] {
+        txRunWithHeldModifiers([&form, id] { form.FormClicked(id); });
+        shown();
+    };
     const auto typedInto = [&form, shown, id](QLineEdit* edit) {
         return [&form, shown, id, edit = QPointer<QLineEdit>(edit)](const QString& text) {
             edit->setProperty(kTypingProperty, true);
@@ -1136,16 +1140,10 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
         QObject::connect(edit, &QLineEdit::cursorPositionChanged, context, caretMoved);
         QObject::connect(edit, &QLineEdit::selectionChanged, context, caretMoved);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        QObject::connect(button, &QAbstractButton::clicked, context, [&form, shown, id] {
-            form.FormClicked(id);
-            shown();
-        });
+        QObject::connect(button, &QAbstractButton::clicked, context, clicked);
     } else if (auto* browse = widget->findChild<QToolButton*>(kBrowseButton, Qt::FindDirectChildrenOnly)) {
         auto* edit = widget->findChild<QLineEdit*>();
         QObject::connect(edit, &QLineEdit::textEdited, context, typedInto(edit));
-        QObject::connect(browse, &QToolButton::clicked, context, [&form, shown, id] {
-            form.FormClicked(id);
-            shown();
-        });
+        QObject::connect(browse, &QToolButton::clicked, context, clicked);
     }
 }

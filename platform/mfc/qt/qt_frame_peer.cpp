@@ -2,6 +2,7 @@
 // panes and dock panes, every user action sent back as the frame's own command message.
 #include "mfc/qt/qt_frame_peer.h"
 #include "mfc/qt/qt_editor_widget.h"
+#include "mfc/qt/qt_input.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -66,14 +67,10 @@ constexpr const char* kOwnToolTip = "txOwnToolTip";
 // The least height of a channel's pane: its tab, a few program lines and a status row.
 constexpr int kTabsDockLeastHeight = 180;
 
-// A menu or toolbar command: the command sees Shift and Ctrl as they were held when it was
-// chosen (a command may act otherwise with Shift).
+// A menu or toolbar command.
 void sendCommand(HWND frame, UINT id)
 {
-    const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
-    TxSetKeyModifiers(held & Qt::ShiftModifier, held & Qt::ControlModifier);
-    SendMessageW(frame, WM_COMMAND, id, 0);
-    TxSetKeyModifiers(false, false);
+    txRunWithHeldModifiers([frame, id] { SendMessageW(frame, WM_COMMAND, id, 0); });
 }
 
 } // namespace

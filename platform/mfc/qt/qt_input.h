@@ -2,6 +2,7 @@
 // lParam, and Qt keys as virtual-key codes.
 #pragma once
 #include <Qt>
+#include <QGuiApplication>
 #include <QPointF>
 
 #include <utility>
@@ -95,4 +96,15 @@ inline Qt::CursorShape txCursorShape(TxCursor cursor)
     case TxCursor::Arrow: break;
     }
     return Qt::ArrowCursor;
+}
+
+// A command or a click runs seeing Shift and Ctrl as they were held when the user gave it (a
+// handler may act otherwise with Shift), and none held after it.
+template <class Run>
+void txRunWithHeldModifiers(Run&& run)
+{
+    const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+    TxSetKeyModifiers(held & Qt::ShiftModifier, held & Qt::ControlModifier);
+    run();
+    TxSetKeyModifiers(false, false);
 }

@@ -14,6 +14,9 @@
 #   outline_holes.dxf layer "OUTLINE" in colour 1: the example job's stock outline (100 x
 #                   80 from the origin) and its pocket's; layer "HOLES" in colour 3: the
 #                   bolt circle's six holes D8
+#   tool_layers.dxf R12, layer "0" empty; closed loops of lines on layer "FIRST":
+#                   (0,0) (5,0) (5,20) (0,20), and on layer "SECOND": (0,0) (3,0) (3,10)
+#                   (6,12) (6,25) (0,25)
 # Run it from this folder: ./make_fixtures.py
 import math
 
@@ -101,6 +104,17 @@ def outline_holes():
     doc.saveas("outline_holes.dxf")
 
 
+def tool_layers():
+    doc = ezdxf.new("R12")
+    msp = doc.modelspace()
+    for layer, points in (("FIRST", [(0, 0), (5, 0), (5, 20), (0, 20)]),
+                          ("SECOND", [(0, 0), (3, 0), (3, 10), (6, 12), (6, 25), (0, 25)])):
+        doc.layers.add(layer)
+        for start, end in zip(points, points[1:] + points[:1]):
+            msp.add_line(start, end, dxfattribs={"layer": layer})
+    doc.saveas("tool_layers.dxf")
+
+
 shapes()
 many_layers()
 profile("profile.dxf", (0, 5), 270, 0)
@@ -108,3 +122,4 @@ profile("profile_convex.dxf", (5, 0), 90, 180)
 two_base()
 bolt_circle()
 outline_holes()
+tool_layers()
