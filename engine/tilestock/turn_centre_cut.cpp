@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,17 @@ long convertForTurning(TXLtcstock* s, double gap)
     return r;
 }
 
+// A failed rebuild leaves the profile the stock had before the milling, which the turning
+// then cuts: said so, since what was milled meanwhile is missing from it.
+void reportFailedConversion(long status)
+{
+    if (status == 0)
+        return;
+    const std::wstring cause =
+        L"the milled stock cannot be made a turning profile (status " + std::to_wstring(status) + L")";
+    msgReport(kMsgSubtractFailed, 0, kCutFailedLocation, 0, cause.c_str());
+}
+
 // Whether the profile needs rebuilding before this turning move; converts when it does.
 // A stopped spindle never converts.
 void prepareForTurning(TXLtcstock* s, int32_t spindle, double gap)
@@ -150,13 +163,13 @@ void prepareForTurning(TXLtcstock* s, int32_t spindle, double gap)
         return;
     const bool profileOld = g_counts.turnCutCount < g_counts.millCutCount || !(txlGetTCStockStatus(s) & kTcsHasProfile);
     if (profileOld && s->brep) {
-        convertForTurning(s, gap);
+        reportFailedConversion(convertForTurning(s, gap));
         return;
     }
     if (std::fabs(-txlGetEccentricity(s) - gap) > kSameGap && s->brep) {
         if (g_counts.millCutCount < g_counts.turnCutCount)
             convertForMilling(s);
-        convertForTurning(s, gap);
+        reportFailedConversion(convertForTurning(s, gap));
     }
 }
 
@@ -285,6 +298,53 @@ void testInsert(const TXLtcstock* s, tagToolList* tool, const txpos& p0, const t
     slDestroyRvl(probe);
     if (isToolTouch(r))
         raiseOnce(kWarnRapidCollision, work);
+}
+
+// A turning tool off the turning plane (the Y axis left off the centre, say by milling)
+// cannot be turned: the profile only holds what an insert in the plane cuts. Such a move
+// cuts nothing, but where the tool meets the bar the machine would cut or crash there, so
+// it is said: a collision under the collision check, else a cut the stock could not take,
+// once a move.
+bool g_offPlaneReported = false;
+
+bool toolMeetsStockOffPlane(const TXLtcstock* s, const tagToolList* tool, const txpos& p0, const txpos& p1, double gap)
+{
+    const tagBiteShape* shape = tool ? tool->biteShape : nullptr;
+    if (!shape || !shape->toolFacets || !s->turnRvl || !s->turnRvl->forms)
+        return false;
+    txpos a = slvec::Sub(p0, s->settingPos), b = slvec::Sub(p1, s->settingPos);
+    a.y -= gap;
+    b.y -= gap;
+    txpos inPlaneA = a, inPlaneB = b;
+    if (txlTurnConvZXMove(&inPlaneA, &inPlaneB, nullptr, nullptr) == 1)
+        return false; // on the plane the insert cuts what it meets
+    SLfacet* mesh = slConvFacetsToFacet(shape->toolFacets);
+    if (!mesh)
+        return false;
+    tagSLm4x4s toStart{};
+    slM4x4pTransn(&toStart, a.x, a.y, a.z);
+    const tagSLm4x4s placement = slM4x4Concate(insertTurn(a.x >= 0), toStart);
+    const txpos travel = slvec::Sub(b, a);
+    txpos contact{};
+    const long hit = slCollisionMoveRXMoveF(s->turnRvl, mesh, nullptr, &placement, nullptr, &travel, &contact);
+    slDestroyFacet(mesh);
+    return hit > 0;
+}
+
+void checkOffPlaneStep(const TXLtcstock* s, const tagToolList* tool, const StockCutMove& move, double gap,
+                       int32_t work)
+{
+    if (g_offPlaneReported || !toolMeetsStockOffPlane(s, tool, move.start, move.end, gap))
+        return;
+    g_offPlaneReported = true;
+    if (move.checkCollisions) {
+        raiseOnce(kWarnRapidCollision, work);
+        return;
+    }
+    wchar_t cause[96];
+    std::swprintf(cause, std::size(cause), L"the turning tool stands off the turning plane, at Y%.3f",
+                  move.start.y - s->settingPos.y - gap);
+    msgReport(kMsgSubtractFailed, 0, kCutFailedLocation, 0, cause);
 }
 
 // The frames of the turning move under way. A feed move the run divides into steps is cut
@@ -418,9 +478,12 @@ int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
             return nextTurnStep(s, work, move);
         if (cutting && checkCollisions)
             testInsert(s, tool, p0, p1, work);
+        if (cutting)
+            checkOffPlaneStep(s, tool, move, gap, work);
         return 0;
     }
     g_turnFrames.underWay = false;
+    g_offPlaneReported = false;
     prepareForTurning(s, spindle, gap);
     if (!cutting || !s->turnRvl)
         return 0;
@@ -434,8 +497,10 @@ int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
     start.y -= gap;
     end.y -= gap;
     centre.y -= gap;
-    if (txlTurnConvZXMove(&start, &end, arc ? &centre : nullptr, nullptr) != 1)
-        return 0; // off the turning plane: not a turning move
+    if (txlTurnConvZXMove(&start, &end, arc ? &centre : nullptr, nullptr) != 1) {
+        checkOffPlaneStep(s, tool, move, gap, work);
+        return 0;
+    }
     if (buildTurnFrames(cut, start, end, centre)) {
         g_turnFrames.underWay = true;
         g_turnFrames.removed = 0.0;

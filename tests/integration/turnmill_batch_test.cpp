@@ -71,9 +71,11 @@ std::string withTableC(const std::string& machine)
 // after the 1 mm facing of the bar, with the end mill T4 in turn-milling mode.
 struct TableCRun {
     std::vector<std::string> rows, report;
+    std::string output;
+    int status = 0;
 };
 
-TableCRun runOnTableC(const std::string& milling)
+TableCRun runOnTableC(const std::string& milling, bool collisionCheck = false)
 {
     const TempFolder folder{"turnmill-table-"}, runtime{"turnmill-runtime-"}, data{"turnmill-data-"};
     copyExampleFiles(folder, {"turnmill.mch", "turnmill.tol", "turnmill.txb"});
@@ -81,6 +83,8 @@ TableCRun runOnTableC(const std::string& milling)
     std::string batch = readBytes(folder.file(L"turnmill.txb"));
     batch.insert(batch.find("CUT "), "REPORT clear\n");
     batch.insert(batch.find("EXIT"), "REPORT time report.csv\n");
+    if (collisionCheck)
+        batch.insert(batch.find("CUT "), "COLLISIONCHECK on\n");
     writeBytes(folder.file(L"turnmill.txb"), batch);
     writeBytes(folder.file(L"turnmill.nc"), "O3102\nT0101\nG99 S800 M03\nG00 X64. Z-101.\nG01 X0. F0.2\n"
                                             "G00 Z-90.\nM05\nM60\nT0404\nG98 G17 S2000\n" +
@@ -89,11 +93,16 @@ TableCRun runOnTableC(const std::string& milling)
     const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
     const ProgramOutcome outcome =
         runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-dravik_%_", "-batchmode", "-batch", "turnmill.txb"});
-    EXPECT_EQ(outcome.status, 0) << outcome.output;
-    return {linesOf(readBytes(folder.file(L"turnmill.csv"))), linesOf(readBytes(folder.file(L"report.csv")))};
+    return {linesOf(readBytes(folder.file(L"turnmill.csv"))), linesOf(readBytes(folder.file(L"report.csv"))),
+            outcome.output, outcome.status};
 }
 
-std::vector<std::string> rowsOnTableC(const std::string& milling) { return runOnTableC(milling).rows; }
+std::vector<std::string> rowsOnTableC(const std::string& milling)
+{
+    const TableCRun run = runOnTableC(milling);
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.rows;
+}
 
 double volumeOf(const std::string& row) { return std::stod(row.substr(row.find(",T4,") + 4)); }
 
@@ -215,6 +224,61 @@ TEST(TurnMillBatch, MillingAfterTurningCutsTheTurnedStock)
     EXPECT_NEAR(volumeOf(rows[6]), 3957.9, 3957.9 * 0.015) << rows[6];
 }
 
+// Turning after a slot milled at Y-15 (20 x 10 x 5 and the plunge's disc). The milling
+// leaves the Y axis there, off the turning plane, where the insert cannot be turned: a move
+// that brings the tool into the bar is a collision under the collision check (a rapid to X40
+// puts the insert 25 off the axis, inside the bar of radius 30), else a cut the stock cannot
+// take (a feed to X50, 29.2 off the axis); it cuts nothing either way. With Y back at 0 the
+// insert turns the bar rebuilt from the milled stock: a plunge to X56 at Z-140 and a pass to
+// Z-150 cut the ring pi (30^2 - 28^2) x 10 = 3644.2 mm3 less what the nose's 0.8 radius
+// leaves, and the slot is still there for the end mill to pass through without cutting.
+TEST(TurnMillBatch, TurningAfterMillingTurnsOnTheTurningPlaneAndSaysWhenOffIt)
+{
+    const std::string slot = "G00 X-20. Y-15. C0.\nZ-95.\nG01 Z-106. F100.\nX20.\nG00 Z-90.\nM61\nT0101\nG99 S800 M04\n";
+    const struct {
+        const char* name;
+        std::string turning;
+        bool collisionCheck;
+        const char* message; // the run's first error; null for none
+        std::vector<double> turned, milledAgain;
+    } cases[] = {
+        {"rapid into the bar off the plane", "G00 X64.\nZ-140.\nG00 X40.\n", true,
+         " error -5001: The tool meets the stock in a rapid move, or its holder does. (T1 G00 X40.", {}, {}},
+        {"feed into the bar off the plane", "G00 X64.\nZ-140.\nG01 X50. F0.2\n", false,
+         " error -7905: The cut cannot be subtracted from the stock, or the silhouette is too short: the turning "
+         "tool stands off the turning plane, at Y-15.000",
+         {}, {}},
+        {"on the plane", "G00 Y0.\nG00 X64.\nZ-140.\nG01 X56. F0.2\nZ-150.\nG00 X64.\nZ-90.\nM05\nM60\nT0404\n"
+         "G98 G17 S2000\nG00 X-20. Y-15.\nZ-95.\nG01 Z-106. F100.\nX20.\n",
+         false, nullptr, {3644.2}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TableCRun run = runOnTableC(slot + c.turning, c.collisionCheck);
+        EXPECT_EQ(run.status == 0, c.message == nullptr) << run.status; // an error fails the batch
+        EXPECT_EQ(run.output.find(" error "), c.message ? run.output.find(c.message) : std::string::npos)
+            << run.output;
+        if (c.message)
+            EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        // header, the facing, the slot's plunge and pass, then the turning and milling rows
+        ASSERT_GE(run.rows.size(), 5u);
+        std::vector<double> turned, milledAgain;
+        for (std::size_t i = 4; i + 1 < run.rows.size(); ++i) {
+            const std::vector<std::string> cells = csvCells(run.rows[i]);
+            (cells.at(1) == "T1" ? turned : milledAgain).push_back(std::stod(cells.at(2)));
+        }
+        // the plunge to X56 first, from which the pass's ring is measured
+        if (!turned.empty())
+            turned.erase(turned.begin());
+        ASSERT_EQ(turned.size(), c.turned.size()) << run.rows.size();
+        for (std::size_t i = 0; i < turned.size(); ++i)
+            EXPECT_NEAR(turned[i], c.turned[i], c.turned[i] * 0.01);
+        ASSERT_EQ(milledAgain.size(), c.milledAgain.size());
+        for (std::size_t i = 0; i < milledAgain.size(); ++i)
+            EXPECT_NEAR(milledAgain[i], c.milledAgain[i], 0.5);
+    }
+}
+
 // Under polar interpolation a move programmed in the face's X (a diameter) and C as Y runs
 // as X and C, 5 deep into the faced end with the end mill D10. After the plunge's disc a
 // straight slot of length L removes L x 10 x 5: the example's, from (10, -15) to (-10, -15),
@@ -285,6 +349,7 @@ TEST(TurnMillBatch, PolarMovesAreTimedAlongTheirPathOnTheFace)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TableCRun run = runOnTableC(std::string("G00 X40. Y0. C0.\nG12.1\n") + c.move + "G00 Z-95.\nG13.1\n");
+        EXPECT_EQ(run.status, 0) << run.output;
         double length = 0, seconds = 0;
         for (const std::string& row : run.rows)
             if (const std::vector<std::string> cells = csvCells(row); cells.size() == 8 && cells[7] == c.block) {

@@ -374,23 +374,27 @@ TXL_API int txlTCStockForTurn(TXLtcstock* stock, double eccentricity)
 {
     if (!stock)
         return static_cast<int>(kTxlErrArgument);
-    stock->turnRvl = slDestroyRvl(stock->turnRvl);
-    stock->baseRvl = slDestroyRvl(stock->baseRvl);
     if (std::fabs(eccentricity - stock->eccentricity) > 1e-10)
         stock->eccentricity = eccentricity;
-    stock->turnRvl = slCreateRvl();
-    if (!stock->turnRvl)
-        return static_cast<int>(kTxlErrNoMemory);
     if (!stock->brep)
         return static_cast<int>(kTxlErrArgument);
+    // Both profiles are built aside and replace the old ones only when the whole rebuild
+    // succeeded: a failed one leaves the stock as it was instead of without material.
+    Rvl turn(slCreateRvl()), base(slCreateRvl());
+    if (!turn || !base)
+        return static_cast<int>(kTxlErrNoMemory);
     const txpos& o = stock->settingPos;
     slTransBrep(stock->brep, txpos{-o.x, -o.y, -o.z});
-    const long status = slCnvBrepToRvl(stock->turnRvl, stock->brep, eccentricity);
+    const long status = slCnvBrepToRvl(turn.get(), stock->brep, eccentricity);
     slTransBrep(stock->brep, o);
     if (status < 0)
         return static_cast<int>(status);
-    if (const int copied = TcsCopyBaseFromTurn(stock))
-        return copied;
+    if (slCopyRvl(base.get(), turn.get()) != 0)
+        return static_cast<int>(kTxlErrArgument);
+    slDestroyRvl(stock->turnRvl);
+    slDestroyRvl(stock->baseRvl);
+    stock->turnRvl = turn.release();
+    stock->baseRvl = base.release();
     txlRefreshUpdeteRvlForm(stock);
     return 0;
 }

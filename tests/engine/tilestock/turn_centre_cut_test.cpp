@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/engine_state.h"
@@ -125,6 +126,30 @@ TEST_F(TurnCentreCut, TwoMillingMovesConvertOnceAndTurningConvertsBackOnce)
     stock_->turnRvl->forms->aux = marked;
     move();
     EXPECT_TRUE(anyMarked()); // not rebuilt again
+}
+
+// A milled stock whose B-rep cannot be made a profile again (here one without faces) keeps
+// the profile it had, which turning goes on cutting, and the run says so: an empty profile
+// would let every later turning move pass through the bar unseen.
+TEST_F(TurnCentreCut, AFailedConversionBackToTurningKeepsTheProfileAndIsReported)
+{
+    ncModal().turnMillMode = 1;
+    move();
+    ASSERT_NE(stock_->brep, nullptr);
+    const double volume = slVolumeRvl(stock_->turnRvl);
+    slDestroyBrep(stock_->brep);
+    stock_->brep = slCreateBrep();
+    ncModal().turnMillMode = 0;
+    move();
+    ASSERT_NE(stock_->turnRvl, nullptr);
+    EXPECT_DOUBLE_EQ(slVolumeRvl(stock_->turnRvl), volume);
+    EXPECT_NE(stock_->baseRvl, nullptr);
+    std::vector<std::wstring> failed;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code == kMsgSubtractFailed)
+            failed.push_back(std::wstring(n->msg.text) + L" " + n->msg.detail);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0].find(L"cannot be made a turning profile"), std::wstring::npos);
 }
 
 TEST_F(TurnCentreCut, StoppedSpindleWithTableGapNeitherConvertsNorCuts)
