@@ -776,10 +776,11 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
 // where the scanner would replay it and nothing of the block's run needs the scanner's own
 // work: no output text, address change, duplicate check, word registry or modal call. A kept
 // line or arc stores no words (ncRunKeptLine, ncRunKeptArc): in the reset's pass always and
-// in the run where the controller's end of block does nothing with such a block. The run stores any other such block's words in one go
-// (ncRunKeptStoredBlock), as the controller's end of block and the blocks after it read them,
-// and takes the full way where that declines. The block makes no variable stores, so it runs
-// without a store journal. Out of line: the other blocks pass it by.
+// in the run where the controller's end of block does nothing with such a block. The run
+// stores any other such block's words in one go (ncRunKeptStoredBlock), as the controller's
+// end of block and the blocks after it read them, and takes the full way where that declines.
+// The block makes no variable stores, so it runs without a store journal. Out of line: the
+// other blocks pass it by.
 [[gnu::noinline]] bool ranAsKeptBlock(const wchar_t* text, InsertedBlock& inserted)
 {
     const PlainMoveSlots& slots = ncPlainMoveSlots();

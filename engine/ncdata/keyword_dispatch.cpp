@@ -672,9 +672,10 @@ namespace {
 // A kept block's run without its words stored: the block's flags as its start and its words
 // leave them, the handlers in index order (the motion word's by move, each other one of
 // entry k by beside, which leaves an axis word's word as written) and the controller's end
-// of block where it would act on the block. The word tables and the definitions' states
-// keep the last stored block's: the next stored block clears and resets those, and between
-// blocks nothing reads them (an end of block that would read them is the one that acts).
+// of block unless it does nothing with such a block. The word tables and the definitions'
+// states keep the last stored block's: the next stored block clears and resets those, and
+// between blocks nothing reads them. Only the reset's pass runs an end of block here, on the
+// tables as they stand: the run takes a kept block only where the end of block does nothing.
 template <int Words, class Move, class Beside>
 void runKeptBlock(const KeptSelections<Words>& kept, InsertedBlock& inserted, Move move, Beside beside)
 {
