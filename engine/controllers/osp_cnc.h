@@ -64,7 +64,7 @@ public:
     long GetLatheCycle() override;
     void EndOfBlock(InsertedBlock& inserted) override;
     // its end of block reads the block's words for the special cycles
-    bool EndOfPlainLineDoesNothing() const override { return false; }
+    bool EndOfPlainMoveDoesNothing() const override { return false; }
     void* ExecuteStatement(wchar_t* text, void* data, long flag) override;
     void ReadVariable(void* data, long number) override;
     // G15 H (or, for the fixture offset, P) names the work-offset row; no common row adds.

@@ -16,10 +16,11 @@ public:
     virtual void mdbgRecorderClear() {}
     // The block ends; a block the dialect runs after it goes to inserted.
     virtual void EndOfBlock(InsertedBlock& /*inserted*/) {}
-    // Whether, in the state in force, the end of a block of a line's motion word, X, Y and Z
-    // words and an F word alone does nothing and reads none of the block's words: such a
-    // block may then run without its words stored. A class that overrides EndOfBlock says again.
-    virtual bool EndOfPlainLineDoesNothing() const { return true; }
+    // Whether, in the state in force, the end of a block of a line's or an arc's motion word,
+    // X, Y and Z words, an arc's I, J, K and R words and a line's F word alone does nothing
+    // and reads none of the block's words: such a block may then run without its words
+    // stored. A class that overrides EndOfBlock says again.
+    virtual bool EndOfPlainMoveDoesNothing() const { return true; }
     virtual void* ExecuteStatement(wchar_t* /*text*/, void* /*data*/, long /*count*/) { return nullptr; }
     // The sign that begins the dialect's statements when each begins with it, an opening
     // bracket or two capital letters: the block scanner offers ExecuteStatement no other

@@ -174,12 +174,12 @@ void cncEndOfBlock(InsertedBlock& inserted)
         o->EndOfBlock(inserted);
 }
 
-bool cncEndOfPlainLineDoesNothing()
+bool cncEndOfPlainMoveDoesNothing()
 {
     if (g_selection.cncDialectHook)
         return false;
     const CncDialect* o = activeObject();
-    return !o || o->EndOfPlainLineDoesNothing();
+    return !o || o->EndOfPlainMoveDoesNothing();
 }
 
 namespace {

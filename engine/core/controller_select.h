@@ -132,10 +132,11 @@ void cncFullReset();
 // The block's end (request 6002): what the dialect inserts after it goes to inserted, which
 // a hook gets as the request's data.
 void cncEndOfBlock(InsertedBlock& inserted);
-// Whether the end of block does nothing for a block of a line's motion word, X, Y and Z
-// words and an F word alone in the state in force (see CncDialect::EndOfPlainLineDoesNothing): true with
-// no dialect, false while a hook serves (a hook says nothing of what it reads).
-bool cncEndOfPlainLineDoesNothing();
+// Whether the end of block does nothing for a block of a line's or an arc's motion word and
+// its axis, centre and radius words and a line's F word alone in the state in force (see
+// CncDialect::EndOfPlainMoveDoesNothing): true with no dialect, false while a hook serves (a
+// hook says nothing of what it reads).
+bool cncEndOfPlainMoveDoesNothing();
 void* cncExecuteStatement(wchar_t* text, void* data, long count);
 // The sign the active dialect's statements begin with when each begins with it, "[" or two
 // capital letters; 0 when a statement may begin at any character (a dialect hook, no dialect).

@@ -444,10 +444,11 @@ bool storedMoveReady(const BlockWords& words, const KeywordDefinition& def, bool
 }
 
 // A kept arc's words are all written with a point: it moves without them in the word tables
-// where the arc's handler runs its move alone.
+// where the arc's handler runs its move alone and no motion hook reads the move's block from
+// the tables (a contour capture reads its sequence number).
 bool keptArcReady(const KeptArcWords& words, const KeywordDefinition& def)
 {
-    return arcStateReady(def) && writtenXyzAsWritten(words);
+    return arcStateReady(def) && !mofMotionHook() && writtenXyzAsWritten(words);
 }
 
 long runKeptLine(const KeptLineWords& words, AddressDefinition* address, KeywordDefinition* def)

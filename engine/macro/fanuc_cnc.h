@@ -221,8 +221,9 @@ public:
     void ApplyOptions();
     void CreateVariableTables();
     void EndOfBlock(InsertedBlock& inserted) override;
-    // A line has no E word and no G11; only an open lathe cycle's contour capture acts on it.
-    bool EndOfPlainLineDoesNothing() const override { return ncLatheCycleCell == nullptr; }
+    // A line or an arc has no E word and no G11; only an open lathe cycle's contour capture
+    // acts on it.
+    bool EndOfPlainMoveDoesNothing() const override { return ncLatheCycleCell == nullptr; }
     void GetToolOffsetValue(void* word, void* definition, void* result) override;
     void SetDataByG10(void* word, void* definition) override;
     bool GetFixedWorkOffsetIndex(int32_t* index) override;

@@ -775,12 +775,12 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
 // The reset's pass and the run run a kept block of the short way's shape without the scanner
 // where the scanner would replay it and nothing of the block's run needs the scanner's own
 // work: no output text, address change, duplicate check, word registry or modal call. A kept
-// line or arc stores no words (ncRunKeptLine, ncRunKeptArc): an arc in the reset's pass, a
-// line in the reset's pass always and in the run where the controller's end of block does
-// nothing with such a line. The run stores any other such block's words in one go
-// (ncRunKeptStoredBlock), as the controller's end of block and the blocks after it read them,
-// and takes the full way where that declines. The block makes no variable stores, so it runs
-// without a store journal. Out of line: the other blocks pass it by.
+// line or arc stores no words (ncRunKeptLine, ncRunKeptArc): in the reset's pass always and
+// in the run where the controller's end of block does nothing with such a block. The run
+// stores any other such block's words in one go (ncRunKeptStoredBlock), as the controller's
+// end of block and the blocks after it read them, and takes the full way where that declines.
+// The block makes no variable stores, so it runs without a store journal. Out of line: the
+// other blocks pass it by.
 [[gnu::noinline]] bool ranAsKeptBlock(const wchar_t* text, InsertedBlock& inserted)
 {
     const PlainMoveSlots& slots = ncPlainMoveSlots();
@@ -804,9 +804,9 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
     if (known->whole.state == WholeReplay::kUndecided)
         known->whole = ncWholeReplayOf(*known);
     const bool preScan = engRunState().runKind == kRunPreScan;
-    const bool asLine =
-        line.state == KeptLine::kLine && (preScan || cncEndOfPlainLineDoesNothing());
-    const KeptArc* arc = preScan && !asLine ? &ncKeptArcOf(*known) : nullptr;
+    const bool keptMoves = preScan || cncEndOfPlainMoveDoesNothing();
+    const bool asLine = keptMoves && line.state == KeptLine::kLine;
+    const KeptArc* arc = keptMoves && !asLine ? &ncKeptArcOf(*known) : nullptr;
     const bool asArc = arc && arc->state == KeptArc::kArc;
     if (!asLine && !asArc && known->whole.state != WholeReplay::kWhole)
         return false;

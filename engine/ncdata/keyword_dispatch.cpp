@@ -671,14 +671,13 @@ namespace {
 
 // A kept block's run without its words stored: the block's flags as its start and its words
 // leave them, the handlers in index order (the motion word's by move, each other one of
-// entry k by beside, which leaves an axis word's word as written) and, where endOfBlock,
-// the controller's end of block. The word tables and the definitions' states keep the last
-// stored block's: the next stored block clears and resets those, and between blocks nothing
-// reads them (a caller that skips the end of block does so only where it would not read
-// them either).
+// entry k by beside, which leaves an axis word's word as written) and the controller's end
+// of block unless it does nothing with such a block. The word tables and the definitions'
+// states keep the last stored block's: the next stored block clears and resets those, and
+// between blocks nothing reads them. Only the reset's pass runs an end of block here, on the
+// tables as they stand: the run takes a kept block only where the end of block does nothing.
 template <int Words, class Move, class Beside>
-void runKeptBlock(const KeptSelections<Words>& kept, bool endOfBlock, InsertedBlock& inserted, Move move,
-                  Beside beside)
+void runKeptBlock(const KeptSelections<Words>& kept, InsertedBlock& inserted, Move move, Beside beside)
 {
     PlainMoveSlots& slots = ncPlainMoveSlots();
     const DefinitionIndex& index = ncDefinitionIndex();
@@ -700,9 +699,11 @@ void runKeptBlock(const KeptSelections<Words>& kept, bool endOfBlock, InsertedBl
             beside(k, e);
         block.ncBlockStatus |= kBlockFlagHandlerRan;
     }
-    if (endOfBlock)
+    if (!cncEndOfPlainMoveDoesNothing())
         cncEndOfBlock(inserted);
     ++slots.blocksRun;
+    if (engRunState().runKind != kRunPreScan)
+        ++slots.runBlocks;
 }
 
 } // namespace
@@ -712,20 +713,16 @@ bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted)
     PlainMoveSlots& slots = ncPlainMoveSlots();
     if (!slots.keptLineReady(line.words, *ncDefinitionIndex().entries[line.kept.motionEntry].def))
         return false;
-    // an end of block that would act on the block reads the tables, which hold another's
-    const bool endOfBlock = !cncEndOfPlainLineDoesNothing();
     // the feed word's handler takes its value from the kept record
     const auto beside = [&](int k, const IndexedDefinition& e) {
         if (line.feedEntries >> k & 1)
             slots.runKeptFeed(line.feedValue, line.feedHasPoint, e.address, e.def);
     };
-    runKeptBlock(line.kept, endOfBlock, inserted,
+    runKeptBlock(line.kept, inserted,
                  [&](const IndexedDefinition& e) { slots.runKeptLine(line.words, e.address, e.def); }, beside);
     ++slots.keptLines;
-    if (engRunState().runKind != kRunPreScan) {
-        ++slots.runBlocks;
+    if (engRunState().runKind != kRunPreScan)
         ++slots.runKeptLines;
-    }
     return true;
 }
 
@@ -735,10 +732,12 @@ bool ncRunKeptArc(const KeptArc& arc, InsertedBlock& inserted)
     if (!slots.keptArcsEnabled || !slots.keptArcReady || !slots.runKeptArc ||
         !slots.keptArcReady(arc.words, *ncDefinitionIndex().entries[arc.kept.motionEntry].def))
         return false;
-    runKeptBlock(arc.kept, true, inserted,
+    runKeptBlock(arc.kept, inserted,
                  [&](const IndexedDefinition& e) { slots.runKeptArc(arc.words, e.address, e.def); },
                  [](int, const IndexedDefinition&) {});
     ++slots.keptArcs;
+    if (engRunState().runKind != kRunPreScan)
+        ++slots.runKeptArcs;
     return true;
 }
 

@@ -116,14 +116,15 @@ struct PlainMoveSlots {
     // Whether the run (continuous or single block) runs such a block without the scanner and
     // the handler chain too (tests compare it with the full run).
     bool runBlocksEnabled = true;
-    // Whether the reset's pass moves a kept arc without storing its words (tests compare it
-    // with the stored words' way).
+    // Whether a kept arc moves without storing its words (tests compare it with the stored
+    // words' way).
     bool keptArcsEnabled = true;
     uint64_t blocksRun = 0;  // blocks whose motion word went the short way
     uint64_t keptLines = 0; // of those, kept lines that ran without the word tables
     uint64_t keptArcs = 0;  // and kept arcs that did
     uint64_t runBlocks = 0; // blocks of the run that ran without the scanner and the chain
     uint64_t runKeptLines = 0; // of those, kept lines that ran without the word tables
+    uint64_t runKeptArcs = 0;  // and kept arcs that did
 };
 PlainMoveSlots& ncPlainMoveSlots();
 
@@ -163,8 +164,7 @@ struct KeptLine;
 // the line. False (nothing changed) when the state asks for the block's full run.
 bool ncRunKeptLine(const KeptLine& line, InsertedBlock& inserted);
 struct KeptArc;
-// The same for a kept arc block (see KeptArc), in the reset's pass, with the controller's end
-// of block always.
+// The same for a kept arc block (see KeptArc).
 bool ncRunKeptArc(const KeptArc& arc, InsertedBlock& inserted);
 struct ScannedBlock;
 // The reset's pass or the run over any other kept block of the short way's shape whose words

@@ -549,40 +549,74 @@ TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
         const char* program;
         bool shortBlocks; // whether some of the run's blocks go the short way
         bool keptLines;   // whether some of those are kept lines that store no words
+        bool keptArcs;    // and kept arcs that store none
     } cases[] = {
         {"lines, feeds, incremental, no travel",
-         "G00X10.Y20.Z5.\nG01X-5.Z-2.F300.\nG91X1.5Y-2.\nX0.\nG01X1.5Y-2.\nG90G00X0.\nG00X10.Y20.Z5.\n", true, true},
+         "G00X10.Y20.Z5.\nG01X-5.Z-2.F300.\nG91X1.5Y-2.\nX0.\nG01X1.5Y-2.\nG90G00X0.\nG00X10.Y20.Z5.\n", true, true,
+         false},
         {"arcs by radius and centre, a helix",
          "G01X10.F300.\nG02X20.Y10.R10.\nG01Y30.F1200.\nG03X10.Y40.I-10.J0.\nG02X10.Y40.Z-1.I0.J5.\n"
          "G02X20.Y10.R10.\nG00Z9.\n",
-         true, true},
+         true, true, true},
         // the arc fails in the run: its block stops there, the next block runs on
         {"an arc whose radius is too small", "G01X0.Y0.F300.\nG02X10.Y0.R4.\nG01X3.\nG02X10.Y0.R4.\nG01X3.\n", true,
-         true},
-        {"work and length offsets", "G55G00X10.Y10.\nG43H1Z5.\nG01Z-1.F100.\nG01Z-1.\nG49G54G00Z20.\nG00X10.Y10.\n",
          true, true},
+        // the run says once a block that the arc has no centre
+        {"an arc without centre or radius", "G01X10.F300.\nG03X0.Y10.\nG01Y5.\nG03X0.Y10.\nG01X10.Y0.\n", true, true,
+         true},
+        {"a full circle by radius moves nothing", "G01X10.F300.\nG02X10.Y0.R5.\nG01Y5.\nG02X10.Y5.R5.\n", true, true,
+         true},
+        {"arcs in the ZX and YZ planes",
+         "G01X10.F300.\nG18\nG02X0.Z10.I-10.K0.\nG03X10.Z0.R10.\nG19\nG02Y5.Z-5.J0.K-5.\nG03Y0.Z0.R5.\nG18\n"
+         "G02X0.Z10.I-10.K0.\nG17G01X0.\n",
+         true, true, true},
+        {"incremental arcs", "G91G01X10.F300.\nG03X-10.Y10.I-10.J0.\nG02X10.Y-10.R-10.\nG03X-10.Y10.I-10.J0.\n"
+                             "G90G01X0.\n",
+         true, false, true},
+        {"a pitch word turns a helix", "G01X10.F300.\nG03X10.Y0.Z-6.I-10.J0.K2.\nG01Z0.\nG03X10.Y0.Z-6.I-10.J0.K2.\n",
+         true, true, true},
+        {"work and length offsets", "G55G00X10.Y10.\nG43H1Z5.\nG01Z-1.F100.\nG01Z-1.\nG49G54G00Z20.\nG00X10.Y10.\n",
+         true, true, false},
+        {"arcs under work and length offsets", "G55G43H1Z5.\nG01X10.F300.\nG02X0.Y-10.R10.\nG02X-10.Y0.R10.\n"
+                                               "G49G54G00Z20.\n",
+         true, true, true},
         {"rotated and scaled coordinates",
          "G68X0Y0R30.\nG01X10.Y5.F300.\nG01X10.Y5.\nG51X0Y0P2.\nG00X3.Y4.\nG00X3.Y4.\nG50G69X1.\nG00X3.Y4.\n", true,
+         true, false},
+        {"arcs in rotated and scaled coordinates",
+         "G68X0Y0R30.\nG01X10.F300.\nG03X0.Y10.I-10.J0.\nG51X0Y0P2.\nG03X-10.Y0.I0.J-10.\nG50G69G01X0.\n", true, true,
          true},
-        {"radius compensation", "G01F300.D1G41X5.\nG01X8.Y3.\nG03X8.Y10.R6.\nG01X8.Y3.\nG40G01X0.Y0.\nG01X8.Y3.\n", true,
-         true},
-        {"canned cycle", "G00Z10.\nG99G81X10.Y10.Z-5.R2.F100.\nX20.Y-15.\nG00X30.\nG80G00X0.\nG00X30.\n", true, true},
-        {"machine coordinates", "G53G00X10.\nG00X10.\nG53G00X10.\n", true, true},
+        // an arc under compensation and its start and cancel blocks go the full way
+        {"radius compensation", "G01F300.D1G41X5.\nG01X8.Y3.\nG03X8.Y10.R6.\nG01X8.Y3.\nG40G01X0.Y0.\nG01X8.Y3.\n"
+                                "G03X8.Y10.R6.\n",
+         true, true, true},
+        // the first arc meets the cycle in force and cancels it; the next one finds none
+        {"canned cycle", "G00Z10.\nG99G81X10.Y10.Z-5.R2.F100.\nX20.Y-15.\nG00X30.\nG80G00X0.\nG00X30.\n", true, true,
+         false},
+        {"arcs after a canned cycle", "G00Z10.\nG99G81X10.Y10.Z-5.R2.F100.\nG02X20.Y10.R5.\nG02X10.Y10.R5.\nX20.\n",
+         true, true, true},
+        {"machine coordinates", "G53G00X10.\nG00X10.\nG53G00X10.\nG02X20.Y0.R5.\n", true, true, true},
+        // an arc's feed word is stored
         {"a plane change, a rapid feed threshold", "G18\nG03X5.Z5.I5.K0.F300.\nG17G01X2.Y2.F99999.\nG01X2.Y2.\n", true,
-         true},
-        // the lines after an E word leave the tables holding that block's words
-        {"E words between lines", "G01X1.F300.\nG01X2.E3.\nG01X3.\nG01X3.\nE5.\nG00X4.\nG01X2.E3.\nG00X4.\n", true, true},
-        // a modal call follows each move: its lines store their words
-        {"a modal call", "G66P9010\nG00X1.\nG00X2.\nG67\nG00X2.\nM30\nO9010\nG91G01Z-1.F100.\nG90\nM99\n", true, true},
+         true, false},
+        // the lines and arcs after an E word leave the tables holding that block's words
+        {"E words between lines", "G01X1.F300.\nG01X2.E3.\nG01X3.\nG01X3.\nE5.\nG00X4.\nG01X2.E3.\nG00X4.\n", true, true,
+         false},
+        {"E words before arcs", "G01X1.F300.\nG01X2.E3.\nG02X12.Y10.R10.\nE5.\nG03X2.Y0.R10.\nG01X2.E3.\n"
+                                "G02X12.Y10.R10.\n",
+         true, true, true},
+        // a modal call follows each move
+        {"a modal call", "G66P9010\nG00X1.\nG00X2.\nG02X12.Y0.R5.\nG67\nG00X2.\nM30\nO9010\nG91G01Z-1.F100.\nG90\nM99\n",
+         true, true, true},
         // each line's feed taken from its kept record: changes, the status, the extremes
         {"feeds on lines", "G01X1.F300.\nG01X2.F1200.\nG01X3.F300.\nG00X4.F50.\nG01X2.F1200.\nG01X3.F300.\n", true,
-         true},
+         true, false},
         // the zero feed's message, said once
-        {"a zero feed", "G01X1.F300.\nG01X2.F0.\nG01X3.F0.\nG01X4.F300.\nG01X2.F0.\n", true, true},
+        {"a zero feed", "G01X1.F300.\nG01X2.F0.\nG01X3.F0.\nG01X4.F300.\nG01X2.F0.\n", true, true, false},
         // without a point, in the feed definition's unit
-        {"feeds without a point", "G01X1.F300\nG01X2.F1200\nG01X1.F300\nG01X2.F1200\n", true, true},
+        {"feeds without a point", "G01X1.F300\nG01X2.F1200\nG01X1.F300\nG01X2.F1200\n", true, true, false},
         {"feed per revolution", "S1000M03\nG95G01X1.F.2\nG01X2.F.3\nG01X1.F.2\nS500\nG01X2.F.3\nG94G01X3.F300.\n",
-         true, true},
+         true, true, false},
     };
     PlainMoveSlots& slots = ncPlainMoveSlots();
     for (const auto& c : cases) {
@@ -592,13 +626,14 @@ TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
         for (const bool stepwise : {false, true}) {
             SCOPED_TRACE(stepwise ? "block by block" : "run on");
             std::vector<RunAfter> after[2];
-            uint64_t shortBlocks[2] = {}, keptLines[2] = {};
+            uint64_t shortBlocks[2] = {}, keptLines[2] = {}, keptArcs[2] = {};
             for (const bool on : {true, false}) {
                 // the reset's first record numbers its block after the last run's end: each
                 // run follows a run of the same program
                 runWhole(program);
                 slots.runBlocksEnabled = on;
                 const uint64_t before = slots.runBlocks, keptBefore = slots.runKeptLines;
+                const uint64_t arcsBefore = slots.runKeptArcs;
                 if (stepwise) {
                     open(program);
                     mofClearRecordedMotions();
@@ -615,6 +650,7 @@ TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
                 }
                 shortBlocks[on] = slots.runBlocks - before;
                 keptLines[on] = slots.runKeptLines - keptBefore;
+                keptArcs[on] = slots.runKeptArcs - arcsBefore;
                 slots.runBlocksEnabled = true;
             }
             ASSERT_EQ(after[true].size(), after[false].size());
@@ -625,6 +661,7 @@ TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
             EXPECT_EQ(shortBlocks[false], 0u);
             EXPECT_EQ(shortBlocks[true] > 0, c.shortBlocks);
             EXPECT_EQ(keptLines[true] > 0, c.keptLines);
+            EXPECT_EQ(keptArcs[true] > 0, c.keptArcs);
         }
     }
 }
@@ -660,21 +697,32 @@ TEST_F(PlainMovePass, ALinesRotaryWordWithoutADefinitionStillMoves)
 }
 
 // A roughing cycle's contour is captured move by move, each move read with its block's
-// sequence number: a line of the contour without one must not be taken as the block before
-// it, whose words the tables would still hold had the line not stored its own.
-TEST_F(PlainMoveLathePass, AContoursLinesAreCapturedAsTheirOwnBlocks)
+// sequence number: a line or an arc of the contour without one must not be taken as the
+// block before it, whose words the tables would still hold had the move not stored its own.
+TEST_F(PlainMoveLathePass, AContoursMovesAreCapturedAsTheirOwnBlocks)
 {
     load("TURRET_Ttthh      T");
-    const std::string program = "G99S500M03\nG00X42.Z2.\nG71U1.5R0.5\nG71P10Q40U0W0F0.2\n"
-                                "N10G00X20.\nG01Z-20.\nG01X40.\nN40G01Z-40.\nG70P10Q40\nG00X42.Z2.\nG01Z-5.F0.2\nG01X30.\n"
-                                "G00X42.Z2.\nM30\n";
-    uint64_t keptShort = 0, keptFull = 0;
-    const PassState shortWay = passOver(program, true, keptShort);
-    const PassState full = passOver(program, false, keptFull);
-    expectSame(shortWay, full);
-    EXPECT_EQ(keptFull, 0u);
-    RunAfter run[2];
-    runBothWays(program, [this](const std::string& p) { runWhole(p); }, run);
-    expectSameRun(run[true], run[false]);
-    EXPECT_TRUE(run[true].messages.empty());
+    const struct {
+        const char* name;
+        const char* contour; // blocks N10 to N40
+    } cases[] = {
+        {"lines", "N10G00X20.\nG01Z-20.\nG01X40.\nN40G01Z-40.\n"},
+        // read as the first block again, the arc would start the contour (Z in the first block:
+        // a contour along both axes)
+        {"an arc after the first block", "N10G00X20.Z2.\nG03Z-5.R5.\nG01Z-20.\nG01X40.\nN40G01Z-40.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string program = std::string("G99S500M03\nG00X42.Z2.\nG71U1.5R0.5\nG71P10Q40U0W0F0.2\n") +
+                                    c.contour + "G70P10Q40\nG00X42.Z2.\nG01Z-5.F0.2\nG01X30.\nG00X42.Z2.\nM30\n";
+        uint64_t keptShort = 0, keptFull = 0;
+        const PassState shortWay = passOver(program, true, keptShort);
+        const PassState full = passOver(program, false, keptFull);
+        expectSame(shortWay, full);
+        EXPECT_EQ(keptFull, 0u);
+        RunAfter run[2];
+        runBothWays(program, [this](const std::string& p) { runWhole(p); }, run);
+        expectSameRun(run[true], run[false]);
+        EXPECT_TRUE(run[true].messages.empty());
+    }
 }
