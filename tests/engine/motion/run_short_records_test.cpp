@@ -10,6 +10,7 @@
 #include "core/run_state.h"
 #include "support/scratch_folder.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "motion/axis_values.h"
 #include "motion/mof_file.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_state.h"
@@ -79,7 +80,7 @@ protected:
     void SetUp() override
     {
         ProgramRun::SetUp();
-        loadMachine("");
+        loadMachine("AXIS_LIMIT_MINMAX 1 -100. 100.\n");
     }
     void TearDown() override
     {
@@ -117,6 +118,7 @@ TEST_F(RunShortRecords, TheRecordFileAndTheRunAreThoseOfTheWholeWay)
     const struct {
         const char* name;
         const char* program;
+        long reported = 0; // a message the run must report
     } cases[] = {
         {"rapids and lines, incremental, no travel", "G00X10.Y20.Z5.\nG01X-5.Z-2.F300.\nG91X1.5Y-2.\nX0.\nG90G00X0.\n"},
         {"feed changes, a feed word alone", "G01X1.F300.\nG01X2.F1200.\nF50.\nG01X3.\nG00X4.F700.\n"},
@@ -134,7 +136,7 @@ TEST_F(RunShortRecords, TheRecordFileAndTheRunAreThoseOfTheWholeWay)
         {"canned cycle", "G00Z10.\nG99G81X10.Y10.Z-5.R2.F100.\nX20.Y-15.\nG80G00X0.\n"},
         {"machine coordinates", "G53G00X10.\nG00X10.Y3.\nG53G00Z0.\n"},
         // the stroke message comes from the steps of a record that went the short way
-        {"over the stroke", "G00X5000.\nG01X0.F300.\nG02X0.Y0.I0.J3000.\n"},
+        {"over X's stroke", "G00X150.\nG00X0.\nG01X90.F300.\nG02X90.Y0.I6.J0.\n", kMsgAxisBeyondStroke},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +149,8 @@ TEST_F(RunShortRecords, TheRecordFileAndTheRunAreThoseOfTheWholeWay)
             expectSameRun(shortWay, whole);
             EXPECT_GT(shortRecords, 0u);
             EXPECT_EQ(wholeWay, 0u);
+            if (c.reported != 0)
+                EXPECT_NE(std::find(whole.messages.begin(), whole.messages.end(), c.reported), whole.messages.end());
         }
     }
 }
