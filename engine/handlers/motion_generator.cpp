@@ -58,6 +58,13 @@ void readMoveWord(const BlockWords& words, wchar_t letter, MoveWord& into)
     into.negative = w->negative;
 }
 
+// No axis conversion, or one whose records go out as they are.
+bool putsRecordsAsTheyAre()
+{
+    const int32_t mode = ncModal().axisConvMode;
+    return mode == kAxisConvNone || (mode >= kAxisConvG18PxPzMy && mode <= kAxisConvG19MyPzMx);
+}
+
 // Writes the target into values 0-2 and moves moveShift / machinePos on; returns the
 // nominal (programmed) end point. Inline in both callers, as it was in the one.
 [[gnu::always_inline]] inline txpos resolveTarget(const MoveWords& words, double* values)
@@ -315,8 +322,10 @@ void motGeneratePlainLine(const BlockWords& block, const MoveWords& words, int16
     double values[kMoveValueCount] = {};
     const txpos keptShift = m.moveShift;
     const txpos nominal = resolveTarget(words, values);
-    // the pre-scan takes the line to its end point, length and extents without a record
-    if (!mofPutPreScanLine(values, motionType, lineKind))
+    // the pre-scan takes the line to its end point, length and extents without a record; the
+    // run puts a record the axis conversions leave as it is straight to its move and the file
+    if (!mofPutPreScanLine(values, motionType, lineKind) &&
+        !(putsRecordsAsTheyAre() && mofPutRunLine(values, motionType, lineKind, words.incremental)))
         motPutArcMotion(block, MotionRecordKind::Line, values, motionType, lineKind, words.incremental);
     m.moveStartPos = keptShift + m.programPos;
     m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
@@ -366,11 +375,11 @@ void motPutArcMotion(const BlockWords& words, MotionRecordKind kind, const doubl
 {
     if (ncInInitialModal())
         return;
-    const int32_t mode = ncModal().axisConvMode;
-    if (mode == kAxisConvNone || (mode >= kAxisConvG18PxPzMy && mode <= kAxisConvG19MyPzMx)) {
+    if (putsRecordsAsTheyAre()) {
         mofPutRecord(kind, values, motionType, lineKind, incremental);
         return;
     }
+    const int32_t mode = ncModal().axisConvMode;
     if (mode >= kAxisConvCylinderFirst && mode <= kAxisConvCylinderLast) {
         putCylinderMotion(words, kind, values, motionType, lineKind, incremental);
         return;

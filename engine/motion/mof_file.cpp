@@ -28,8 +28,10 @@ struct MofWriter {
     bool failed = false;
     std::wstring path;
     // Records put but not yet written: a run puts a record per move, and one write per
-    // record cost more than the move's stepping. They start at offset - pending.size().
+    // record cost more than the move's stepping. The first pendingBytes of the room, which
+    // stays between flushes, start at offset - pendingBytes.
     std::vector<unsigned char> pending;
+    size_t pendingBytes = 0;
 };
 
 constexpr size_t kPendingBytes = 64 * 1024;
@@ -202,12 +204,12 @@ long readRecordAt(int fd, int64_t offset, mof_records* record, double* values, i
 
 // Where a write of the pending records stopped short: inside a record's header (0x30000E2)
 // or inside its values (0x40000E2).
-long shortWriteLocation(const std::vector<unsigned char>& pending, size_t written)
+long shortWriteLocation(const unsigned char* pending, size_t size, size_t written)
 {
     size_t start = 0;
-    while (start + kMofRecordBytes <= pending.size()) {
+    while (start + kMofRecordBytes <= size) {
         mof_records r;
-        unpackRecord(pending.data() + start, &r);
+        unpackRecord(pending + start, &r);
         if (written < start + static_cast<size_t>(r.size))
             return written < start + kMofRecordBytes ? 0x30000E2 : 0x40000E2;
         start += static_cast<size_t>(r.size);
@@ -220,13 +222,13 @@ long shortWriteLocation(const std::vector<unsigned char>& pending, size_t writte
 long mofout_flush()
 {
     MofWriter& w = writer();
-    if (w.fd < 0 || w.pending.empty())
+    if (w.fd < 0 || w.pendingBytes == 0)
         return 0;
-    const int64_t start = w.offset - static_cast<int64_t>(w.pending.size());
-    const size_t written = platWriteAt(w.fd, static_cast<uint64_t>(start), w.pending.data(), w.pending.size());
-    const bool complete = written == w.pending.size();
-    const long location = complete ? 0 : shortWriteLocation(w.pending, written);
-    w.pending.clear();
+    const int64_t start = w.offset - static_cast<int64_t>(w.pendingBytes);
+    const size_t written = platWriteAt(w.fd, static_cast<uint64_t>(start), w.pending.data(), w.pendingBytes);
+    const bool complete = written == w.pendingBytes;
+    const long location = complete ? 0 : shortWriteLocation(w.pending.data(), w.pendingBytes, written);
+    w.pendingBytes = 0;
     return complete ? 0 : reportWrite(location, false);
 }
 
@@ -245,17 +247,17 @@ long mofout_putValues(const mof_records* record, const double* values, int32_t c
     mof_records r = *record;
     r.size = kMofRecordBytes + 8 * count;
     const size_t valueBytes = sizeof(double) * static_cast<size_t>(std::max(count, 0));
-    // appended, not grown and then written over: the pending room stays between flushes
-    unsigned char head[kMofRecordBytes];
-    packRecord(r, head);
-    std::vector<unsigned char>& bytes = w.pending;
-    bytes.insert(bytes.end(), head, head + kMofRecordBytes);
-    if (valueBytes > 0) {
-        const auto* from = reinterpret_cast<const unsigned char*>(values);
-        bytes.insert(bytes.end(), from, from + valueBytes);
-    }
+    // the room grows to its size once: the records are copied in, not appended one by one
+    std::vector<unsigned char>& room = w.pending;
+    const size_t at = w.pendingBytes;
+    if (room.size() < at + kMofRecordBytes + valueBytes)
+        room.resize(std::max(kPendingBytes + kMofMaxRecordBytes, at + kMofRecordBytes + valueBytes));
+    packRecord(r, room.data() + at);
+    if (valueBytes > 0)
+        std::memcpy(room.data() + at + kMofRecordBytes, values, valueBytes);
+    w.pendingBytes = at + kMofRecordBytes + valueBytes;
     w.offset += r.size;
-    if (bytes.size() >= kPendingBytes)
+    if (w.pendingBytes >= kPendingBytes)
         return mofout_flush() == 0 ? 1 : -110;
     return 1;
 }
@@ -274,7 +276,7 @@ long mofout_term()
     ::close(w.fd);
     w.fd = -1;
     w.offset = 0;
-    w.pending.clear(); // the file goes: its unwritten records with it
+    w.pendingBytes = 0; // the file goes: its unwritten records with it
     platRemoveFile(w.path.c_str());
     return 0;
 }

@@ -67,6 +67,9 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
 // A line record of the pre-scan put as mofPutMotion puts it where the pre-scan takes its
 // lines the short way; false, nothing done, where the record must go the whole way.
 bool mofPutPreScanLine(const double* values, int16_t motionType, int lineKind);
+// A line record of the run put as mofPutMotion puts it where the run takes its records the
+// short way; false, nothing done, where the record must go the whole way.
+bool mofPutRunLine(const double* values, int16_t motionType, int lineKind, bool incremental);
 // Puts a record of the kind with the kind's number of values.
 long mofPutRecord(MotionRecordKind kind, const double* values, int16_t motionType, int lineKind, bool incremental);
 long mofPutRecord(MotionRecordKind kind, const double* values, int16_t motionType, int lineKind);

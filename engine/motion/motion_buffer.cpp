@@ -7,6 +7,8 @@
 
 #include "motion/mof_records.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/axis_table.h"
@@ -177,11 +179,82 @@ long refuseRecord()
     return msgReport(kMsgMotionBufferFull, 0, kLocationMotionBuffer, 0);
 }
 
+// A record's execution as the buffer hands it on: its steps start empty, the accounting
+// tasks bracket exactly the subtractions its move queues, a hole's line tells the hole sink
+// where it lies, and the buffer is emptied after it.
+template <class Execute>
+[[gnu::always_inline]] inline void executeBracketed(const ExecutedRecord& record, Execute execute)
+{
+    motStepState().steps.clear();
+    const MotionSinks& sinks = motSinks();
+    // a pre-scan without cutting measures no volume, load or optimised feed: no bracket, and
+    // none of its moves leaves a mark the run's first accounted move would read
+    const bool bracketed = sinks.beginMoveCutVolume && !motStepOnlyMovesThePath();
+    const bool accounted = bracketed && sinks.beginMoveCutVolume(record.motionType);
+    execute(record);
+    // a hole lies on the work where the tables held it while it was drilled
+    if (record.kind == MotionRecordKind::Line && mofCycleMarks().holeRecord && sinks.recordHole) {
+        sinks.recordHole(motOnWorkAtLastStep(motionExecState().start), motOnWorkAtLastStep(motionExecState().end));
+    }
+    if (accounted && sinks.endMoveCutVolume)
+        sinks.endMoveCutVolume();
+    emptyBuffer();
+}
+
+// The most values a record of the run's short way carries: an arc's.
+constexpr int kShortRecordValues = motRecordValueCount(MotionRecordKind::ArcCwXY);
+
+// Whether a record of the run goes the short way: a line, an arc or a feed change, which
+// the executor takes by its values alone, where no copy of the records is kept, the buffer
+// takes it (the whole way would refuse it otherwise) and no hole cycle waits for its line.
+// The caller has seen that no hook takes records.
+[[gnu::always_inline]] inline bool runTakesRecordAsPut(const RunState& run, const MotionBuffer& b,
+                                                       MotionRecordKind kind, int count)
+{
+    if ((run.runKind != kRunContinuous && run.runKind != kRunSingleBlock) || !motRunRecordSwitch().enabled)
+        return false;
+    const bool shortKind = (kind == MotionRecordKind::Line && count == 3) ||
+                           (kind == MotionRecordKind::FeedChange && count == 1) ||
+                           (motIsArcKind(kind) && count == kShortRecordValues);
+    return shortKind && recordLogFull() && b.taken + kRecordHeadroom <= b.room && b.count + 5 <= b.capacity &&
+           !mofCycleMarks().holeRecord;
+}
+
+// A record of the run executed and written as mofExecuteRecord and mofPutMotion execute and
+// write it, from a copy of its values instead of the buffer's: the file gets the same bytes,
+// and the buffer's copy, read only by the record log and the file writer, is left as it was.
+void takeRunRecord(MotionBuffer& b, const RunState& run, MotionRecordKind kind, int count, const double* values,
+                   int16_t motionType, int lineKind, bool incremental)
+{
+    ++motRunRecordSwitch().records;
+    std::array<double, kShortRecordValues> kept;
+    std::copy_n(values, count, kept.begin());
+    b.firstBlock = run.blockCounter;
+    b.taken += count + 1;
+    ++b.count;
+    b.stepFlags = 0;
+    StepState& s = motStepState();
+    s.newRecord = true;
+    s.rotaryMove = false;
+    executeBracketed(ExecutedRecord{kind, kept.data(), count, motionType, lineKind}, [](const ExecutedRecord& r) {
+        motExecRunMove(r.kind, r.values, r.motionType, r.pathClass);
+    });
+    mof_records header = recordHeader(motionType, lineKind, incremental, kind, count);
+    header.flags |= b.stepFlags;
+    mofout_putValues(&header, kept.data(), count);
+}
+
 } // namespace
 
 PreScanLineSwitch& motPreScanLineSwitch()
 {
     constinit static PreScanLineSwitch lever;
+    return lever;
+}
+
+RunRecordSwitch& motRunRecordSwitch()
+{
+    constinit static RunRecordSwitch lever;
     return lever;
 }
 
@@ -251,6 +324,10 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
             executeTaken(b, code, values, motionType, lineKind);
         return 0;
     }
+    if (const MotionRecordKind kind = motRecordKindOfCode(code); runTakesRecordAsPut(run, b, kind, count)) {
+        takeRunRecord(b, run, kind, count, values, motionType, lineKind, incremental);
+        return 0;
+    }
     if (b.count == 0)
         b.firstBlock = run.blockCounter;
     long refused = 0;
@@ -284,6 +361,17 @@ bool mofPutPreScanLine(const double* values, int16_t motionType, int lineKind)
     return true;
 }
 
+bool mofPutRunLine(const double* values, int16_t motionType, int lineKind, bool incremental)
+{
+    const RunState& run = engRunState();
+    MotionBuffer& b = mofBuffer();
+    if (mofMotionHook() || !b.allocated || !runTakesRecordAsPut(run, b, MotionRecordKind::Line, 3))
+        return false;
+    b.replayTarget = false;
+    takeRunRecord(b, run, MotionRecordKind::Line, 3, values, motionType, lineKind, incremental);
+    return true;
+}
+
 bool mofExecuteRecord(int code, const double* values, int16_t motionType, int pathClass, long* refused)
 {
     MotionBuffer& b = mofBuffer();
@@ -303,24 +391,7 @@ bool mofExecuteRecord(int code, const double* values, int16_t motionType, int pa
     return true;
 }
 
-void mofExecMotion(const ExecutedRecord& record)
-{
-    motStepState().steps.clear();
-    // the accounting tasks bracket exactly the subtractions this move queues
-    const MotionSinks& sinks = motSinks();
-    // a pre-scan without cutting measures no volume, load or optimised feed: no bracket, and
-    // none of its moves leaves a mark the run's first accounted move would read
-    const bool bracketed = sinks.beginMoveCutVolume && !motStepOnlyMovesThePath();
-    const bool accounted = bracketed && sinks.beginMoveCutVolume(record.motionType);
-    motExecMotion(record);
-    // a hole lies on the work where the tables held it while it was drilled
-    if (record.kind == MotionRecordKind::Line && mofCycleMarks().holeRecord && sinks.recordHole) {
-        sinks.recordHole(motOnWorkAtLastStep(motionExecState().start), motOnWorkAtLastStep(motionExecState().end));
-    }
-    if (accounted && sinks.endMoveCutVolume)
-        sinks.endMoveCutVolume();
-    emptyBuffer();
-}
+void mofExecMotion(const ExecutedRecord& record) { executeBracketed(record, motExecMotion); }
 
 const std::vector<MofRecord>& mofRecordedMotions() { return recordLog().records; }
 

@@ -34,6 +34,14 @@ struct PreScanLineSwitch {
     uint64_t arcs = 0;
 };
 PreScanLineSwitch& motPreScanLineSwitch();
+// Whether the run puts its line, arc and feed-change records the short way (executed and
+// written from a copy of their values, without the buffer's bookkeeping), and how many it
+// put so; off, every record goes the whole way (for comparing them).
+struct RunRecordSwitch {
+    bool enabled = true;
+    uint64_t records = 0;
+};
+RunRecordSwitch& motRunRecordSwitch();
 // Sizes the buffer once and empties it (run start).
 void mofResetBuffer();
 

@@ -74,10 +74,11 @@ private:
 
 void readSequenceNumber(RecordReader& in) { motPathMotion().sequenceNumber = in.next(); }
 
-void executeLinear(PathMotion& path, CurrentMove& m, RecordReader& in, int16_t motionType, int32_t pathClass)
+void executeLinear(PathMotion& path, CurrentMove& m, const txpos& recordPoint, double sequenceNumber,
+                   int16_t motionType, int32_t pathClass)
 {
-    m.end = toMachine(in.point());
-    readSequenceNumber(in);
+    m.end = toMachine(recordPoint);
+    path.sequenceNumber = sequenceNumber;
     motionExecLinear(path, motionType, pathClass, m.start, m.end);
     motAccountMove(motionType, pathClass, m.end.x - m.start.x, m.end.y - m.start.y, m.end.z - m.start.z, 0, 0, 0);
 }
@@ -436,7 +437,11 @@ void motExecMotion(const ExecutedRecord& record)
     PathMotion& path = motPathMotion();
     CurrentMove& m = startRecord(path, kind);
     switch (kind) {
-    case MotionRecordKind::Line: executeLinear(path, m, in, motionType, pathClass); break;
+    case MotionRecordKind::Line: {
+        const txpos end = in.point();
+        executeLinear(path, m, end, in.next(), motionType, pathClass);
+        break;
+    }
     case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCwYZ:
     case MotionRecordKind::ArcCcwXY: case MotionRecordKind::ArcCcwZX: case MotionRecordKind::ArcCcwYZ:
         executeArc(path, m, in, kind, motionType, pathClass);
@@ -478,6 +483,22 @@ void motExecMotion(const ExecutedRecord& record)
     path.lastPosition = m.end;
     if (movesTheTool(kind) && engRunState().runKind == kRunPreScan)
         motRunExtents().grow(m.end, m.end);
+}
+
+void motExecRunMove(MotionRecordKind kind, const double* values, int16_t motionType, int32_t pathClass)
+{
+    PathMotion& path = motPathMotion();
+    CurrentMove& m = startRecord(path, kind);
+    if (kind == MotionRecordKind::Line) {
+        executeLinear(path, m, pointAt(values), 0.0, motionType, pathClass);
+    } else if (kind == MotionRecordKind::FeedChange) {
+        path.feedRate = values[0];
+        path.sequenceNumber = 0.0;
+    } else {
+        RecordReader in(ExecutedRecord{kind, values, motRecordValueCount(kind), motionType, pathClass});
+        executeArc(path, m, in, kind, motionType, pathClass);
+    }
+    path.lastPosition = m.end;
 }
 
 void motExecPreScanLine(const double* values, int16_t motionType, int32_t pathClass)

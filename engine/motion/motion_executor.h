@@ -20,6 +20,10 @@ struct ExecutedRecord {
 };
 
 void motExecMotion(const ExecutedRecord& record);
+// A line, arc or feed-change record of the run with the values its kind carries (none of
+// them the sequence number), executed as motExecMotion executes it without its dispatch over
+// every kind.
+void motExecRunMove(MotionRecordKind kind, const double* values, int16_t motionType, int32_t pathClass);
 // A line record of the pre-scan whose steps only move the path on: the end point, the
 // accounting and the extents as executing the record gives them, without its generic
 // execution (kind dispatch, step loop, step update). The caller owns the buffer's side.
