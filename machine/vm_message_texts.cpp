@@ -17,7 +17,7 @@ const VmlMessageText kVmlTexts[] = {
     {-21005, L"The shape kind of the component is not known."},
     {-21006, L"The machine model cannot be changed now."},
     {-21101, L"The shape of a component cannot be built."},
-    {-21102, L"The collision library of this build lacks the mesh query the check needs."},
+    {-21102, L"The machine-model file is of the older format, which names the machine definition's axes: load the machine definition first."},
     {-22001, L"The machine model has no axis."},
     {-22002, L"The stroke range of the axis is smaller than the stroke tolerance: %s"},
     {-22003, L"The machine model has no component."},

@@ -137,7 +137,19 @@ long EngineBatchHost::OpenNcFile(long channel, const std::wstring& path, bool wi
 // a load from the frame.
 long EngineBatchHost::LoadVmFile(const std::wstring& path)
 {
+    const long version = guiCheckMsfFileVer(path.c_str());
+    if (version < 0) {
+        UnloadVm(); // as a failed load leaves none loaded
+        return kShellFailed;
+    }
+    // an older file binds its components to the machine definition's axes by name: the
+    // definition's axis table is the load's for its run, as in the frame's load
+    const bool olderFormat = version >= 1;
+    if (olderFormat)
+        guiInitCompatiVmLoad();
     vmLoaded_ = guiVmLoad(path.c_str()) >= 0; // a failed load leaves none loaded
+    if (olderFormat)
+        guiTermCompatiVmLoad(nullptr, 0);
     if (!vmLoaded_)
         return kShellFailed;
     // the model check finds what the load let through (a component whose shape could not be

@@ -169,7 +169,8 @@ TEST_F(TxshellProgram, ExampleBatchCutsTheStockAndABadLineRunsNothing)
 }
 
 // LOAD_VM hangs the batch's stock on the example mill's machine model, which the CUT then
-// moves without a collision; a machine file that cannot be read fails the line.
+// moves without a collision; a machine file that cannot be read (a block closed that was
+// never opened) fails the line.
 TEST_F(TxshellProgram, LoadVmPutsTheStockOnTheMachineModelForTheCut)
 {
     copyExampleFiles(work_, {"job.mch", "job.tol", "mill3.msf"});
@@ -181,7 +182,7 @@ TEST_F(TxshellProgram, LoadVmPutsTheStockOnTheMachineModelForTheCut)
     EXPECT_EQ(outcome.status, kExitBatchCompleted) << outcome.output;
     EXPECT_EQ(readBytes(platFromUtf8(workFile("report.txt"))), "0,0,3\n") << outcome.output;
 
-    writeBytes(platFromUtf8(workFile("bad.msf")), "not a machine file\n");
+    writeBytes(platFromUtf8(workFile("bad.msf")), "MSFVER 2.0\nCOMP_END\n");
     writeBytes(platFromUtf8(workFile("novm.txb")), setUp + "LOAD_VM on bad.msf\n" + cut);
     outcome = run({"-qor_%_", "-batchmode", "-batch", "novm.txb", "-batchmanager", "report.txt"});
     EXPECT_NE(readBytes(platFromUtf8(workFile("report.txt"))).rfind("0,", 0), 0u) << outcome.output;
