@@ -50,6 +50,23 @@ const std::array<KindSlots, kTxFileKinds>& kindTable()
     return table;
 }
 
+// The extension a name typed without one is given; the all-files filters give none, since a
+// wildcard appended to the name would make a file literally named "name.*".
+std::wstring defaultExtension(const std::wstring& extension)
+{
+    return extension.find(L'*') == std::wstring::npos ? extension : std::wstring();
+}
+
+// The slot preselected when the caller names none: the kind's last slot, except that the
+// shape files of the index heads and the STL view open on their STL files.
+int kindDefaultSlot(int kind, bool open, const std::vector<int>& slots)
+{
+    constexpr int kShapeKind = 33, kStlSlot = 8;
+    if (open && kind == kShapeKind)
+        return kStlSlot;
+    return slots.empty() ? -1 : slots.back();
+}
+
 constexpr int kToolKind = 3, kStockKind = 4, kNcKind = 5;
 constexpr int32_t kTileStockModes = 0x30;
 
@@ -111,7 +128,7 @@ CTxFileDialog::CTxFileDialog(BOOL open, CWnd* parent, int kind, int selection, B
     m_bOpen = open != FALSE;
     m_bMultiSelect = m_bOpen && multiSelect;
     const std::vector<int> slots = TxFileKindSlots(kind, m_bOpen);
-    const int preselect = defaultSlot >= 0 ? defaultSlot : (slots.empty() ? -1 : slots.back());
+    const int preselect = defaultSlot >= 0 ? defaultSlot : kindDefaultSlot(kind, m_bOpen, slots);
     for (const int slot : slots) {
         // "extension\nfilter": a slot without its text offers nothing
         const std::wstring text = stringOf(TxFilterStringId(slot));
@@ -120,14 +137,11 @@ CTxFileDialog::CTxFileDialog(BOOL open, CWnd* parent, int kind, int selection, B
             continue;
         m_slots.push_back(slot);
         m_strFilter += text.substr(feed + 1);
-        if (slot == preselect) {
+        // the first filter stands in for a preselected slot the kind does not offer
+        if (slot == preselect || m_slots.size() == 1) {
             m_nFilterIndex = static_cast<int>(m_slots.size());
-            m_strDefExt = text.substr(0, feed);
+            m_strDefExt = defaultExtension(text.substr(0, feed));
         }
-    }
-    if (m_strDefExt.empty() && !m_slots.empty()) {
-        const std::wstring text = stringOf(TxFilterStringId(m_slots.front()));
-        m_strDefExt = text.substr(0, text.find(L'\n'));
     }
 }
 
