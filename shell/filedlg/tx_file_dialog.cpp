@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "foundation/shell_status.h"
+#include "foundation/string_helpers.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -13,6 +14,7 @@
 #include "gui_tools.h"
 #include "gui_work.h"
 #include "plat_text.h"
+#include "settings/option_record.h"
 #include "string_table.h"
 
 namespace {
@@ -64,7 +66,24 @@ int kindDefaultSlot(int kind, bool open, const std::vector<int>& slots)
     constexpr int kShapeKind = 33, kStlSlot = 8;
     if (open && kind == kShapeKind)
         return kStlSlot;
-    return slots.empty() ? -1 : slots.back();
+    return slots.empty() ? kShellNoIndex : slots.back();
+}
+
+// The NC program extensions the user set ("nc:tap:min"), blanks and empty entries dropped.
+std::vector<std::wstring> userNcExtensions()
+{
+    std::vector<std::wstring> extensions;
+    const std::wstring& text = Options().ncExtensions;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t colon = std::min(text.find(L':', at), text.size());
+        std::wstring extension = text.substr(at, colon - at);
+        TxTrimLeftBlanks(extension);
+        TxTrimRightBlanks(extension);
+        if (!extension.empty())
+            extensions.push_back(extension);
+        at = colon + 1;
+    }
+    return extensions;
 }
 
 constexpr int kToolKind = 3, kStockKind = 4, kNcKind = 5;
@@ -143,6 +162,28 @@ CTxFileDialog::CTxFileDialog(BOOL open, CWnd* parent, int kind, int selection, B
             m_strDefExt = defaultExtension(text.substr(0, feed));
         }
     }
+    if (kind == kNcKind)
+        OfferUserNcExtensions();
+}
+
+void CTxFileDialog::OfferUserNcExtensions()
+{
+    constexpr int kNcSlot = 5;
+    const std::vector<std::wstring> extensions = userNcExtensions();
+    if (extensions.empty())
+        return;
+    // the user's extensions come first and are preselected, whatever slot the caller named
+    std::wstring patterns;
+    for (const std::wstring& extension : extensions)
+        patterns += (patterns.empty() ? L"*." : L";*.") + extension;
+    const std::wstring nc = stringOf(TxFilterStringId(kNcSlot));
+    std::wstring label = nc.substr(nc.find(L'\n') + 1);
+    label = label.substr(0, label.find(L'('));
+    TxTrimRightBlanks(label);
+    m_strFilter = label + L" (" + patterns + L")|" + patterns + L"|" + m_strFilter;
+    m_slots.insert(m_slots.begin(), kNcSlot);
+    m_nFilterIndex = 1;
+    m_strDefExt = extensions.front();
 }
 
 void CTxFileDialog::SetInitialPath(const wchar_t* path)

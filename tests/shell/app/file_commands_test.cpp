@@ -13,6 +13,7 @@
 #include "options/frame_switches.h"
 #include "filedlg/tx_file_dialog.h"
 #include "setupcmds/vm_err_check.h"
+#include "settings/option_record.h"
 #include "gui_attach.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -168,6 +169,28 @@ TEST(FileDialogKinds, EveryDialogOffersTheFilesItsCallerReadsOrWrites)
     for (const auto& c : cases)
         check(c);
     AfxSetBackend(nullptr);
+}
+
+// The NC program extensions set in the settings make the NC dialogs' first filter, the one
+// preselected, and the first of them the extension a typed name gets.
+TEST(FileDialogKinds, TheNcDialogsOfferTheUsersExtensionsFirst)
+{
+    const std::wstring kept = Options().ncExtensions;
+    Options().ncExtensions = L" tap:nc::min ";
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open" : "save");
+        CTxFileDialog dialog(open, nullptr, 5, 0, FALSE, 0);
+        const std::vector<CFileDialog::Filter> filters = dialog.GetFilters();
+        ASSERT_EQ(filters.size(), 3u) << "the user's, the NC programs' and all files";
+        EXPECT_EQ(filters[0].patterns, L"*.tap;*.nc;*.min");
+        EXPECT_EQ(filters[0].description, L"NC programs (*.tap;*.nc;*.min)");
+        EXPECT_EQ(dialog.m_nFilterIndex, 1) << "preselected over the slot the caller named";
+        EXPECT_EQ(dialog.m_strDefExt, L"tap");
+        EXPECT_EQ(dialog.m_slots, (std::vector<int>{5, 5, 0}));
+    }
+    Options().ncExtensions.clear();
+    EXPECT_EQ(CTxFileDialog(TRUE, nullptr, 5, 0, FALSE, -1).GetFilters().size(), 2u) << "none set: the slots alone";
+    Options().ncExtensions = kept;
 }
 
 TEST(FileDialogKinds, OkFillsTheNamesAndTheEngineBlock)
