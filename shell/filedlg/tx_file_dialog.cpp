@@ -59,16 +59,6 @@ std::wstring defaultExtension(const std::wstring& extension)
     return extension.find(L'*') == std::wstring::npos ? extension : std::wstring();
 }
 
-// The slot preselected when the caller names none: the kind's last slot, except that the
-// shape files of the index heads and the STL view open on their STL files.
-int kindDefaultSlot(int kind, bool open, const std::vector<int>& slots)
-{
-    constexpr int kShapeKind = 33, kStlSlot = 8;
-    if (open && kind == kShapeKind)
-        return kStlSlot;
-    return slots.empty() ? kShellNoIndex : slots.back();
-}
-
 // The NC program extensions the user set ("nc:tap:min"), blanks and empty entries dropped.
 std::vector<std::wstring> userNcExtensions()
 {
@@ -147,7 +137,7 @@ CTxFileDialog::CTxFileDialog(BOOL open, CWnd* parent, int kind, int selection, B
     m_bOpen = open != FALSE;
     m_bMultiSelect = m_bOpen && multiSelect;
     const std::vector<int> slots = TxFileKindSlots(kind, m_bOpen);
-    const int preselect = defaultSlot >= 0 ? defaultSlot : kindDefaultSlot(kind, m_bOpen, slots);
+    const int preselect = defaultSlot >= 0 ? defaultSlot : (slots.empty() ? kShellNoIndex : slots.back());
     for (const int slot : slots) {
         // "extension\nfilter": a slot without its text offers nothing
         const std::wstring text = stringOf(TxFilterStringId(slot));

@@ -18,9 +18,8 @@ constexpr int kTxFilterSlots = 35;
 
 // The string id of filter slot 0-34; 0 out of range.
 UINT TxFilterStringId(int slot);
-// The slots the open or save dialog of the kind offers; the last is the kind's default, but
-// for the open dialog of kind 33 (STL or STEP shapes), which preselects STL. Empty for a kind
-// outside 0-33.
+// The slots the open or save dialog of the kind offers; the last is the kind's default.
+// Empty for a kind outside 0-33.
 std::vector<int> TxFileKindSlots(int kind, bool open);
 
 class CTxFileDialog : public TxDynamic<CTxFileDialog, CFileDialog, "CTxFileDialog"> {

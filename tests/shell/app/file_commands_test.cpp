@@ -124,7 +124,7 @@ TEST(FileDialogKinds, EveryDialogOffersTheFilesItsCallerReadsOrWrites)
         {29, kOpen, -1, {L"*.xml"}, L"*.xml", L"xml"},
         {30, kSave, -1, {L"*.wlib"}, L"*.wlib", L"wlib"},
         {32, kOpen, -1, {L"*.step"}, L"*.step", L"step"},
-        {33, kOpen, -1, {L"*.stl", L"*.step"}, L"*.stl", L"stl"},
+        {33, kOpen, -1, {L"*.stl", L"*.step"}, L"*.step", L"step"},
     };
     HeadlessBackend backend(TxModalPolicy::Strict);
     AfxSetBackend(&backend);
