@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "foundation/shell_status.h"
+#include "foundation/string_helpers.h"
 #include "gui_batch.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -13,6 +14,7 @@
 #include "gui_tools.h"
 #include "gui_work.h"
 #include "plat_text.h"
+#include "settings/option_record.h"
 #include "string_table.h"
 
 namespace {
@@ -48,6 +50,30 @@ const std::array<KindSlots, kTxFileKinds>& kindTable()
         {{30}, {}},       {{31}, {}},       {{32}, {}}, {{8, 32}, {33}},
     }};
     return table;
+}
+
+// The extension a name typed without one is given; the all-files filters give none, since a
+// wildcard appended to the name would make a file literally named "name.*".
+std::wstring defaultExtension(const std::wstring& extension)
+{
+    return extension.find(L'*') == std::wstring::npos ? extension : std::wstring();
+}
+
+// The NC program extensions the user set ("nc:tap:min"), blanks and empty entries dropped.
+std::vector<std::wstring> userNcExtensions()
+{
+    std::vector<std::wstring> extensions;
+    const std::wstring& text = Options().ncExtensions;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t colon = std::min(text.find(L':', at), text.size());
+        std::wstring extension = text.substr(at, colon - at);
+        TxTrimLeftBlanks(extension);
+        TxTrimRightBlanks(extension);
+        if (!extension.empty())
+            extensions.push_back(extension);
+        at = colon + 1;
+    }
+    return extensions;
 }
 
 constexpr int kToolKind = 3, kStockKind = 4, kNcKind = 5;
@@ -111,7 +137,7 @@ CTxFileDialog::CTxFileDialog(BOOL open, CWnd* parent, int kind, int selection, B
     m_bOpen = open != FALSE;
     m_bMultiSelect = m_bOpen && multiSelect;
     const std::vector<int> slots = TxFileKindSlots(kind, m_bOpen);
-    const int preselect = defaultSlot >= 0 ? defaultSlot : (slots.empty() ? -1 : slots.back());
+    const int preselect = defaultSlot >= 0 ? defaultSlot : (slots.empty() ? kShellNoIndex : slots.back());
     for (const int slot : slots) {
         // "extension\nfilter": a slot without its text offers nothing
         const std::wstring text = stringOf(TxFilterStringId(slot));
@@ -120,15 +146,34 @@ CTxFileDialog::CTxFileDialog(BOOL open, CWnd* parent, int kind, int selection, B
             continue;
         m_slots.push_back(slot);
         m_strFilter += text.substr(feed + 1);
-        if (slot == preselect) {
+        // the first filter stands in for a preselected slot the kind does not offer
+        if (slot == preselect || m_slots.size() == 1) {
             m_nFilterIndex = static_cast<int>(m_slots.size());
-            m_strDefExt = text.substr(0, feed);
+            m_strDefExt = defaultExtension(text.substr(0, feed));
         }
     }
-    if (m_strDefExt.empty() && !m_slots.empty()) {
-        const std::wstring text = stringOf(TxFilterStringId(m_slots.front()));
-        m_strDefExt = text.substr(0, text.find(L'\n'));
-    }
+    if (kind == kNcKind)
+        OfferUserNcExtensions();
+}
+
+void CTxFileDialog::OfferUserNcExtensions()
+{
+    constexpr int kNcSlot = 5;
+    const std::vector<std::wstring> extensions = userNcExtensions();
+    if (extensions.empty())
+        return;
+    // the user's extensions come first and are preselected, whatever slot the caller named
+    std::wstring patterns;
+    for (const std::wstring& extension : extensions)
+        patterns += (patterns.empty() ? L"*." : L";*.") + extension;
+    const std::wstring nc = stringOf(TxFilterStringId(kNcSlot));
+    std::wstring label = nc.substr(nc.find(L'\n') + 1);
+    label = label.substr(0, label.find(L'('));
+    TxTrimRightBlanks(label);
+    m_strFilter = label + L" (" + patterns + L")|" + patterns + L"|" + m_strFilter;
+    m_slots.insert(m_slots.begin(), kNcSlot);
+    m_nFilterIndex = 1;
+    m_strDefExt = extensions.front();
 }
 
 void CTxFileDialog::SetInitialPath(const wchar_t* path)

@@ -66,6 +66,8 @@ private:
         void OnButtonClicked(CFileDialog& dialog, UINT id) override;
     };
     void AddSelectionGroup();
+    // The NC programs' filter of the extensions set in the settings, ahead of the others.
+    void OfferUserNcExtensions();
     FolderButton m_folderButton;
     bool m_bGroupAdded = false;
 };

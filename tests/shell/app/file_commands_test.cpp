@@ -13,6 +13,7 @@
 #include "options/frame_switches.h"
 #include "filedlg/tx_file_dialog.h"
 #include "setupcmds/vm_err_check.h"
+#include "settings/option_record.h"
 #include "gui_attach.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -70,6 +71,126 @@ TEST(FileDialogKinds, FiltersComeFromTheSlotTextsAndTheChosenSlotIsPreselected)
     EXPECT_EQ(slotOne.m_nFilterIndex, 1);
     EXPECT_EQ(slotOne.m_strDefExt, L"prj");
     EXPECT_FALSE(CTxFileDialog(FALSE, nullptr, 5, 0, TRUE, -1).m_bMultiSelect) << "a save dialog picks one file";
+}
+
+// What the back-end is handed for each file the program opens or saves: the filters must
+// show the files the reader or writer takes, the preselected one among them, and a name typed
+// without an extension gets the one the file is written with (none under "All files").
+TEST(FileDialogKinds, EveryDialogOffersTheFilesItsCallerReadsOrWrites)
+{
+    constexpr bool kOpen = true, kSave = false;
+    const struct {
+        int kind;
+        bool open;
+        int slot; // as the caller passes it
+        std::vector<std::wstring> offered;
+        std::wstring preselected; // among the preselected filter's patterns
+        std::wstring extension;
+    } cases[] = {
+        {1, kOpen, 1, {L"*.prj", L"*.prjx"}, L"*.prj", L"prj"},
+        {1, kSave, -1, {L"*.prjx"}, L"*.prjx", L"prjx"},
+        {2, kOpen, -1, {L"*.mch"}, L"*.mch", L"mch"},
+        {3, kSave, 3, {L"*.tol"}, L"*.tol", L"tol"},
+        {4, kOpen, 4, {L"*.wrk", L"*.cmp"}, L"*.wrk", L"wrk"},
+        {4, kSave, 8, {L"*.wrk", L"*.stl", L"*.dxf"}, L"*.stl", L"stl"},
+        {4, kSave, 12, {L"*.dxf"}, L"*.dxf", L"dxf"},
+        {5, kOpen, -1, {L"*.nc", L"*"}, L"*", L""},
+        {5, kSave, -1, {L"*.nc", L"*"}, L"*", L""},
+        {6, kSave, -1, {L"*.idx"}, L"*.idx", L"idx"},
+        {7, kOpen, -1, {L"*.msf", L"*.msfx"}, L"*.msfx", L"msfx"},
+        {7, kSave, -1, {L"*.msfx"}, L"*.msfx", L"msfx"},
+        {8, kSave, -1, {L"*.stl"}, L"*.stl", L"stl"},
+        {9, kOpen, -1, {L"*.rvl"}, L"*.rvl", L"rvl"},
+        {10, kOpen, -1, {L"*.igs"}, L"*.igs", L"igs"},
+        {10, kSave, -1, {L"*.igs"}, L"*.igs", L"igs"},
+        {11, kOpen, -1, {L"*.swp"}, L"*.swp", L"swp"},
+        {12, kOpen, -1, {L"*.dxf"}, L"*.dxf", L"dxf"},
+        {13, kSave, -1, {L"*.csv"}, L"*.csv", L"csv"},
+        {14, kOpen, -1, {L"*.hop"}, L"*.hop", L"hop"},
+        {15, kSave, -1, {L"*.cmp"}, L"*.cmp", L"cmp"},
+        {16, kOpen, -1, {L"*.zfm"}, L"*.zfm", L"zfm"},
+        {17, kOpen, -1, {L"*.txb", L"*"}, L"*.txb", L"txb"},
+        {18, kOpen, -1, {L"*.txt", L"*"}, L"*", L""},
+        {18, kSave, 0, {L"*.txt"}, L"*", L""},
+        {19, kOpen, -1, {L"*.lib"}, L"*.lib", L"lib"},
+        {19, kSave, 0, {L"*.lib"}, L"*.lib", L"lib"},
+        {20, kSave, 0, {L"*.lib"}, L"*.lib", L"lib"},
+        {21, kOpen, -1, {L"*.lib"}, L"*.lib", L"lib"},
+        {23, kSave, -1, {L"*.txt"}, L"*.txt", L"txt"},
+        {24, kOpen, -1, {L"*"}, L"*", L""},
+        {25, kOpen, -1, {L"*.stl", L"*.rvl", L"*.wrk"}, L"*.wrk", L"wrk"},
+        {26, kSave, -1, {L"*.zip"}, L"*.zip", L"zip"},
+        {28, kSave, -1, {L"*.xml"}, L"*.xml", L"xml"},
+        {29, kOpen, -1, {L"*.xml"}, L"*.xml", L"xml"},
+        {30, kSave, -1, {L"*.wlib"}, L"*.wlib", L"wlib"},
+        {32, kOpen, -1, {L"*.step"}, L"*.step", L"step"},
+        {33, kOpen, -1, {L"*.stl", L"*.step"}, L"*.step", L"step"},
+    };
+    HeadlessBackend backend(TxModalPolicy::Strict);
+    AfxSetBackend(&backend);
+    const auto patternsOf = [](const CFileDialog::Filter& filter) {
+        std::vector<std::wstring> patterns;
+        for (size_t from = 0; from <= filter.patterns.size();) {
+            const size_t to = std::min(filter.patterns.find(L';', from), filter.patterns.size());
+            patterns.push_back(filter.patterns.substr(from, to - from));
+            from = to + 1;
+        }
+        return patterns;
+    };
+    // a row whose dialog offers no filter stops there, the other rows go on
+    const auto check = [&](const auto& c) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.open ? " open" : " save") << ", slot " << c.slot);
+        std::vector<CFileDialog::Filter> filters;
+        int shown = 0;
+        std::wstring extension;
+        backend.AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
+            const auto& files = static_cast<CFileDialog&>(dialog);
+            filters = files.GetFilters();
+            shown = files.m_nFilterIndex;
+            extension = files.m_strDefExt;
+            return IDCANCEL;
+        });
+        CTxFileDialog(c.open, nullptr, c.kind, 0, FALSE, c.slot).DoModal();
+        std::vector<std::wstring> offered;
+        for (const CFileDialog::Filter& filter : filters) {
+            EXPECT_NE(filter.description.find(L'('), std::wstring::npos) << "a description names its patterns";
+            for (const std::wstring& pattern : patternsOf(filter))
+                offered.push_back(pattern);
+        }
+        for (const std::wstring& pattern : c.offered)
+            EXPECT_NE(std::find(offered.begin(), offered.end(), pattern), offered.end()) << platToUtf8(pattern);
+        ASSERT_GE(shown, 1);
+        ASSERT_LE(shown, static_cast<int>(filters.size()));
+        const std::vector<std::wstring> preselected = patternsOf(filters[static_cast<size_t>(shown - 1)]);
+        EXPECT_NE(std::find(preselected.begin(), preselected.end(), c.preselected), preselected.end())
+            << platToUtf8(filters[static_cast<size_t>(shown - 1)].patterns);
+        EXPECT_EQ(extension, c.extension);
+    };
+    for (const auto& c : cases)
+        check(c);
+    AfxSetBackend(nullptr);
+}
+
+// The NC program extensions set in the settings make the NC dialogs' first filter, the one
+// preselected, and the first of them the extension a typed name gets.
+TEST(FileDialogKinds, TheNcDialogsOfferTheUsersExtensionsFirst)
+{
+    const std::wstring kept = Options().ncExtensions;
+    Options().ncExtensions = L" tap:nc::min ";
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open" : "save");
+        CTxFileDialog dialog(open, nullptr, 5, 0, FALSE, 0);
+        const std::vector<CFileDialog::Filter> filters = dialog.GetFilters();
+        ASSERT_EQ(filters.size(), 3u) << "the user's, the NC programs' and all files";
+        EXPECT_EQ(filters[0].patterns, L"*.tap;*.nc;*.min");
+        EXPECT_EQ(filters[0].description, L"NC programs (*.tap;*.nc;*.min)");
+        EXPECT_EQ(dialog.m_nFilterIndex, 1) << "preselected over the slot the caller named";
+        EXPECT_EQ(dialog.m_strDefExt, L"tap");
+        EXPECT_EQ(dialog.m_slots, (std::vector<int>{5, 5, 0}));
+    }
+    Options().ncExtensions.clear();
+    EXPECT_EQ(CTxFileDialog(TRUE, nullptr, 5, 0, FALSE, -1).GetFilters().size(), 2u) << "none set: the slots alone";
+    Options().ncExtensions = kept;
 }
 
 TEST(FileDialogKinds, OkFillsTheNamesAndTheEngineBlock)
