@@ -742,19 +742,42 @@ bool cutAsArc(FiveAxisCutState& s)
     return true;
 }
 
-// Cuts the state's move with the profile's cutting levels and raises the warnings of what
-// the sweep met.
-void grdCutMove5AxisShape(const FiveAxisCutState& s, const CutToolProfile& profile)
+// Sweeps the profile's levels from the tip to `last` along the state's move into the stock:
+// false when the sweep could not finish.
+bool sweepLevels(const FiveAxisCutState& s, const CutToolProfile& p, int32_t last)
 {
-    if (!grdInstallRingTable(profile, 0, profile.holderStart - 1))
-        return;
+    return !grdInstallRingTable(p, 0, last) || grdSweepMove5Axis(s.start, s.end) == 0;
+}
+
+// Cuts the state's move with the profile's tool levels and raises the warnings of what the
+// sweep met. Given the stages that check the tool above its cutting portion, they look at the
+// material that part goes into: on a plunge the cutting portion clears its way along the
+// axis, so the stages run before the cut; on any other move the cutting portion is cut
+// first and the stages run against what it left. The whole tool is cut either way, so what
+// is cut does not depend on the check. The stages' result word.
+uint16_t grdCutMove5AxisShape(const FiveAxisCutState& s, const CutToolProfile& profile,
+                              const std::vector<InterferenceStage>& shankStages)
+{
     GridStock& g = grdModel();
     g.nonCuttingContact = 0;
-    grdSweepMove5Axis(s.start, s.end);
+    const int32_t top = profile.holderStart - 1;
+    uint16_t word = 0;
+    if (shankStages.empty()) {
+        sweepLevels(s, profile, top);
+    } else if (s.axial > 0) {
+        word = grdSweepCheckStages(shankStages, profile);
+        sweepLevels(s, profile, top);
+    } else if (const int32_t edge = std::min(profile.edgeLevel, top); sweepLevels(s, profile, edge)) {
+        word = grdSweepCheckStages(shankStages, profile);
+        // stages that found no material within a cell leave nothing more for the tool to cut
+        if (word != 0 && edge < top)
+            sweepLevels(s, profile, top);
+    }
     if (isHoleTool(s.toolKind) && s.axial == 0)
         toolRaiseWarning(toolCutWarnings().sidewaysDrill);
     if (g.nonCuttingContact)
         toolRaiseWarning(toolCutWarnings().gridWarning);
+    return word;
 }
 
 } // namespace
@@ -860,10 +883,16 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
     if (toolBuildCutProfile(0, 0) != 0)
         return rapid ? 1 : 0; // a rapid never removes material
     const CutToolProfile& profile = toolShapeBlock();
-    if (!rapid)
-        grdCutMove5AxisShape(s, profile);
-    if (checks)
-        raiseInterferenceWarnings(work, rapid, grdSweepCheckToolHolder(motionType, profile));
+    if (rapid) {
+        if (checks)
+            raiseInterferenceWarnings(work, rapid, grdSweepCheckToolHolder(motionType, profile));
+    } else {
+        const std::vector<InterferenceStage> shank =
+            checks ? grdShankStagesOfCut(s.axial, s.toolKind, profile) : std::vector<InterferenceStage>{};
+        const uint16_t word = grdCutMove5AxisShape(s, profile, shank);
+        if (checks)
+            raiseInterferenceWarnings(work, rapid, word | grdSweepCheckHolderStages(motionType, profile, !shank.empty()));
+    }
     if (attachment)
         raiseAttachmentWarnings(work, grdSweepCheckAttachment());
     return 1;

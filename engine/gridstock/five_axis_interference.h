@@ -35,6 +35,15 @@ std::vector<InterferenceStage> grdPlanInterferenceStages(int16_t motionType, int
                                                          const CutToolProfile& p, bool generatedMove = false);
 // Runs the stages on the 5-axis cut state's move and posture: the result word.
 uint16_t grdSweepCheckToolHolder(int16_t motionType, const CutToolProfile& p);
+// The stages that check the tool above its cutting portion on a cutting move: the plan's
+// tool stages, or for a plunge (which has none) of a tool other than a bore or a drill one
+// stage from the top of the cutting portion to the holder.
+std::vector<InterferenceStage> grdShankStagesOfCut(int16_t axial, int32_t toolKind, const CutToolProfile& p);
+// Starts a move's check with the stages: the result word.
+uint16_t grdSweepCheckStages(const std::vector<InterferenceStage>& stages, const CutToolProfile& p);
+// The holder stages of the move's plan, going on with the check the stages above started
+// when `continuing`, else starting it: the result word.
+uint16_t grdSweepCheckHolderStages(int16_t motionType, const CutToolProfile& p, bool continuing);
 // Sweeps each part of the current path's mounted attachment along the state's move: the
 // result word (attachment bits only); 0 without an attachment.
 uint16_t grdSweepCheckAttachment();
