@@ -710,18 +710,65 @@ uint32_t arcClassOfMove(const FiveAxisCutState& s)
     return cls;
 }
 
-ArcToolSection sectionOf(const CutToolProfile& p)
+// The radial section of the profile's levels from the tip to `last`.
+ArcToolSection sectionOf(const CutToolProfile& p, int32_t last)
 {
     ArcToolSection section;
-    for (int32_t l = 0; l < std::min(p.holderStart, kMaxRingSlots); ++l) {
+    for (int32_t l = 0; l <= std::min(last, kMaxRingSlots - 1); ++l) {
         section.radius.push_back(ringRadius(p, l));
         section.height.push_back(p.z[l]);
     }
     return section;
 }
 
-// The arc's first step cuts the whole arc; its later steps find the class word set.
-bool cutAsArc(FiveAxisCutState& s)
+// What the checks of a move look at: the tool and its holder, and a mounted attachment.
+struct MoveChecks {
+    int32_t work;
+    bool tool, attachment;
+};
+
+// The or of the words `check` gives with each chord between the arc's samples taken as the
+// state's move in turn; the state's move is restored after them.
+template <typename Check>
+uint16_t alongArc(FiveAxisCutState& s, const ArcSweep& sweep, Check check)
+{
+    const txpos start = s.start, end = s.end;
+    const double radius = s.arcRadius;
+    uint16_t word = 0;
+    for (int32_t i = 0; i + 1 < sweep.sampleCount; ++i) {
+        grdPrepareMove5Axis(grdArcModelOf(sweep.arcClass, sweep.samplePoint[i]),
+                            grdArcModelOf(sweep.arcClass, sweep.samplePoint[i + 1]));
+        word |= check();
+    }
+    grdPrepareMove5Axis(start, end);
+    s.arcRadius = radius;
+    return word;
+}
+
+// The arc's interference checks along its chords, the cutting portion's envelope already
+// cut: the shank's stages against what it left, then (once they met material) the whole
+// tool's envelope, then the holder's stages.
+void checkArc(FiveAxisCutState& s, const MoveChecks& checks, const ArcSweep& sweep,
+              const std::vector<InterferenceStage>& shankStages)
+{
+    const CutToolProfile& p = toolShapeBlock();
+    const int32_t top = p.holderStart - 1, edge = std::min(p.edgeLevel, top);
+    if (checks.tool) {
+        uint16_t word = 0;
+        if (!shankStages.empty()) {
+            word = alongArc(s, sweep, [&] { return grdSweepCheckStages(shankStages, p); });
+            if (word != 0 && edge < top)
+                grdCutArcEnvelope(sectionOf(p, top), s.arcClass, s.start, s.arcEnd, s.arcCentre);
+        }
+        word |= alongArc(s, sweep, [&] { return grdSweepCheckHolderStages(kMotionTypeCutting, p, false); });
+        raiseInterferenceWarnings(checks.work, false, word);
+    }
+    if (checks.attachment)
+        raiseAttachmentWarnings(checks.work, alongArc(s, sweep, grdSweepCheckAttachment));
+}
+
+// The arc's first step cuts and checks the whole arc; its later steps find the class word set.
+bool cutAsArc(FiveAxisCutState& s, const MoveChecks& checks)
 {
     const CurrentMove& m = motionExecState();
     if (m.stepIndex > 0)
@@ -738,7 +785,14 @@ bool cutAsArc(FiveAxisCutState& s)
     const txpos offset = slvec::Sub(s.start, centre);
     const txpos radial = slvec::Sub(offset, slvec::Scale(axis, slvec::Dot(offset, axis)));
     s.arcRadius = std::sqrt(slvec::Dot(radial, radial));
-    grdCutArcEnvelope(sectionOf(toolShapeBlock()), s.arcClass, s.start, end, centre);
+    const CutToolProfile& p = toolShapeBlock();
+    const std::vector<InterferenceStage> shank =
+        checks.tool ? grdShankStagesOfCut(0, s.toolKind, p) : std::vector<InterferenceStage>{};
+    const int32_t top = p.holderStart - 1;
+    ArcSweep sweep;
+    if (grdCutArcEnvelope(sectionOf(p, shank.empty() ? top : std::min(p.edgeLevel, top)), s.arcClass, s.start, end,
+                          centre, &sweep) == 0)
+        checkArc(s, checks, sweep, shank);
     return true;
 }
 
@@ -878,7 +932,7 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
     const bool rapid = motionType == kMotionTypeRapid;
     grdPrepareToolAxis(*tool, !rapid, s.axial); // every move asks anew, arcs included
     anlCheckCuttingMove(tool, motionType, s.axial);
-    if (!rapid && cutAsArc(s))
+    if (!rapid && cutAsArc(s, {work, checks, attachment}))
         return 1;
     if (toolBuildCutProfile(0, 0) != 0)
         return rapid ? 1 : 0; // a rapid never removes material
