@@ -1,5 +1,5 @@
 // The 5-axis grid's interference check: the non-cutting parts of the tool assembly swept stage
-// by stage after a move's cut, the material they pass through marked.
+// by stage along a move, the material they pass through marked.
 #include "gridstock/five_axis_interference.h"
 
 #include <algorithm>

@@ -1,8 +1,10 @@
-// The interference check of the 5-axis grid: after a move's cut, the parts of the tool
-// assembly that must not cut (the tool above its cutting portion, the whole tool on a rapid,
-// the holder) are swept along the move stage by stage; the spans of material a stage's swept
-// solid passes through are marked with the interference colour, and the result word says which part hit
-// material or came within one cell of it. The parts of a mounted attachment are swept from
+// The interference check of the 5-axis grid: the parts of the tool assembly that must not
+// cut (the tool above its cutting portion, the whole tool on a rapid, the holder) are swept
+// along the move stage by stage; the spans of material a stage's swept solid passes through
+// are marked with the interference colour, and the result word says which part hit material
+// or came within one cell of it. On a cutting move the tool's stages see the material its
+// cutting portion leaves in their way (a plunge's, the material before the cut), the
+// holder's the material after the cut. The parts of a mounted attachment are swept from
 // their own triangles.
 #pragma once
 #include <cstdint>
