@@ -710,18 +710,65 @@ uint32_t arcClassOfMove(const FiveAxisCutState& s)
     return cls;
 }
 
-ArcToolSection sectionOf(const CutToolProfile& p)
+// The radial section of the profile's levels from the tip to `last`.
+ArcToolSection sectionOf(const CutToolProfile& p, int32_t last)
 {
     ArcToolSection section;
-    for (int32_t l = 0; l < std::min(p.holderStart, kMaxRingSlots); ++l) {
+    for (int32_t l = 0; l <= std::min(last, kMaxRingSlots - 1); ++l) {
         section.radius.push_back(ringRadius(p, l));
         section.height.push_back(p.z[l]);
     }
     return section;
 }
 
-// The arc's first step cuts the whole arc; its later steps find the class word set.
-bool cutAsArc(FiveAxisCutState& s)
+// What the checks of a move look at: the tool and its holder, and a mounted attachment.
+struct MoveChecks {
+    int32_t work;
+    bool tool, attachment;
+};
+
+// The or of the words `check` gives with each chord between the arc's samples taken as the
+// state's move in turn; the state's move is restored after them.
+template <typename Check>
+uint16_t alongArc(FiveAxisCutState& s, const ArcSweep& sweep, Check check)
+{
+    const txpos start = s.start, end = s.end;
+    const double radius = s.arcRadius;
+    uint16_t word = 0;
+    for (int32_t i = 0; i + 1 < sweep.sampleCount; ++i) {
+        grdPrepareMove5Axis(grdArcModelOf(sweep.arcClass, sweep.samplePoint[i]),
+                            grdArcModelOf(sweep.arcClass, sweep.samplePoint[i + 1]));
+        word |= check();
+    }
+    grdPrepareMove5Axis(start, end);
+    s.arcRadius = radius;
+    return word;
+}
+
+// The arc's interference checks along its chords, the cutting portion's envelope already
+// cut: the shank's stages against what it left, then (once they met material) the whole
+// tool's envelope, then the holder's stages.
+void checkArc(FiveAxisCutState& s, const MoveChecks& checks, const ArcSweep& sweep,
+              const std::vector<InterferenceStage>& shankStages)
+{
+    const CutToolProfile& p = toolShapeBlock();
+    const int32_t top = p.holderStart - 1, edge = std::min(p.edgeLevel, top);
+    if (checks.tool) {
+        uint16_t word = 0;
+        if (!shankStages.empty()) {
+            word = alongArc(s, sweep, [&] { return grdSweepCheckStages(shankStages, p); });
+            if (word != 0 && edge < top)
+                grdCutArcEnvelope(sectionOf(p, top), s.arcClass, s.start, s.arcEnd, s.arcCentre);
+        }
+        word |= alongArc(s, sweep, [&] { return grdSweepCheckHolderStages(kMotionTypeCutting, p, false); });
+        raiseInterferenceWarnings(checks.work, false, word);
+    }
+    if (checks.attachment)
+        raiseAttachmentWarnings(checks.work, alongArc(s, sweep, grdSweepCheckAttachment));
+}
+
+// The arc's first step cuts and checks the whole arc; its later steps find the class word set.
+bool cutAsArc(FiveAxisCutState& s, const MoveChecks& checks)
 {
     const CurrentMove& m = motionExecState();
     if (m.stepIndex > 0)
@@ -738,23 +785,53 @@ bool cutAsArc(FiveAxisCutState& s)
     const txpos offset = slvec::Sub(s.start, centre);
     const txpos radial = slvec::Sub(offset, slvec::Scale(axis, slvec::Dot(offset, axis)));
     s.arcRadius = std::sqrt(slvec::Dot(radial, radial));
-    grdCutArcEnvelope(sectionOf(toolShapeBlock()), s.arcClass, s.start, end, centre);
+    const CutToolProfile& p = toolShapeBlock();
+    const std::vector<InterferenceStage> shank =
+        checks.tool ? grdShankStagesOfCut(0, s.toolKind, p) : std::vector<InterferenceStage>{};
+    const int32_t top = p.holderStart - 1;
+    ArcSweep sweep;
+    if (grdCutArcEnvelope(sectionOf(p, shank.empty() ? top : std::min(p.edgeLevel, top)), s.arcClass, s.start, end,
+                          centre, &sweep) == 0)
+        checkArc(s, checks, sweep, shank);
     return true;
 }
 
-// Cuts the state's move with the profile's cutting levels and raises the warnings of what
-// the sweep met.
-void grdCutMove5AxisShape(const FiveAxisCutState& s, const CutToolProfile& profile)
+// Sweeps the profile's levels from the tip to `last` along the state's move into the stock:
+// false when the sweep could not finish.
+bool sweepLevels(const FiveAxisCutState& s, const CutToolProfile& p, int32_t last)
 {
-    if (!grdInstallRingTable(profile, 0, profile.holderStart - 1))
-        return;
+    return !grdInstallRingTable(p, 0, last) || grdSweepMove5Axis(s.start, s.end) == 0;
+}
+
+// Cuts the state's move with the profile's tool levels and raises the warnings of what the
+// sweep met. Given the stages that check the tool above its cutting portion, they look at the
+// material that part goes into: on a plunge the cutting portion clears its way along the
+// axis, so the stages run before the cut; on any other move the cutting portion is cut
+// first and the stages run against what it left. The whole tool is cut either way, so what
+// is cut does not depend on the check. The stages' result word.
+uint16_t grdCutMove5AxisShape(const FiveAxisCutState& s, const CutToolProfile& profile,
+                              const std::vector<InterferenceStage>& shankStages)
+{
     GridStock& g = grdModel();
     g.nonCuttingContact = 0;
-    grdSweepMove5Axis(s.start, s.end);
+    const int32_t top = profile.holderStart - 1;
+    uint16_t word = 0;
+    if (shankStages.empty()) {
+        sweepLevels(s, profile, top);
+    } else if (s.axial > 0) {
+        word = grdSweepCheckStages(shankStages, profile);
+        sweepLevels(s, profile, top);
+    } else if (const int32_t edge = std::min(profile.edgeLevel, top); sweepLevels(s, profile, edge)) {
+        word = grdSweepCheckStages(shankStages, profile);
+        // stages that found no material within a cell leave nothing more for the tool to cut
+        if (word != 0 && edge < top)
+            sweepLevels(s, profile, top);
+    }
     if (isHoleTool(s.toolKind) && s.axial == 0)
         toolRaiseWarning(toolCutWarnings().sidewaysDrill);
     if (g.nonCuttingContact)
         toolRaiseWarning(toolCutWarnings().gridWarning);
+    return word;
 }
 
 } // namespace
@@ -855,15 +932,21 @@ int32_t grdCutMove5Axis(int32_t work, const StockCutMove& move)
     const bool rapid = motionType == kMotionTypeRapid;
     grdPrepareToolAxis(*tool, !rapid, s.axial); // every move asks anew, arcs included
     anlCheckCuttingMove(tool, motionType, s.axial);
-    if (!rapid && cutAsArc(s))
+    if (!rapid && cutAsArc(s, {work, checks, attachment}))
         return 1;
     if (toolBuildCutProfile(0, 0) != 0)
         return rapid ? 1 : 0; // a rapid never removes material
     const CutToolProfile& profile = toolShapeBlock();
-    if (!rapid)
-        grdCutMove5AxisShape(s, profile);
-    if (checks)
-        raiseInterferenceWarnings(work, rapid, grdSweepCheckToolHolder(motionType, profile));
+    if (rapid) {
+        if (checks)
+            raiseInterferenceWarnings(work, rapid, grdSweepCheckToolHolder(motionType, profile));
+    } else {
+        const std::vector<InterferenceStage> shank =
+            checks ? grdShankStagesOfCut(s.axial, s.toolKind, profile) : std::vector<InterferenceStage>{};
+        const uint16_t word = grdCutMove5AxisShape(s, profile, shank);
+        if (checks)
+            raiseInterferenceWarnings(work, rapid, word | grdSweepCheckHolderStages(motionType, profile, !shank.empty()));
+    }
     if (attachment)
         raiseAttachmentWarnings(work, grdSweepCheckAttachment());
     return 1;

@@ -1,5 +1,5 @@
 // The 5-axis grid's interference check: the non-cutting parts of the tool assembly swept stage
-// by stage after a move's cut, the material they pass through marked.
+// by stage along a move, the material they pass through marked.
 #include "gridstock/five_axis_interference.h"
 
 #include <algorithm>
@@ -54,6 +54,21 @@ int32_t runStage(const InterferenceStage& stage, const CutToolProfile& p)
     return status == 0 ? sweepCheckSolid(solid, sweepKindOf(stage.kind)) : 0;
 }
 
+// The stages in order: the result word of what they met.
+uint16_t runStages(const std::vector<InterferenceStage>& stages, const CutToolProfile& p)
+{
+    uint16_t word = 0;
+    for (const InterferenceStage& stage : stages) {
+        const int32_t r = runStage(stage, p);
+        const bool holder = stage.kind == kStageHolder;
+        if (r > 0)
+            word |= holder ? kInterferenceHolderHit : kInterferenceToolHit;
+        else if (r < 0)
+            word |= holder ? kInterferenceHolderNear : kInterferenceToolNear;
+    }
+    return word;
+}
+
 } // namespace
 
 std::vector<InterferenceStage> grdPlanInterferenceStages(int16_t motionType, int16_t axial, int32_t toolKind,
@@ -79,20 +94,36 @@ std::vector<InterferenceStage> grdPlanInterferenceStages(int16_t motionType, int
     return stages;
 }
 
+std::vector<InterferenceStage> grdShankStagesOfCut(int16_t axial, int32_t toolKind, const CutToolProfile& p)
+{
+    std::vector<InterferenceStage> stages = grdPlanInterferenceStages(kMotionTypeCutting, axial, toolKind, p);
+    std::erase_if(stages, [](const InterferenceStage& stage) { return stage.kind == kStageHolder; });
+    // a plunge has no stage of its own, yet the tool going down its axis into material deeper
+    // than its cutting portion meets it with the shank; a bore or a drill plunges by design
+    const bool holeTool = toolKind == kToolBore || toolKind == kToolDrill;
+    if (stages.empty() && axial > 0 && !holeTool)
+        stages.push_back({kStageTool, p.edgeLevel, p.holderStart});
+    return stages;
+}
+
+uint16_t grdSweepCheckStages(const std::vector<InterferenceStage>& stages, const CutToolProfile& p)
+{
+    sweepSampling() = SweepSampling{};
+    return runStages(stages, p);
+}
+
+uint16_t grdSweepCheckHolderStages(int16_t motionType, const CutToolProfile& p, bool continuing)
+{
+    const FiveAxisCutState& s = grdFiveAxisState();
+    std::vector<InterferenceStage> stages = grdPlanInterferenceStages(motionType, s.axial, s.toolKind, p);
+    std::erase_if(stages, [](const InterferenceStage& stage) { return stage.kind != kStageHolder; });
+    return continuing ? runStages(stages, p) : grdSweepCheckStages(stages, p);
+}
+
 uint16_t grdSweepCheckToolHolder(int16_t motionType, const CutToolProfile& p)
 {
     const FiveAxisCutState& s = grdFiveAxisState();
-    uint16_t word = 0;
-    sweepSampling() = SweepSampling{};
-    for (const InterferenceStage& stage : grdPlanInterferenceStages(motionType, s.axial, s.toolKind, p)) {
-        const int32_t r = runStage(stage, p);
-        const bool holder = stage.kind == kStageHolder;
-        if (r > 0)
-            word |= holder ? kInterferenceHolderHit : kInterferenceToolHit;
-        else if (r < 0)
-            word |= holder ? kInterferenceHolderNear : kInterferenceToolNear;
-    }
-    return word;
+    return grdSweepCheckStages(grdPlanInterferenceStages(motionType, s.axial, s.toolKind, p), p);
 }
 
 uint16_t grdSweepCheckAttachment()

@@ -71,6 +71,19 @@ protected:
                         marked.emplace(ix, iy, s.bottom);
         return marked;
     }
+    // Runs the program on a fresh 100 x 100 box of the height with the check off, then on
+    // a fresh one with the check on: the volume the unchecked run left.
+    double runUncheckedThenChecked(const std::string& program, double b, double height)
+    {
+        runOptions().simSwitches &= ~0x40u;
+        buildBox(100, 100, height, 1.0, kAway);
+        run(program, b);
+        const double unchecked = gridVolume5();
+        runOptions().simSwitches |= 0x40;
+        buildBox(100, 100, height, 1.0, kAway);
+        run(program, b);
+        return unchecked;
+    }
     static std::vector<CellSpan> cellStack(int32_t ix, int32_t iy)
     {
         std::vector<CellSpan> spans(kMaxCellSpans);
@@ -110,6 +123,67 @@ TEST_F(FiveAxisInterferenceRun, AHolderDippedIntoTheStockIsReported)
     run("T1M6\nG90G00X-40.Y70.Z30.\nZ-25.\nG01X140.F500\nM30\n", 30);
     const std::vector<long> clear = failures();
     EXPECT_EQ(std::find(clear.begin(), clear.end(), kMsgHolderCollision), clear.end());
+}
+
+// The tool (cutting portion 20 long, holder at 50) deeper in the stock than its cutting
+// portion meets it with its shank, on a plunge and on a lateral feed, upright and tilted:
+// reported once, on that move; a move within the cutting portion is not, nor a tilted one
+// whose shank trails in the slot its cutting portion cleared. What is cut is the same with
+// the check off.
+TEST_F(FiveAxisInterferenceRun, AShankInTheStockOnAFeedMoveIsReportedOnce)
+{
+    const struct {
+        const char* name;
+        double b;
+        const char* program;
+        int shank;
+    } cases[] = {
+        {"plunge 25 deep", 0, "T1M6\nG90G00X70.Y70.Z10.\nG01Z-25.F500\nG00Z30.\nM30\n", 1},
+        {"plunge 15 deep", 0, "T1M6\nG90G00X70.Y70.Z10.\nG01Z-15.F500\nG00Z30.\nM30\n", 0},
+        {"lateral 25 deep", 0, "T1M6\nG90G00X0.Y70.Z10.\nZ-25.\nG01X80.F500\nG00Z30.\nM30\n", 1},
+        {"lateral 15 deep", 0, "T1M6\nG90G00X0.Y70.Z10.\nZ-15.\nG01X80.F500\nG00Z30.\nM30\n", 0},
+        // tilted 30 degrees the cutting portion's top reaches 14.8 up at its lowest point,
+        // 19.8 at its highest
+        {"tilted 12 deep", 30, "T1M6\nG90G00X0.Y70.Z10.\nZ-12.\nG01X80.F500\nG00Z30.\nM30\n", 0},
+        {"tilted 16 deep, shank leading", 30, "T1M6\nG90G00X0.Y70.Z10.\nZ-16.\nG01X80.F500\nG00Z30.\nM30\n", 1},
+        {"tilted 16 deep, shank trailing", 30, "T1M6\nG90G00Z30.\nX140.Y70.\nZ-16.\nG01X60.F500\nG00Z30.\nM30\n", 0},
+        {"tilted 22 deep, shank trailing", 30, "T1M6\nG90G00Z30.\nX140.Y70.\nZ-22.\nG01X60.F500\nG00Z30.\nM30\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double unchecked = runUncheckedThenChecked(c.program, c.b, 50);
+        const std::vector<long> codes = failures();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgFeedShankCollision), c.shank);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgEdgeNear), 0);
+        EXPECT_NEAR(gridVolume5(), unchecked, 1e-6 * unchecked);
+    }
+}
+
+// An arc, cut whole as its envelope, is checked as a straight move is: the shank deeper in
+// the stock than the cutting portion, and the holder in it, are reported once each; an arc
+// within the cutting portion is not. What is cut is the same with the check off.
+TEST_F(FiveAxisInterferenceRun, AnArcIsCheckedAsAStraightMoveIs)
+{
+    const struct {
+        const char* name;
+        const char* depth;
+        int shank, holder;
+    } cases[] = {
+        {"within the cutting portion", "Z-15.", 0, 0},
+        {"shank in the stock", "Z-25.", 1, 0},
+        {"holder in the stock", "Z-60.", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // a half circle from south-west of the stock about a centre south of it, through it
+        const std::string program =
+            std::string("T1M6\nG90G00X-10.Y-30.Z10.\n") + c.depth + "\nG02X150.Y-30.I80.J0.F500\nG00Z90.\nM30\n";
+        const double unchecked = runUncheckedThenChecked(program, 0, 80);
+        const std::vector<long> codes = failures();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgFeedShankCollision), c.shank);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), kMsgHolderCollision), c.holder);
+        EXPECT_NEAR(gridVolume5(), unchecked, 1e-6 * unchecked);
+    }
 }
 
 // A right-angle head mounted by an index-head command is swept with the move: its parts
