@@ -564,6 +564,37 @@ TEST_F(GuiNcPane, AProgramOpenedInANewTabShowsBesideTheFirstWhichStillRuns)
         << platToUtf8(s().blockInExecution()) << " | " << platToUtf8(s().markedText());
 }
 
+// A program of the same name from another folder, opened in a new tab beside the project's
+// job.nc: both tabs then say which folder their program is from.
+TEST_F(GuiNcPane, TwoTabsOfTheSameNameShowTheirFolders)
+{
+    for (int tab = s().pane().GetTabCount() - 1; tab > 0; --tab)
+        s().pane().RemoveProgramTab(tab);
+    const std::wstring project = platFromUtf8((s().data_.path() / "job.prjx").string());
+    s().qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {project};
+        return IDOK;
+    });
+    ASSERT_TRUE(s().run("&Open project..."));
+    const fs::path folder = s().data_.path() / "a";
+    fs::create_directories(folder);
+    std::ofstream(folder / "job.nc") << "O3000\nG00 X0.\nM99\n";
+    s().qt->AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
+        static_cast<CFileDialog&>(dialog).m_paths = {platFromUtf8((folder / "job.nc").string())};
+        return IDOK;
+    });
+    ASSERT_TRUE(s().trigger("Open an NC program in a ne&w tab..."));
+    s().qt->ProcessEventsFor(100);
+    QTabWidget* tabs = s().tabs();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    const std::string data = s().data_.path().string();
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "job.nc[" + data + "/]");
+    EXPECT_EQ(tabs->tabText(1).toStdString(), "job.nc[" + data + "/a/]");
+    s().pane().RemoveProgramTab(1);
+    s().qt->ProcessEventsFor(100);
+}
+
 // A channel's pane is offered by the Program menu only when the machine has that channel:
 // the example's machine has one, so channel 3's item is greyed. Channel 1's pane, closed by
 // the user, comes back from the menu as the same pane.
