@@ -566,6 +566,7 @@ TEST_F(GuiNcPane, AProgramOpenedInANewTabShowsBesideTheFirstWhichStillRuns)
 
 // A program of the same name from another folder, opened in a new tab beside the project's
 // job.nc: both tabs then say which folder their program is from.
+// (TX_GUI_NC_SAME_NAME_SCREENSHOT names the PNG of the tabs.)
 TEST_F(GuiNcPane, TwoTabsOfTheSameNameShowTheirFolders)
 {
     for (int tab = s().pane().GetTabCount() - 1; tab > 0; --tab)
@@ -591,6 +592,14 @@ TEST_F(GuiNcPane, TwoTabsOfTheSameNameShowTheirFolders)
     const std::string data = s().data_.path().string();
     EXPECT_EQ(tabs->tabText(0).toStdString(), "job.nc[" + data + "/]");
     EXPECT_EQ(tabs->tabText(1).toStdString(), "job.nc[" + data + "/a/]");
+    if (const char* screenshot = std::getenv("TX_GUI_NC_SAME_NAME_SCREENSHOT")) {
+        // the pane widened so that both labels show whole
+        for (QDockWidget* dock : s().peer->Window()->findChildren<QDockWidget*>())
+            if (dock->isAncestorOf(tabs))
+                s().peer->Window()->resizeDocks({dock}, {900}, Qt::Horizontal);
+        s().qt->ProcessEventsFor(200);
+        EXPECT_TRUE(TxQtGrabWindow(*tabs, platFromUtf8(screenshot))) << screenshot;
+    }
     s().pane().RemoveProgramTab(1);
     s().qt->ProcessEventsFor(100);
 }
