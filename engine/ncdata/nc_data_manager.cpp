@@ -34,6 +34,14 @@ private:
     bool m_saved;
 };
 
+// The label of a program of that file before any clash: its file-name part, or the name
+// itself when it cannot be taken as a path.
+std::wstring plainLabel(const std::wstring& fileName)
+{
+    CTxFilePath p;
+    return p.SetPath(fileName.c_str()) ? p.GetFileName() : fileName;
+}
+
 // "name[folder/]" for a program whose label clashes with another's.
 std::wstring qualifiedLabel(const std::wstring& path)
 {
@@ -286,19 +294,17 @@ void CNcDataManager::SetFileName(long ch, long file, const wchar_t* path)
         return;
     const std::wstring fileName = path ? path : L"";
     data->SetFileName(fileName);
-    std::wstring label;
-    if (fileName.empty()) {
-        label = GetNewLabel();
-    } else {
-        CTxFilePath p;
-        label = p.SetPath(fileName.c_str()) ? p.GetFileName() : fileName;
-    }
+    const std::wstring label = fileName.empty() ? GetNewLabel() : plainLabel(fileName);
     bool clash = false;
     for (auto& other : c->programs) {
         std::wstring otherLabel, otherFile;
-        if (other.get() == data || !other->GetLabel(otherLabel) || otherLabel != label)
+        if (other.get() == data || !other->GetLabel(otherLabel))
             continue;
         other->GetFileName(otherFile);
+        // a program already shown with its folder still clashes by its plain name: a third
+        // program of that name, or one read again, is told apart the same way
+        if ((otherFile.empty() ? otherLabel : plainLabel(otherFile)) != label)
+            continue;
         other->SetLabel(otherFile.empty() ? otherLabel : qualifiedLabel(otherFile));
         clash = true;
     }

@@ -298,6 +298,9 @@ public:
     // A CUT ended at a stop of its program (M00, M01) and the batch ran on: the batch ends
     // as stopped, since that program did not run to its end.
     virtual bool ProgramStopped() const = 0;
+    // The batch waits for the user at the window (choosing its file, or at a CUT the user
+    // stopped): standing still is then no sign of an answer nobody gives.
+    virtual bool WaitsForUser() const = 0;
 
 protected:
     ~TxBatchRun() = default;

@@ -946,7 +946,7 @@ void CMainFrame::OnWatchdogTick()
     // for an answer nobody gives would otherwise run forever.
     const int64_t now = platClock().NowMs();
     const bool quiet = !m_pCurrentJob && AfxLiveThreadCount() == 0 && !m_bProgressShown &&
-                       platPendingMessageCount(m_hWnd) == 0;
+                       platPendingMessageCount(m_hWnd) == 0 && !(BatchRun() && BatchRun()->WaitsForUser());
     if (!quiet) {
         m_lastActivityMs = now;
         return;

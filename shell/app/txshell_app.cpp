@@ -201,8 +201,8 @@ BOOL CTxshellApp::StartUp()
     TxSplashAddPictures();
     m_pSplash = std::make_unique<CTxSplashWnd>(m_dwEdition, m_dwBatchMode, cl.ShowSplash());
     m_pSplash->Create(m_dwStartFlags); // without a window the start goes on, unseen
-    if ((m_dwBatchMode & kBatchModeOn) && m_strBatchFile.empty()) {
-        // Nobody can answer a file dialog here: a batch names its file.
+    if ((m_dwBatchMode & kBatchModeOn) && m_strBatchFile.empty() && !AfxGetBackend().ShowsWindows()) {
+        // Nobody can answer a file dialog here: a batch names its file (the window asks).
         report(L"batch mode needs a batch file: -batchmode -batch <file>");
         return FALSE;
     }

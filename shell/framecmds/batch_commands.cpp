@@ -155,20 +155,23 @@ void CBatchCommands::EnsureBatch()
 
 LRESULT CBatchCommands::OnBatchStart(WPARAM, LPARAM)
 {
-    const std::wstring& batchFile = App().m_strBatchFile;
-    // Nobody can answer a file dialog in a batch: the command line names the file.
-    if (batchFile.empty()) {
-        m_core.FrameWindow().PostMessage(WM_CLOSE);
-        return 0;
+    CTxshellApp& app = App();
+    bool asItStands = GetKeyState(VK_SHIFT) < 0;
+    // Started without its file, the batch asks the user at the window for one; nobody can
+    // answer a dialog without a window, and a cancelled dialog ends the program.
+    if (app.m_strBatchFile.empty()) {
+        std::wstring chosen;
+        if (!m_core.Peer() || !ChooseBatchFile(chosen, asItStands)) {
+            m_core.FrameWindow().PostMessage(WM_CLOSE);
+            return 0;
+        }
+        app.m_strBatchFile = chosen;
+        app.m_dwBatchMode |= kBatchFileNamed;
     }
+    const std::wstring& batchFile = app.m_strBatchFile;
     EnsureBatch();
     guiInitPathName();
-    // a batch file of another form is read as the file its add-in produces
-    std::wstring toRead = batchFile;
-    CTxAddInManager* addIns = App().m_pAddIns.get();
-    if (addIns && (addIns->kindMask & kAddInLoadBatch) && addIns->LoadFile(kAddInLoadBatch, batchFile))
-        toRead = addIns->outputList.front();
-    m_pBatch->SetBatchFile(batchFile, toRead);
+    m_pBatch->SetBatchFile(batchFile, BatchFileToRead(batchFile, asItStands));
     ShowPane();
     m_pHost->EchoMessagesToStderr(batchFile);
     if (const std::wstring log = batchLogPath(batchFile); !log.empty()) {
@@ -266,13 +269,17 @@ LRESULT CBatchCommands::OnBatchAfterRun(WPARAM, LPARAM)
             m_bProgramStopped = true;
             stopped = false;
         } else if (stopped) {
-            // The batch halts here and its work file is not written. Nobody can resume a
-            // batch that runs without a window: it closes as stopped.
+            // The batch halts here and its work file is not written. In the window it stays
+            // on this line for the user to see, to run on (Run) or to close the window;
+            // nobody can resume a batch that runs without a window: it closes as stopped.
             if (current)
                 current->displayStatus = TXBATCH::kStatusStopped;
             ShowCurrentLine();
             App().m_nRunResult = kRunResultStopped;
-            m_core.FrameWindow().PostMessage(WM_CLOSE);
+            if (m_core.Peer())
+                m_bWaitsForUser = true;
+            else
+                m_core.FrameWindow().PostMessage(WM_CLOSE);
             return 0;
         }
         if (current)
@@ -308,6 +315,7 @@ void CBatchCommands::Resume()
 {
     if (!m_pBatch || m_core.HasCurrentJob())
         return;
+    m_bWaitsForUser = false;
     if (m_pBatch->GetState() == TXBATCH::kResultCut && guiGetGuiStopFlag() != 0) {
         if (TXBATCH::CBCommand* current = m_pBatch->GetCurrent())
             current->displayStatus = TXBATCH::kStatusRunning;
@@ -356,26 +364,40 @@ void CBatchCommands::ShowPane()
         m_pPane->ShowPane(TRUE);
 }
 
+bool CBatchCommands::ChooseBatchFile(std::wstring& chosen, bool& asItStands)
+{
+    constexpr int kKindBatch = 17, kNoDefaultSlot = -1;
+    CTxFileDialog dialog(TRUE, &m_core.FrameWindow(), kKindBatch, 0, FALSE, kNoDefaultSlot);
+    dialog.LoadInitialFolder();
+    m_bWaitsForUser = true;
+    const bool chosenOk = dialog.DoModal() == IDOK;
+    m_bWaitsForUser = false;
+    if (!chosenOk)
+        return false;
+    chosen = dialog.GetPathName();
+    asItStands = asItStands || dialog.m_bShiftAtOk || GetKeyState(VK_SHIFT) < 0;
+    return true;
+}
+
+std::wstring CBatchCommands::BatchFileToRead(const std::wstring& batchFile, bool asItStands)
+{
+    CTxAddInManager* addIns = App().m_pAddIns.get();
+    if (addIns && !asItStands && (addIns->kindMask & kAddInLoadBatch) && addIns->LoadFile(kAddInLoadBatch, batchFile))
+        return addIns->outputList.front();
+    return batchFile;
+}
+
 void CBatchCommands::OnOpenBatchFile()
 {
     if ((App().UiBusyFlags & kBusyOneBlock) || m_core.HasCurrentJob())
         return;
-    constexpr int kKindBatch = 17, kNoDefaultSlot = -1;
-    CTxFileDialog dialog(TRUE, &m_core.FrameWindow(), kKindBatch, 0, FALSE, kNoDefaultSlot);
-    dialog.LoadInitialFolder();
-    if (dialog.DoModal() != IDOK)
+    std::wstring chosen;
+    bool asItStands = false;
+    if (!ChooseBatchFile(chosen, asItStands))
         return;
     EnsureBatch();
-    const std::wstring chosen = dialog.GetPathName();
-    // a batch file of another form is read as the file its add-in produces, unless Shift
-    // was held as the file was chosen: then it is read as it stands
-    std::wstring toRead = chosen;
-    CTxAddInManager* addIns = App().m_pAddIns.get();
-    const bool asItStands = dialog.m_bShiftAtOk || GetKeyState(VK_SHIFT) < 0;
-    if (addIns && !asItStands && (addIns->kindMask & kAddInLoadBatch) && addIns->LoadFile(kAddInLoadBatch, chosen))
-        toRead = addIns->outputList.front();
     m_pBatch->RemoveAll();
-    m_pBatch->SetBatchFile(chosen, toRead);
+    m_pBatch->SetBatchFile(chosen, BatchFileToRead(chosen, asItStands));
     if (m_pBatch->ReadBatchFile())
         m_pBatch->ParseCommands(); // each line shows whether it parsed
     if (m_pPane) {

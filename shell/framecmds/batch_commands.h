@@ -25,6 +25,7 @@ public:
     TXBATCH::CTxBatch* Runner() const override { return m_pBatch.get(); }
     void Resume() override;
     bool ProgramStopped() const override { return m_bProgramStopped; }
+    bool WaitsForUser() const override { return m_bWaitsForUser; }
 
 private:
     class Host;
@@ -40,6 +41,12 @@ private:
     LRESULT OnBatchLoad(WPARAM, LPARAM);
     LRESULT OnBatchStartAsync(WPARAM, LPARAM lParam);
     void ShowPane();
+    // The batch file chosen in the open dialog; false when cancelled. asItStands becomes
+    // true when Shift was held as it was chosen.
+    bool ChooseBatchFile(std::wstring& chosen, bool& asItStands);
+    // The file to read for the batch file: the one its add-in produces from a file of
+    // another form, unless the file is to be read as it stands.
+    std::wstring BatchFileToRead(const std::wstring& batchFile, bool asItStands);
     // A batch file chosen, read and parsed into the batch pane (running it needs batch mode).
     void OnOpenBatchFile();
     void OnUpdateOpenBatchFile(CCmdUI* cmdUI);
@@ -50,4 +57,5 @@ private:
     std::unique_ptr<TXBATCH::CTxBatch> m_pBatch;
     std::unique_ptr<CBatchWnd> m_pPane;
     bool m_bProgramStopped = false;
+    bool m_bWaitsForUser = false;
 };

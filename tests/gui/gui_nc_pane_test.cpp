@@ -158,11 +158,7 @@ public:
         if (!frame || !waitForJob())
             return;
         peer = dynamic_cast<TxQtFramePeer*>(frame->Peer());
-        const std::wstring project = platFromUtf8(data_.path().string()) + L"/job.prjx";
-        qt->AddResponder(kTxFileDialogTemplate, [project](CDialogEx& dialog) {
-            static_cast<CFileDialog&>(dialog).m_paths = {project};
-            return IDOK;
-        });
+        answerFileDialog(data_.path() / "job.prjx");
         opened = peer && frame->NcPanes() && trigger("&Open project...") && waitForJob();
         qt->ScriptBox(IDS_SAVE_CHANGED_STOCK, IDNO, TxResponderLife::Standing);
     }
@@ -191,6 +187,23 @@ public:
         return true;
     }
     bool run(const char* command) { return trigger(command) && waitForJob(); }
+    // The next file dialog answered with that file.
+    void answerFileDialog(const fs::path& file)
+    {
+        qt->AddResponder(kTxFileDialogTemplate, [path = platFromUtf8(file.string())](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {path};
+            return IDOK;
+        });
+    }
+    // A program of that text written and opened with File > Open an NC program in a new tab.
+    bool openInANewTab(const fs::path& program, const char* text)
+    {
+        std::ofstream(program) << text;
+        answerFileDialog(program);
+        const bool opened = trigger("Open an NC program in a ne&w tab...");
+        qt->ProcessEventsFor(100);
+        return opened;
+    }
     // The example's program as shipped in the channel again, whatever an earlier test left
     // there or wrote into the session's copy.
     void reopenExampleProgram()
@@ -540,14 +553,7 @@ TEST_F(GuiNcPane, TwoProgramsOfTheChannelShowAsTwoTabs)
 // its first program, with the mark in that program's tab.
 TEST_F(GuiNcPane, AProgramOpenedInANewTabShowsBesideTheFirstWhichStillRuns)
 {
-    const fs::path second = s().data_.path() / "second.nc";
-    std::ofstream(second) << "O2000\nG00 X0.\nM99\n";
-    s().qt->AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
-        static_cast<CFileDialog&>(dialog).m_paths = {platFromUtf8(second.string())};
-        return IDOK;
-    });
-    ASSERT_TRUE(s().trigger("Open an NC program in a ne&w tab..."));
-    s().qt->ProcessEventsFor(100);
+    ASSERT_TRUE(s().openInANewTab(s().data_.path() / "second.nc", "O2000\nG00 X0.\nM99\n"));
     QTabWidget* tabs = s().tabs();
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 2);
@@ -562,6 +568,35 @@ TEST_F(GuiNcPane, AProgramOpenedInANewTabShowsBesideTheFirstWhichStillRuns)
     EXPECT_EQ(s().markedText(), L"O1000") << "the first program's first block";
     EXPECT_NE(s().blockInExecution().find(s().markedText()), std::wstring::npos)
         << platToUtf8(s().blockInExecution()) << " | " << platToUtf8(s().markedText());
+}
+
+// A program of the same name from another folder, opened in a new tab beside the project's
+// job.nc: both tabs then say which folder their program is from.
+// (TX_GUI_NC_SAME_NAME_SCREENSHOT names the PNG of the tabs.)
+TEST_F(GuiNcPane, TwoTabsOfTheSameNameShowTheirFolders)
+{
+    for (int tab = s().pane().GetTabCount() - 1; tab > 0; --tab)
+        s().pane().RemoveProgramTab(tab);
+    s().answerFileDialog(s().data_.path() / "job.prjx");
+    ASSERT_TRUE(s().run("&Open project..."));
+    fs::create_directories(s().data_.path() / "a");
+    ASSERT_TRUE(s().openInANewTab(s().data_.path() / "a" / "job.nc", "O3000\nG00 X0.\nM99\n"));
+    QTabWidget* tabs = s().tabs();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    const std::string data = s().data_.path().string();
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "job.nc[" + data + "/]");
+    EXPECT_EQ(tabs->tabText(1).toStdString(), "job.nc[" + data + "/a/]");
+    if (const char* screenshot = std::getenv("TX_GUI_NC_SAME_NAME_SCREENSHOT")) {
+        // the pane widened so that both labels show whole
+        for (QDockWidget* dock : s().peer->Window()->findChildren<QDockWidget*>())
+            if (dock->isAncestorOf(tabs))
+                s().peer->Window()->resizeDocks({dock}, {900}, Qt::Horizontal);
+        s().qt->ProcessEventsFor(200);
+        EXPECT_TRUE(TxQtGrabWindow(*tabs, platFromUtf8(screenshot))) << screenshot;
+    }
+    s().pane().RemoveProgramTab(1);
+    s().qt->ProcessEventsFor(100);
 }
 
 // A channel's pane is offered by the Program menu only when the machine has that channel:

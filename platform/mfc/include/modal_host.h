@@ -69,6 +69,8 @@ public:
     // The calling thread's message loop until WM_QUIT, with the idle handler called while
     // nothing is queued; the quit code. By default GetMessageW and DispatchMessageW.
     virtual int RunMessageLoop(const PlatIdleHandler& idle);
+    // Whether the windows are shown to a user, who can answer a dialog (false headless).
+    virtual bool ShowsWindows() const { return false; }
     // The frame's toolkit window; null without a GUI (the frame keeps its state only).
     virtual std::unique_ptr<TxFramePeer> CreateFramePeer(CFrameWnd&, const TxFrameLayout&) { return nullptr; }
     // A borderless top-level window of that size and opacity (255 opaque), hidden until

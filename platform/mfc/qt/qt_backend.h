@@ -31,6 +31,7 @@ public:
     static std::unique_ptr<TxQtBackend> Create(int argc, const char* const* argv, std::string* error);
     ~TxQtBackend() override;
 
+    bool ShowsWindows() const override { return true; }
     int RunMessageLoop(const PlatIdleHandler& idle) override;
     INT_PTR RunModal(CDialogEx& dialog) override;
     int MessageBox(const std::wstring& text, UINT type, UINT stringId) override;

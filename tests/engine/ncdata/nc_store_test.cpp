@@ -101,6 +101,46 @@ TEST_F(NcStore, LabelsOfEqualNamesCarryTheirFolders)
     EXPECT_EQ(store().CheckExistNcFile(0, Path("b/o1000.nc")), -1);
 }
 
+// A program already shown with its folder still clashes by its name: read again (as the
+// window reads the first program again after a program opened in a new tab), or met by a
+// third program of that name, every one of that name keeps its folder.
+TEST_F(NcStore, LabelsWithFoldersStayWhenAProgramIsReadAgainOrAThirdOfTheNameComes)
+{
+    struct Load {
+        long file;
+        const char* path;
+    };
+    struct Shown {
+        const char* name;
+        const char* folder; // null: the label is the name alone
+    };
+    const struct {
+        const char* name;
+        std::vector<Load> loads;
+        std::vector<Shown> labels;
+    } cases[] = {
+        {"first read again", {{0, "a/job.nc"}, {1, "b/job.nc"}, {0, "a/job.nc"}}, {{"job.nc", "a/"}, {"job.nc", "b/"}}},
+        {"second read again", {{0, "a/job.nc"}, {1, "b/job.nc"}, {1, "b/job.nc"}}, {{"job.nc", "a/"}, {"job.nc", "b/"}}},
+        {"a third of the name and one of another",
+         {{0, "a/job.nc"}, {1, "b/job.nc"}, {2, "c/job.nc"}, {3, "d/other.nc"}},
+         {{"job.nc", "a/"}, {"job.nc", "b/"}, {"job.nc", "c/"}, {"other.nc", nullptr}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().Initialize();
+        for (size_t i = 0; i < c.labels.size(); ++i)
+            ASSERT_EQ(store().InsertData(0, -1), 0);
+        for (const Load& load : c.loads)
+            ASSERT_EQ(store().Load(0, load.file, File(load.path, "G0\n").c_str(), 0, 0), 0);
+        for (size_t i = 0; i < c.labels.size(); ++i) {
+            const Shown& shown = c.labels[i];
+            const std::wstring name = platFromUtf8(shown.name);
+            EXPECT_EQ(Label(0, static_cast<long>(i)), shown.folder ? name + L"[" + Path(shown.folder) + L"]" : name)
+                << "program " << i;
+        }
+    }
+}
+
 TEST_F(NcStore, NewProgramsTakeTheFirstFreeNewfileLabel)
 {
     store().InsertData(0, -1);
