@@ -250,7 +250,8 @@ long kwNurbsMove(const BlockWords& words, AddressDefinition* address, KeywordDef
         appendControlPoint(words);
     if (!knot->present) {
         s.nurbsOrder = 0;
-        ncReportBlockMessage(kMsgNurbsWithoutKnot, kLocationNurbsWithoutKnot);
+        if (ncInDisplayingRun()) // once a block: the search run before it meets the block too
+            ncReportBlockMessage(kMsgNurbsWithoutKnot, kLocationNurbsWithoutKnot);
         return kEngFailed;
     }
     s.knotValues.push_back(knot->value);

@@ -6,6 +6,7 @@
 
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
+#include "session/run_driver.h"
 #include "motion/mof_records.h"
 #include "ncdata/nc_status_items.h"
 #include "work/work_units.h"
@@ -157,6 +158,16 @@ TEST_F(NurbsRun, WindowRules)
         runWhole("G90G00X0Y0Z0F100\n" + c.program + "M30\n");
         EXPECT_EQ(ncStatusInputs().moveAbsolute, c.status);
     }
+}
+
+// The search run before a run meets every block the run meets: a block's message is the run's
+// alone, so a batch counts one error for one faulty block.
+TEST_F(NurbsRun, TheSearchRunLeavesABlocksMessageToTheRun)
+{
+    open("G90G00X0Y0Z0F100\nG06.2P2X0Y0K0.\nX5.\nK1.\nK1.\nG01X1.\nM30\n");
+    runPreScan();
+    EXPECT_TRUE(reported().empty());
+    EXPECT_NEAR(ncModal().programPos.x, 1.0, 1e-12) << "the search run still went past the curve";
 }
 
 } // namespace
