@@ -62,9 +62,10 @@ public:
     uint32_t CeilingBefore(int set, size_t tile, BassTicket ticket) const
     {
         const Chunk* chunk = chunks_[tile / kChunkTiles].get();
-        if (!chunk)
+        const Ceilings* ceilings = chunk ? chunk->ceilings.load(std::memory_order_acquire) : nullptr;
+        if (!ceilings)
             return kNoCeiling;
-        const uint64_t packed = chunk->ceilings[set][tile % kChunkTiles].load(std::memory_order_relaxed);
+        const uint64_t packed = ceilings->slots[set][tile % kChunkTiles].load(std::memory_order_relaxed);
         return packed != 0 && Earlier(CeilingTicket(packed), ticket) ? CeilingHeight(packed) : kNoCeiling;
     }
     static constexpr uint32_t kNoCeiling = UINT32_MAX;
@@ -75,10 +76,19 @@ public:
 
 private:
     static constexpr size_t kChunkTiles = 64;
+    // Each the setting move's ticket (low 32 bits) above the ceiling plus one; 0: none.
+    struct Ceilings {
+        std::atomic<uint64_t> slots[2][kChunkTiles]{};
+    };
+    // A chunk's ceilings are made by the first move that sets one there, so that a stock
+    // holds them only where it has been cut.
     struct Chunk {
+        Chunk() = default;
+        Chunk(const Chunk&) = delete;
+        Chunk& operator=(const Chunk&) = delete;
+        ~Chunk() { delete ceilings.load(std::memory_order_relaxed); }
         std::atomic<uint64_t> ranges[2][kChunkTiles]{};
-        // The setting move's ticket (low 32 bits) above the ceiling plus one; 0: none.
-        std::atomic<uint64_t> ceilings[2][kChunkTiles]{};
+        std::atomic<Ceilings*> ceilings{nullptr};
     };
     static uint64_t Pack(Range range) { return uint64_t{range.first} << 32 | range.second; }
     static Range Unpack(uint64_t packed) { return {static_cast<uint32_t>(packed >> 32), static_cast<uint32_t>(packed)}; }
