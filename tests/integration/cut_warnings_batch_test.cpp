@@ -149,6 +149,11 @@ TEST(CutWarningsBatch, AHolderOnABushMeetsTheStockWhereTheBushRaisesIt)
         }
 }
 
+struct LatheCase {
+    const char* moves;
+    std::vector<int> reported; // the blocks of -5001
+};
+
 // Runs the moves (from block 4) with the lathe tool T1 on a bar of 42 under the collision
 // check in the edition and compares the blocks reported with -5001.
 void expectLatheCollisions(const char* moves, const char* edition, const std::vector<int>& reported)
@@ -172,11 +177,7 @@ void expectLatheCollisions(const char* moves, const char* edition, const std::ve
 // where a part other than the cutting edge cuts: a pass deeper than the insert.
 TEST(CutWarningsBatch, ALatheToolIsReportedWhereItRunsIntoTheBar)
 {
-    struct Case {
-        const char* moves;
-        std::vector<int> reported; // the blocks of -5001
-    };
-    const Case cases[] = {
+    const LatheCase cases[] = {
         {"G00 X44. Z10.\nZ-40.\nZ10.\n", {}},
         {"G00 X60. Z10.\nZ-40.\nZ10.\n", {}},
         {"G00 X80. Z10.\nZ-40.\nZ10.\n", {}},
@@ -189,7 +190,7 @@ TEST(CutWarningsBatch, ALatheToolIsReportedWhereItRunsIntoTheBar)
         {"G00 X44. Z10.\nG01 X40. F0.2\nZ-40.\nX44.\nG00 X100.\n", {}},
         {"G00 X4. Z10.\nG01 Z-20. F0.2\nX44.\nG00 X100.\n", {5}},
     };
-    for (const Case& c : cases) {
+    for (const LatheCase& c : cases) {
         SCOPED_TRACE(c.moves);
         expectLatheCollisions(c.moves, "-dravik_%_", c.reported);
     }
@@ -203,11 +204,7 @@ TEST(CutWarningsBatch, ALatheToolIsReportedWhereItRunsIntoTheBar)
 // A rapid into the bar or into the shoulder ahead is reported.
 TEST(CutWarningsBatch, ALatheToolLeavingWhatItTurnedIsNoCollision)
 {
-    struct Case {
-        const char* moves;
-        std::vector<int> reported; // the blocks of -5001
-    };
-    const Case cases[] = {
+    const LatheCase cases[] = {
         {"G00 X100. Z10.\nX46. Z2.\nG01 X38. F0.2\nZ-20.\nG00 X100.\n", {}},
         {"G00 X100. Z10.\nX46. Z2.\nG01 X38. F0.2\nZ-20.\nG00 X100.\nZ2.\nX38.\nZ-15.\nX100.\n", {}},
         {"G00 X100. Z10.\nX46. Z-1.\nG01 X0. F0.2\nG00 Z10.\n", {}},
@@ -216,7 +213,7 @@ TEST(CutWarningsBatch, ALatheToolLeavingWhatItTurnedIsNoCollision)
         {"G00 X100. Z10.\nX46. Z2.\nG01 X38. F0.2\nZ-20.\nG00 X100.\nZ-19.\nX38.\nZ-30.\n", {11}},
     };
     for (const char* edition : {"-dravik_%_", "-qor_%_"})
-        for (const Case& c : cases) {
+        for (const LatheCase& c : cases) {
             SCOPED_TRACE(std::string(edition) + "\n" + c.moves);
             expectLatheCollisions(c.moves, edition, c.reported);
         }
