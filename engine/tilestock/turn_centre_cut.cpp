@@ -410,19 +410,6 @@ long cutTurnFrames(TXLtcstock* s, tagBiteShape* shape, const TurnCut& cut)
     return result;
 }
 
-// A rapid that leaves a surface the tool made, or runs back over it, marks that surface again
-// while taking off no more than a sliver of it; only a rapid that removes more runs into the
-// stock. A sliver is less than a ring of kGrazingDepth square at the stock's outer radius.
-constexpr double kGrazingDepth = 0.05;
-
-bool removesMaterial(const tagRvls* stock, double removed)
-{
-    double xmin = 0, xmax = 0;
-    slGetRvlMinMaxX(stock, &xmin, &xmax);
-    const double radius = std::max(std::fabs(xmin), std::fabs(xmax));
-    return removed > 2 * kPi * radius * kGrazingDepth * kGrazingDepth;
-}
-
 // The run's answer to a turning cut's result. Under the collision check every touch of a
 // turning tool is a collision, in a feed move as in a rapid.
 int32_t turnCutOutcome(long r, int32_t work, bool checkCollisions)
@@ -508,15 +495,12 @@ int32_t turningMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
     }
     const InsertFacingAxis facing(tool->biteShape, start);
     const bool account = accountsCutVolume(tool, motionType);
-    const bool checkedRapid = checkCollisions && motionType == kMotionTypeRapid;
-    const double before = account || checkedRapid ? slVolumeRvl(s->turnRvl) : 0;
-    long r = txlTurnCutRvl(s->turnRvl, tool->biteShape, cut.flags, start, end, centre, prgCurrentBlockOffset(),
-                           cut.feed, cut.spindle, 0);
-    const double removed = account || checkedRapid ? before - slVolumeRvl(s->turnRvl) : 0;
+    const double before = account ? slVolumeRvl(s->turnRvl) : 0;
+    // the cut tells a rapid that grazes what the tool turned from one that runs into the stock
+    const long r = txlTurnCutRvl(s->turnRvl, tool->biteShape, cut.flags, start, end, centre, prgCurrentBlockOffset(),
+                                 cut.feed, cut.spindle, 0);
     if (account)
-        recordCutVolume(removed, moveLength(m));
-    if (checkedRapid && isToolTouch(r) && !removesMaterial(s->turnRvl, removed))
-        r = removed > 0 ? 1 : 0;
+        recordCutVolume(before - slVolumeRvl(s->turnRvl), moveLength(m));
     return turnCutOutcome(r, work, checkCollisions);
 }
 

@@ -149,6 +149,26 @@ TEST(CutWarningsBatch, AHolderOnABushMeetsTheStockWhereTheBushRaisesIt)
         }
 }
 
+struct LatheCase {
+    const char* moves;
+    std::vector<int> reported; // the blocks of -5001
+};
+
+// Runs the moves (from block 4) with the lathe tool T1 on a bar of 42 under the collision
+// check in the edition and compares the blocks reported with -5001.
+void expectLatheCollisions(const char* moves, const char* edition, const std::vector<int>& reported)
+{
+    Session s;
+    copyExampleFiles(s.folder, {"lathe.tol"});
+    writeBytes(s.folder.file(L"p.nc"), std::string("O2000\nT0101\nG99 S800 M04\n") + moves + "M30\n");
+    writeBytes(s.folder.file(L"b.txb"), std::string("LOADMACHINE ") + TX_MACHINES_DIR +
+                                            "/fanuc_lathe.mch\nLOADTOOLSET lathe.tol\n"
+                                            "LOADBARMATERIAL 42 50 0 0 -50\nCOLLISIONCHECK ON\nCUT p.nc\nEXIT\n");
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, s.folder.path().string(), {edition, "-batchmode", "-batch", "b.txb"});
+    EXPECT_EQ(reportedBlocks(outcome.output, "-5001"), reported) << outcome.output;
+}
+
 // A lathe's insert tool (95-degree holder, 25 mm long, away from the axis) and a bar of 42
 // (radius 21), the moves from block 4 on. A rapid is reported where it runs into the bar:
 // along Z only where the insert's nose dips into it, however close the holder's far end would
@@ -157,11 +177,7 @@ TEST(CutWarningsBatch, AHolderOnABushMeetsTheStockWhereTheBushRaisesIt)
 // where a part other than the cutting edge cuts: a pass deeper than the insert.
 TEST(CutWarningsBatch, ALatheToolIsReportedWhereItRunsIntoTheBar)
 {
-    struct Case {
-        const char* moves;
-        std::vector<int> reported; // the blocks of -5001
-    };
-    const Case cases[] = {
+    const LatheCase cases[] = {
         {"G00 X44. Z10.\nZ-40.\nZ10.\n", {}},
         {"G00 X60. Z10.\nZ-40.\nZ10.\n", {}},
         {"G00 X80. Z10.\nZ-40.\nZ10.\n", {}},
@@ -174,18 +190,33 @@ TEST(CutWarningsBatch, ALatheToolIsReportedWhereItRunsIntoTheBar)
         {"G00 X44. Z10.\nG01 X40. F0.2\nZ-40.\nX44.\nG00 X100.\n", {}},
         {"G00 X4. Z10.\nG01 Z-20. F0.2\nX44.\nG00 X100.\n", {5}},
     };
-    for (const Case& c : cases) {
+    for (const LatheCase& c : cases) {
         SCOPED_TRACE(c.moves);
-        Session s;
-        copyExampleFiles(s.folder, {"lathe.tol"});
-        writeBytes(s.folder.file(L"p.nc"), std::string("O2000\nT0101\nG99 S800 M04\n") + c.moves + "M30\n");
-        writeBytes(s.folder.file(L"b.txb"), std::string("LOADMACHINE ") + TX_MACHINES_DIR +
-                                                "/fanuc_lathe.mch\nLOADTOOLSET lathe.tol\n"
-                                                "LOADBARMATERIAL 42 50 0 0 -50\nCOLLISIONCHECK ON\nCUT p.nc\nEXIT\n");
-        const ProgramOutcome outcome =
-            runProgram(TXSHELL_PROGRAM, s.folder.path().string(), {"-dravik_%_", "-batchmode", "-batch", "b.txb"});
-        EXPECT_EQ(reportedBlocks(outcome.output, "-5001"), c.reported) << outcome.output;
+        expectLatheCollisions(c.moves, "-dravik_%_", c.reported);
     }
+}
+
+// The turning moves that end in a rapid away from what they turned, and the rapids back in,
+// with the same tool and bar in both stock editions. Leaving a turned diameter straight out
+// drags the 95-degree edge through the wedge its lean left at the shoulder (a tenth of a
+// millimetre at the bar's surface): a graze, as is running back along the turned diameter.
+// A pass that starts where the plunge before it buried the holder reports the plunge only.
+// A rapid into the bar or into the shoulder ahead is reported.
+TEST(CutWarningsBatch, ALatheToolLeavingWhatItTurnedIsNoCollision)
+{
+    const LatheCase cases[] = {
+        {"G00 X100. Z10.\nX46. Z2.\nG01 X38. F0.2\nZ-20.\nG00 X100.\n", {}},
+        {"G00 X100. Z10.\nX46. Z2.\nG01 X38. F0.2\nZ-20.\nG00 X100.\nZ2.\nX38.\nZ-15.\nX100.\n", {}},
+        {"G00 X100. Z10.\nX46. Z-1.\nG01 X0. F0.2\nG00 Z10.\n", {}},
+        {"G00 X100. Z10.\nX46. Z-20.\nG01 X38. F0.2\nZ-30.\nG00 X100.\n", {6}},
+        {"G00 X100. Z10.\nX46. Z-10.\nX38.\nX100.\n", {6}},
+        {"G00 X100. Z10.\nX46. Z2.\nG01 X38. F0.2\nZ-20.\nG00 X100.\nZ-19.\nX38.\nZ-30.\n", {11}},
+    };
+    for (const char* edition : {"-dravik_%_", "-qor_%_"})
+        for (const LatheCase& c : cases) {
+            SCOPED_TRACE(std::string(edition) + "\n" + c.moves);
+            expectLatheCollisions(c.moves, edition, c.reported);
+        }
 }
 
 } // namespace

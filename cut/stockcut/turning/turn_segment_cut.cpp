@@ -10,6 +10,7 @@
 
 #include "sl_rvl_ops.h"
 #include "stockcut/turning/turn_cut_state.h"
+#include "tx_math.h"
 #include "txl_biteshape.h"
 
 namespace turncut {
@@ -53,13 +54,16 @@ constexpr Shift kShifts[kAttempts] = {
     {true, 1, -1, false, 0, 0},  {true, -1, -1, true, -1, -1}, {true, -1, 1, true, 1, -1},
 };
 
+// The states of surfaces this piece made with the parts asked for: the outline where the
+// piece ends and the paths of its points. Where the outline stood at the start it only lies
+// on the surface the previous move left, which is no touch of this one.
 uint16_t StateMask(long flags)
 {
     uint16_t mask = 0;
     if (flags & kTurnCheckEdge)
         mask |= 4;
     if (flags & kTurnCheckHolder)
-        mask |= 8 | 16;
+        mask |= 16;
     return mask;
 }
 
@@ -212,6 +216,45 @@ txpos Moved(const txpos& p, int sx, int sz, double step)
     return txpos{p.x + sx * step, p.y, p.z + sz * step};
 }
 
+// A rapid that leaves a surface the tool made takes off at most a thin layer of it: the
+// wedge a leaning cutting edge sweeps as it backs out, or a sliver where it runs back over
+// the surface. One that takes off more runs into the stock. The layer's mean thickness is
+// its section (the removed volume over the turn at its radius) over the length of the
+// surfaces the rapid made.
+constexpr double kGrazingDepth = 0.1;
+
+bool OnlyGrazes(const TurnCutState& state, const tagRvls& after, double removed)
+{
+    const uint16_t mask = StateMask(state.flags);
+    double length = 0, moment = 0;
+    for (const tagRvlForms* f = after.forms; f; f = f->next) {
+        if ((f->state & mask) == 0)
+            continue;
+        const double l = std::hypot(f->end.x - f->start.x, f->end.z - f->start.z);
+        length += l;
+        moment += l * std::fabs(f->start.x + f->end.x) / 2;
+    }
+    if (removed <= 0)
+        return true;
+    if (!(length > 0) || !(moment > 0))
+        return false;
+    const double section = removed / (2 * kPi * (moment / length));
+    return section / length <= kGrazingDepth;
+}
+
+// A rapid's touch that only grazed becomes its cut's answer: a cut when it took anything off.
+void ForgiveGrazing(TurnCutState& state, const tagRvls& before, const tagRvls& after)
+{
+    if (state.result != kTurnTouchMarked || (state.flags & kTurnCutting))
+        return;
+    const double removed = slVolumeRvl(&before) - slVolumeRvl(&after);
+    if (!OnlyGrazes(state, after, removed))
+        return;
+    state.result = removed > 0 ? 1 : 0;
+    state.firstMarked = nullptr;
+    state.markedCount = 0;
+}
+
 // Whether an attempt's result may replace the stock: a cut, no cut or a touch.
 bool Succeeded(long result)
 {
@@ -247,6 +290,7 @@ void CutTurnPiece(TurnCutState& state, const TurnPiece& piece, long* stop)
         state.markedCount = before.markedCount;
         SubtractTurnPiece(state, &work, piece, s, e);
         if (Succeeded(state.result)) {
+            ForgiveGrazing(state, *stock, work);
             // An element found by an earlier piece belonged to the replaced list.
             if (state.firstMarked && state.firstMarked == before.firstMarked)
                 state.firstMarked = nullptr;
