@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "tx_file.h"
 
@@ -65,6 +66,10 @@ struct CompactText {
     bool active = false;
     PagedBytes bytes;
     TextWindow run, scratch;
+    // The fetched block the run window is to hold, laid out when the window is next read:
+    // a run that copies its blocks from the bytes never reads it (-1: none pending).
+    int64_t pendingRunBlock = -1;
+    TextSpan pendingRunSpan;
 };
 CompactText g_compact;
 
@@ -165,6 +170,34 @@ const wchar_t* windowAt(TextWindow& w, int64_t position)
     }
     return w.chars.data() + (position - w.start);
 }
+
+const wchar_t* atFetched(int64_t position) { return windowAt(g_compact.run, position); }
+
+// The run window laid out for the block at `position` whose span the cursor found.
+const wchar_t* layOutFetched(int64_t position, const TextSpan& block)
+{
+    if (block.start != position || block.end < position)
+        return atFetched(position);
+    // the span windowAt would find, its two ends checked in the window: the run window
+    // mostly holds the next block already, and finding the span again walks the block twice
+    const TextWindow& w = g_compact.run;
+    const int64_t from = std::max<int64_t>(position - 1, 0), last = block.end + 1;
+    const bool held = last - from < kWindowChars && last < g_compact.bytes.Size() && w.covers(from, last) &&
+                      (position == 0 || prgIsBlockEnd(w.chars[static_cast<size_t>(from - w.start)])) &&
+                      prgIsBlockEnd(w.chars[static_cast<size_t>(block.end - w.start)]);
+    return held ? w.chars.data() + (position - w.start) : atFetched(position);
+}
+
+// The run window as the fetches so far left it.
+TextWindow& runWindow()
+{
+    if (g_compact.pendingRunBlock >= 0) {
+        const int64_t position = std::exchange(g_compact.pendingRunBlock, -1);
+        layOutFetched(position, g_compact.pendingRunSpan);
+    }
+    return g_compact.run;
+}
+
 // Set by the session: the macro call stack lives above the program text.
 void (*g_callStackReset)() = nullptr;
 
@@ -539,7 +572,7 @@ int64_t prgPositionOf(const wchar_t* p)
     if (!p)
         return kNoIndex;
     if (g_compact.active) {
-        const int64_t at = g_compact.run.positionOf(p);
+        const int64_t at = runWindow().positionOf(p);
         return at >= 0 ? at : g_compact.scratch.positionOf(p);
     }
     const std::less<const wchar_t*> before;
@@ -564,7 +597,7 @@ const wchar_t* prgAt(int64_t position)
 {
     if (!g_compact.active)
         return g_text.storage.data() + position;
-    if (windowHoldsBlock(g_compact.run, position))
+    if (windowHoldsBlock(runWindow(), position))
         return windowAt(g_compact.run, position);
     return windowAt(g_compact.scratch, position);
 }
@@ -579,21 +612,26 @@ const wchar_t* prgObjectAt(int64_t position, int32_t* channel)
 
 const wchar_t* prgAtFetched(int64_t position)
 {
-    return g_compact.active ? windowAt(g_compact.run, position) : prgAt(position);
+    if (!g_compact.active)
+        return prgAt(position);
+    runWindow();
+    return atFetched(position);
 }
 
 const wchar_t* prgAtFetched(int64_t position, const TextSpan& block)
 {
-    if (!g_compact.active || block.start != position || block.end < position)
-        return prgAtFetched(position);
-    // the span windowAt would find, its two ends checked in the window: the run window
-    // mostly holds the next block already, and finding the span again walks the block twice
-    const TextWindow& w = g_compact.run;
-    const int64_t from = std::max<int64_t>(position - 1, 0), last = block.end + 1;
-    const bool held = last - from < kWindowChars && last < g_compact.bytes.Size() && w.covers(from, last) &&
-                      (position == 0 || prgIsBlockEnd(w.chars[static_cast<size_t>(from - w.start)])) &&
-                      prgIsBlockEnd(w.chars[static_cast<size_t>(block.end - w.start)]);
-    return held ? w.chars.data() + (position - w.start) : prgAtFetched(position);
+    if (!g_compact.active)
+        return prgAt(position);
+    runWindow();
+    return layOutFetched(position, block);
+}
+
+void prgFetchedInText(int64_t position, const TextSpan& block)
+{
+    if (!g_compact.active)
+        return;
+    g_compact.pendingRunBlock = position;
+    g_compact.pendingRunSpan = block;
 }
 
 wchar_t* prgAtMutable(int64_t position)

@@ -102,6 +102,9 @@ std::wstring prgTextRange(int64_t from, int64_t to);
 const wchar_t* prgAtFetched(int64_t position);
 // The same for the block whose span the cursor found when it came into it.
 const wchar_t* prgAtFetched(int64_t position, const TextSpan& block);
+// Takes the block at `position` (its span found by the cursor) as the fetched one without
+// reading it: prgAtFetched and prgAt then see it as if it had been read.
+void prgFetchedInText(int64_t position, const TextSpan& block);
 
 // A program of at least this many characters, all of them one byte wide, is held as bytes
 // paged from a private file, a few megabytes of them resident whatever the program's length
