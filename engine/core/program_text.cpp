@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 #include "tx_file.h"
@@ -80,6 +84,32 @@ wchar_t rawAt(int64_t i)
 
 bool isNarrow(wchar_t c) { return c >= 0 && c <= 0xFF; }
 
+// The first of n bytes whose class is a block end, or n. A block is mostly a few dozen bytes
+// and its end is looked for twice a block (by the pre-scan and by the run): sixteen bytes
+// are compared at once with the few characters that end a block.
+int64_t firstBlockEndByte(const uint8_t* bytes, int64_t n)
+{
+    int64_t i = 0;
+#ifdef __SSE2__
+    const uint8_t* ends = g_text.blockEndChars;
+    if (g_text.blockEndCount > 0) {
+        const __m128i end0 = _mm_set1_epi8(static_cast<char>(ends[0])), end1 = _mm_set1_epi8(static_cast<char>(ends[1]));
+        const __m128i end2 = _mm_set1_epi8(static_cast<char>(ends[2])), end3 = _mm_set1_epi8(static_cast<char>(ends[3]));
+        for (; i + 16 <= n; i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, end0), _mm_cmpeq_epi8(chunk, end1)),
+                                              _mm_or_si128(_mm_cmpeq_epi8(chunk, end2), _mm_cmpeq_epi8(chunk, end3)));
+            if (const int mask = _mm_movemask_epi8(hits))
+                return i + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        if (g_text.classes[bytes[i]] == kClassBlockEnd)
+            return i;
+    return n;
+}
+
 // The first block end in [from, limit), or limit; the same test as prgIsBlockEnd on each
 // character, with the class table and the store read once for the whole scan.
 int64_t firstBlockEnd(int64_t from, int64_t limit)
@@ -90,10 +120,9 @@ int64_t firstBlockEnd(int64_t from, int64_t limit)
     if (g_compact.active) {
         for (; from < limit; from += PagedBytes::kChunkBytes) {
             const int64_t n = std::min(limit - from, PagedBytes::kChunkBytes);
-            const uint8_t* bytes = g_compact.bytes.View(from, from + n);
-            for (int64_t i = 0; i < n; ++i)
-                if (classes[bytes[i]] == kClassBlockEnd)
-                    return from + i;
+            const int64_t at = firstBlockEndByte(g_compact.bytes.View(from, from + n), n);
+            if (at < n)
+                return from + at;
         }
         return limit;
     }
@@ -526,6 +555,15 @@ void mchInitCharClasses()
     for (wchar_t c : {s.endOfBlock, s.stopMark1, s.stopMark2, s.stopMark3})
         if (c >= 0 && c < 256)
             g_text.classes[c] = kClassBlockEnd;
+    // the same characters for the scans that compare bytes with them, the list filled up with
+    // its first one
+    size_t count = 0;
+    for (int c = 0; c < 256; ++c)
+        if (g_text.classes[c] == kClassBlockEnd && count++ < std::size(g_text.blockEndChars))
+            g_text.blockEndChars[count - 1] = static_cast<uint8_t>(c);
+    g_text.blockEndCount = count <= std::size(g_text.blockEndChars) ? count : 0;
+    for (size_t k = count; k > 0 && k < std::size(g_text.blockEndChars); ++k)
+        g_text.blockEndChars[k] = g_text.blockEndChars[0];
 }
 
 int prgCharClass(wchar_t c)

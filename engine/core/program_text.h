@@ -80,6 +80,8 @@ struct ProgramText {
     std::wstring motionRecordFile;
     SyntaxChars syntax;
     uint8_t classes[256] = {};
+    uint8_t blockEndChars[4] = {}; // the characters of class kClassBlockEnd (the four syntax
+    size_t blockEndCount = 0;      // characters at most; 0: more), from the same table
     bool prepared = false;
 };
 

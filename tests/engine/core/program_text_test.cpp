@@ -242,14 +242,17 @@ TEST_F(ProgramTextTest, BlockCopiesFromTheBytesHoldEachBlockWhateverItsLength)
 }
 
 // The cursor's bounds read from a long program's bytes are those read from its wide text, at
-// every position: inside words and between them, on comments, blank lines and the last block.
+// every position: inside words and between them, on comments, blank lines and the last block,
+// on blocks shorter and longer than the sixteen bytes looked at together and on blocks that
+// a stop mark ends.
 TEST_F(ProgramTextTest, CursorBoundsOverTheBytesAreThoseOverTheWideText)
 {
     struct Restore {
         int64_t compactFrom = prgCompactTextFrom();
         ~Restore() { prgSetCompactTextFrom(compactFrom); }
     } restore;
-    const std::wstring path = writeFile("G01X10Y20\n(comment)\n\nN5 G02 X1 (a X)\nM30");
+    const std::wstring path = writeFile("G01X10Y20\n(comment)\n\nN5 G02 X1 (a X)\nG01 X123.456 Y-78.9 Z0.5 F1500.\x01"
+                                        "G01 X1.2345678\x02G00 Z1234567890.12345\x03X1\nM30");
     struct Bounds {
         CursorRecord cursor;
         TextSpan word;
