@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/made_at_first_use.h"
+#include "core/program_text.h"
 
 struct StackedBlock {
     int64_t position = 0;     // text position of the block
@@ -38,5 +39,16 @@ constexpr int kFetchLookAhead = 12;
 // the first), else the next block of the program text; the look-ahead kind stacks what it
 // reads. Null when no block is left.
 const wchar_t* prgFetchNextBlock(int kind, int32_t* status, int64_t* position, int32_t index);
+// The run's fetch of the next block, for a run that copies a block of the program text
+// itself: the first stacked block's text, or the span of the program text's next block,
+// whose text is not laid out for reading in place until a reader asks for it.
+struct FetchedBlock {
+    bool found = false;                   // false when no block is left
+    const wchar_t* stackedText = nullptr; // null: a block of the program text, at span
+    int64_t position = -1;
+    TextSpan span;
+    int32_t status = 0;
+};
+FetchedBlock prgFetchBlockToCopy(int kind);
 // The machine definition's initial modal block (empty until a definition sets it).
 std::wstring& initialModalBlock();

@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <utility>
 
 #include "tx_file.h"
 
@@ -65,6 +70,10 @@ struct CompactText {
     bool active = false;
     PagedBytes bytes;
     TextWindow run, scratch;
+    // The fetched block the run window is to hold, laid out when the window is next read:
+    // a run that copies its blocks from the bytes never reads it (-1: none pending).
+    int64_t pendingRunBlock = -1;
+    TextSpan pendingRunSpan;
 };
 CompactText g_compact;
 
@@ -74,6 +83,32 @@ wchar_t rawAt(int64_t i)
 }
 
 bool isNarrow(wchar_t c) { return c >= 0 && c <= 0xFF; }
+
+// The first of n bytes whose class is a block end, or n. A block is mostly a few dozen bytes
+// and its end is looked for twice a block (by the pre-scan and by the run): sixteen bytes
+// are compared at once with the few characters that end a block.
+int64_t firstBlockEndByte(const uint8_t* bytes, int64_t n)
+{
+    int64_t i = 0;
+#ifdef __SSE2__
+    const uint8_t* ends = g_text.blockEndChars;
+    if (g_text.blockEndCount > 0) {
+        const __m128i end0 = _mm_set1_epi8(static_cast<char>(ends[0])), end1 = _mm_set1_epi8(static_cast<char>(ends[1]));
+        const __m128i end2 = _mm_set1_epi8(static_cast<char>(ends[2])), end3 = _mm_set1_epi8(static_cast<char>(ends[3]));
+        for (; i + 16 <= n; i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, end0), _mm_cmpeq_epi8(chunk, end1)),
+                                              _mm_or_si128(_mm_cmpeq_epi8(chunk, end2), _mm_cmpeq_epi8(chunk, end3)));
+            if (const int mask = _mm_movemask_epi8(hits))
+                return i + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        if (g_text.classes[bytes[i]] == kClassBlockEnd)
+            return i;
+    return n;
+}
 
 // The first block end in [from, limit), or limit; the same test as prgIsBlockEnd on each
 // character, with the class table and the store read once for the whole scan.
@@ -85,10 +120,9 @@ int64_t firstBlockEnd(int64_t from, int64_t limit)
     if (g_compact.active) {
         for (; from < limit; from += PagedBytes::kChunkBytes) {
             const int64_t n = std::min(limit - from, PagedBytes::kChunkBytes);
-            const uint8_t* bytes = g_compact.bytes.View(from, from + n);
-            for (int64_t i = 0; i < n; ++i)
-                if (classes[bytes[i]] == kClassBlockEnd)
-                    return from + i;
+            const int64_t at = firstBlockEndByte(g_compact.bytes.View(from, from + n), n);
+            if (at < n)
+                return from + at;
         }
         return limit;
     }
@@ -165,6 +199,34 @@ const wchar_t* windowAt(TextWindow& w, int64_t position)
     }
     return w.chars.data() + (position - w.start);
 }
+
+const wchar_t* atFetched(int64_t position) { return windowAt(g_compact.run, position); }
+
+// The run window laid out for the block at `position` whose span the cursor found.
+const wchar_t* layOutFetched(int64_t position, const TextSpan& block)
+{
+    if (block.start != position || block.end < position)
+        return atFetched(position);
+    // the span windowAt would find, its two ends checked in the window: the run window
+    // mostly holds the next block already, and finding the span again walks the block twice
+    const TextWindow& w = g_compact.run;
+    const int64_t from = std::max<int64_t>(position - 1, 0), last = block.end + 1;
+    const bool held = last - from < kWindowChars && last < g_compact.bytes.Size() && w.covers(from, last) &&
+                      (position == 0 || prgIsBlockEnd(w.chars[static_cast<size_t>(from - w.start)])) &&
+                      prgIsBlockEnd(w.chars[static_cast<size_t>(block.end - w.start)]);
+    return held ? w.chars.data() + (position - w.start) : atFetched(position);
+}
+
+// The run window as the fetches so far left it.
+TextWindow& runWindow()
+{
+    if (g_compact.pendingRunBlock >= 0) {
+        const int64_t position = std::exchange(g_compact.pendingRunBlock, -1);
+        layOutFetched(position, g_compact.pendingRunSpan);
+    }
+    return g_compact.run;
+}
+
 // Set by the session: the macro call stack lives above the program text.
 void (*g_callStackReset)() = nullptr;
 
@@ -493,6 +555,15 @@ void mchInitCharClasses()
     for (wchar_t c : {s.endOfBlock, s.stopMark1, s.stopMark2, s.stopMark3})
         if (c >= 0 && c < 256)
             g_text.classes[c] = kClassBlockEnd;
+    // the same characters for the scans that compare bytes with them, the list filled up with
+    // its first one
+    size_t count = 0;
+    for (int c = 0; c < 256; ++c)
+        if (g_text.classes[c] == kClassBlockEnd && count++ < std::size(g_text.blockEndChars))
+            g_text.blockEndChars[count - 1] = static_cast<uint8_t>(c);
+    g_text.blockEndCount = count <= std::size(g_text.blockEndChars) ? count : 0;
+    for (size_t k = count; k > 0 && k < std::size(g_text.blockEndChars); ++k)
+        g_text.blockEndChars[k] = g_text.blockEndChars[0];
 }
 
 int prgCharClass(wchar_t c)
@@ -539,7 +610,7 @@ int64_t prgPositionOf(const wchar_t* p)
     if (!p)
         return kNoIndex;
     if (g_compact.active) {
-        const int64_t at = g_compact.run.positionOf(p);
+        const int64_t at = runWindow().positionOf(p);
         return at >= 0 ? at : g_compact.scratch.positionOf(p);
     }
     const std::less<const wchar_t*> before;
@@ -564,7 +635,7 @@ const wchar_t* prgAt(int64_t position)
 {
     if (!g_compact.active)
         return g_text.storage.data() + position;
-    if (windowHoldsBlock(g_compact.run, position))
+    if (windowHoldsBlock(runWindow(), position))
         return windowAt(g_compact.run, position);
     return windowAt(g_compact.scratch, position);
 }
@@ -579,21 +650,26 @@ const wchar_t* prgObjectAt(int64_t position, int32_t* channel)
 
 const wchar_t* prgAtFetched(int64_t position)
 {
-    return g_compact.active ? windowAt(g_compact.run, position) : prgAt(position);
+    if (!g_compact.active)
+        return prgAt(position);
+    runWindow();
+    return atFetched(position);
 }
 
 const wchar_t* prgAtFetched(int64_t position, const TextSpan& block)
 {
-    if (!g_compact.active || block.start != position || block.end < position)
-        return prgAtFetched(position);
-    // the span windowAt would find, its two ends checked in the window: the run window
-    // mostly holds the next block already, and finding the span again walks the block twice
-    const TextWindow& w = g_compact.run;
-    const int64_t from = std::max<int64_t>(position - 1, 0), last = block.end + 1;
-    const bool held = last - from < kWindowChars && last < g_compact.bytes.Size() && w.covers(from, last) &&
-                      (position == 0 || prgIsBlockEnd(w.chars[static_cast<size_t>(from - w.start)])) &&
-                      prgIsBlockEnd(w.chars[static_cast<size_t>(block.end - w.start)]);
-    return held ? w.chars.data() + (position - w.start) : prgAtFetched(position);
+    if (!g_compact.active)
+        return prgAt(position);
+    runWindow();
+    return layOutFetched(position, block);
+}
+
+void prgFetchedInText(int64_t position, const TextSpan& block)
+{
+    if (!g_compact.active)
+        return;
+    g_compact.pendingRunBlock = position;
+    g_compact.pendingRunSpan = block;
 }
 
 wchar_t* prgAtMutable(int64_t position)

@@ -80,6 +80,8 @@ struct ProgramText {
     std::wstring motionRecordFile;
     SyntaxChars syntax;
     uint8_t classes[256] = {};
+    uint8_t blockEndChars[4] = {}; // the characters of class kClassBlockEnd (the four syntax
+    size_t blockEndCount = 0;      // characters at most; 0: more), from the same table
     bool prepared = false;
 };
 
@@ -102,6 +104,9 @@ std::wstring prgTextRange(int64_t from, int64_t to);
 const wchar_t* prgAtFetched(int64_t position);
 // The same for the block whose span the cursor found when it came into it.
 const wchar_t* prgAtFetched(int64_t position, const TextSpan& block);
+// Takes the block at `position` (its span found by the cursor) as the fetched one without
+// reading it: prgAtFetched and prgAt then see it as if it had been read.
+void prgFetchedInText(int64_t position, const TextSpan& block);
 
 // A program of at least this many characters, all of them one byte wide, is held as bytes
 // paged from a private file, a few megabytes of them resident whatever the program's length

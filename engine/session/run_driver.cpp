@@ -573,27 +573,24 @@ bool stackedBlockWhole(int32_t index)
 bool runFetchedBlock(int fetchKind, bool resetAfterFetch)
 {
     RunState& run = engRunState();
-    int32_t status = 0;
-    int64_t position = -1;
-    // the block the fetch takes is the one read next: the cursor found its end when it came
-    // into it, as the pre-scan's copy has it
-    const TextSpan next = prgText().readPointer;
-    const wchar_t* text = prgFetchNextBlock(fetchKind, &status, &position, -1);
-    if (!text)
+    const FetchedBlock fetched = prgFetchBlockToCopy(fetchKind);
+    if (!fetched.found)
         return false;
     run.blockIndex = run.fetchedIndex;
     if (resetAfterFetch)
         ncResetBlockState();
     wrecBeforeBlock();
     smonBeforeBlock();
-    if (lookAheadQueue().stackedBlocks.empty()) {
+    if (!fetched.stackedText) {
+        // the cursor found the block's end when it came into it, as the pre-scan's copy has it
+        const TextSpan& next = fetched.span;
         FetchedBlockCopy copy;
-        const bool whole = position == next.start && next.end >= next.start
+        const bool whole = fetched.position == next.start && next.end >= next.start
                                ? prgCopyBlockSpan(copy.text(), next)
-                               : prgCopyBlockText(copy.text(), position, std::wstring::npos);
+                               : prgCopyBlockText(copy.text(), fetched.position, std::wstring::npos);
         runCopiedBlock(copy.text().c_str(), whole);
     } else {
-        runCopiedBlock(text, stackedBlockWhole(run.fetchedIndex));
+        runCopiedBlock(fetched.stackedText, stackedBlockWhole(run.fetchedIndex));
     }
     wrecAfterBlock();
     smonAfterBlock();

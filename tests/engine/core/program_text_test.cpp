@@ -1,6 +1,8 @@
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 
+#include "core/lookahead_queue.h"
 #include "core/message_list.h"
 #include "core/paged_bytes.h"
 #include "engine/core/engine_fixture.h"
@@ -240,14 +242,17 @@ TEST_F(ProgramTextTest, BlockCopiesFromTheBytesHoldEachBlockWhateverItsLength)
 }
 
 // The cursor's bounds read from a long program's bytes are those read from its wide text, at
-// every position: inside words and between them, on comments, blank lines and the last block.
+// every position: inside words and between them, on comments, blank lines and the last block,
+// on blocks shorter and longer than the sixteen bytes looked at together and on blocks that
+// a stop mark ends.
 TEST_F(ProgramTextTest, CursorBoundsOverTheBytesAreThoseOverTheWideText)
 {
     struct Restore {
         int64_t compactFrom = prgCompactTextFrom();
         ~Restore() { prgSetCompactTextFrom(compactFrom); }
     } restore;
-    const std::wstring path = writeFile("G01X10Y20\n(comment)\n\nN5 G02 X1 (a X)\nM30");
+    const std::wstring path = writeFile("G01X10Y20\n(comment)\n\nN5 G02 X1 (a X)\nG01 X123.456 Y-78.9 Z0.5 F1500.\x01"
+                                        "G01 X1.2345678\x02G00 Z1234567890.12345\x03X1\nM30");
     struct Bounds {
         CursorRecord cursor;
         TextSpan word;
@@ -270,6 +275,48 @@ TEST_F(ProgramTextTest, CursorBoundsOverTheBytesAreThoseOverTheWideText)
         EXPECT_EQ(bounds[1][i].cursor.blockEnd, bounds[0][i].cursor.blockEnd) << "position " << i;
         EXPECT_EQ(bounds[1][i].word.start, bounds[0][i].word.start) << "position " << i;
         EXPECT_EQ(bounds[1][i].word.end, bounds[0][i].word.end) << "position " << i;
+    }
+}
+
+// The run fetches each block of a long program to copy it from the bytes, without reading it
+// in place; a reader that asks for the fetched block afterwards (the NC pane's line, an error
+// location, the macro debugger) must still get its text, in the place that stays put while
+// the block runs, whatever else is read far off meanwhile.
+TEST_F(ProgramTextTest, TheRunsFetchedBlockReadsInPlaceAsIfItHadBeenRead)
+{
+    struct Restore {
+        int64_t compactFrom = prgCompactTextFrom();
+        ~Restore() { prgSetCompactTextFrom(compactFrom); }
+    } restore;
+    std::vector<std::wstring> lines;
+    std::string program;
+    for (int i = 0; i < 12000; ++i) { // several of the windows the text is read through
+        lines.push_back(L"G01 X" + std::to_wstring(i) + L". Y1.");
+        program += "G01 X" + std::to_string(i) + ". Y1.\n";
+    }
+    const std::wstring path = writeFile(program);
+    const auto blockAt = [](const wchar_t* p) { return std::wstring(p, std::wcscspn(p, L"\n")); };
+    for (bool compact : {true, false}) {
+        prgSetCompactTextFrom(compact ? 1 : int64_t{1} << 40);
+        ASSERT_EQ(prgOpenProgram(path.c_str()), 0);
+        ASSERT_EQ(prgTextIsCompact(), compact);
+        const int64_t farOff = prgText().ncProgramTextEnd - 4;
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            const FetchedBlock fetched = prgFetchBlockToCopy(kFetchRun);
+            ASSERT_TRUE(fetched.found);
+            ASSERT_EQ(fetched.stackedText, nullptr);
+            ASSERT_EQ(fetched.span.start, fetched.position);
+            if (i % 997 != 0 && i != 5000)
+                continue;
+            const wchar_t* inPlace = prgAt(fetched.position);
+            const wchar_t* fetchedText = prgAtFetched(fetched.position);
+            prgAt(farOff);
+            prgAt(1);
+            EXPECT_EQ(blockAt(inPlace), lines[i]) << "compact " << compact << " block " << i;
+            EXPECT_EQ(blockAt(fetchedText), lines[i]) << "compact " << compact << " block " << i;
+            EXPECT_EQ(prgPositionOf(inPlace), fetched.position) << "compact " << compact << " block " << i;
+            EXPECT_EQ(std::wstring(prgAt(fetched.span.start), prgAt(fetched.span.end)), lines[i]);
+        }
     }
 }
 
