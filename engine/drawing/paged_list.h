@@ -59,7 +59,9 @@ public:
     ~PagedList() { clear(); }
 
     size_t size() const { return m_chunks.size() * kChunkItems + m_tailCount; }
-    bool empty() const { return size() == 0; }
+    // The newest chunk holds an item whenever the list does: a full one is finished only to
+    // take the next item.
+    bool empty() const { return m_tailCount == 0; }
 
     void push_back(const T& item)
     {

@@ -146,10 +146,9 @@ uint32_t lookIndex(std::vector<StepLook>& looks, const StepLook& look, uint32_t 
 bool samePoint(const txpos& a, const txpos& b) { return sameBits(a, b); }
 
 // Whether the arc's stepping made the step, so that walking the path can make it again.
-bool madeByArc(const ToolPath& p, const ToolPathPoint& step, const ArcStepMade* made)
+bool madeByArc(const ToolPath& p, const ToolPathPoint& step, int32_t arc, const ArcStepMade* made)
 {
-    return made && step.arc >= 0 && made->step > 0 &&
-           p.newestArcSerial == made->serial && samePoint(made->point, step.point);
+    return made && arc >= 0 && made->step > 0 && p.newestArcSerial == made->serial && samePoint(made->point, step.point);
 }
 
 // The entry the step extends: same arc and look, and for an arc run the next step number.
@@ -192,7 +191,7 @@ void viewResetToolPath()
     viewResetToolCircles();
 }
 
-void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool startsArc, const ArcStepMade* made)
+void viewAddToolPathPoint(const ToolPathPoint& step, const ToolPathArc* arc, bool startsArc, const ArcStepMade* made)
 {
     if (step.stepType != kMotionTypeCutting && step.stepType != kMotionTypeRapid)
         return;
@@ -204,9 +203,9 @@ void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool start
             p.wholeArcs.emplace_back(p.arcs.size() - 1, *arc);
         p.newestArcSerial = arc->stepping.serial;
     }
-    step.arc = arc && !p.arcs.empty() ? static_cast<int32_t>(p.arcs.size() - 1) : -1;
+    const int32_t arcIndex = arc && !p.arcs.empty() ? static_cast<int32_t>(p.arcs.size() - 1) : -1;
     const uint32_t look = lookIndex(p.looks, lookOf(step), p.entries.empty() ? 0 : p.entries.back().look);
-    const int32_t arcStep = madeByArc(p, step, made) ? made->step : 0;
+    const int32_t arcStep = madeByArc(p, step, arcIndex, made) ? made->step : 0;
     if (step.load >= 0 || !p.loads.empty()) {
         p.loads.resize(p.steps + 1, -1.0f);
         p.loads[p.steps] = step.load;
@@ -214,10 +213,10 @@ void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc, bool start
     ++p.steps;
     if (arcStep == 0)
         p.points.push_back(step.point);
-    if (!p.entries.empty() && extends(p.entries.back(), step.arc, look, arcStep))
+    if (!p.entries.empty() && extends(p.entries.back(), arcIndex, look, arcStep))
         ++p.entries.back().count;
     else
-        p.entries.push_back({step.arc, look, arcStep, 1});
+        p.entries.push_back({arcIndex, look, arcStep, 1});
 }
 
 bool viewExtendToolPathArc(int32_t from, int32_t count)

@@ -55,7 +55,7 @@ void viewResetToolPath();
 // Adds the tool position of a cutting or rapid step; other step types are not drawn.
 // A step of an arc move names the move's arc; its first step (startsArc) adds it.
 // made is the arc stepping's last made step when the step may be it.
-void viewAddToolPathPoint(ToolPathPoint step, const ToolPathArc* arc = nullptr, bool startsArc = false,
+void viewAddToolPathPoint(const ToolPathPoint& step, const ToolPathArc* arc = nullptr, bool startsArc = false,
                           const ArcStepMade* made = nullptr);
 // Steps from .. from + count - 1 of the newest arc, each looking like the step kept last,
 // which must be that arc's step from - 1: false, nothing kept, when it is not.

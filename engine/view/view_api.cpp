@@ -90,18 +90,27 @@ void redrawRunViews(int32_t kind)
 
 // Redraw on the run's steps: every view in single block, else the active one; never in a
 // search or look-ahead run.
-// The arc of the move a step belongs to, so that the path can be written out as arcs.
-// The arc move the step belongs to; its centre and stepping only at its first step, the one
-// step that hands the arc to the path.
+constexpr int32_t kNoArcPlane = -1;
+
+// The plane an arc move turns in (0 XY, 1 ZX, 2 YZ), kNoArcPlane for other moves.
+int32_t arcPlane(MotionRecordKind kind)
+{
+    switch (kind) {
+    case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCcwXY: return 0;
+    case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCcwZX: return 1;
+    case MotionRecordKind::ArcCwYZ: case MotionRecordKind::ArcCcwYZ: return 2;
+    default: return kNoArcPlane;
+    }
+}
+
+// The arc of the move a step belongs to, so that the path can be written out as arcs; its
+// centre and stepping only at its first step, the one step that hands the arc to the path.
 bool currentArc(ToolPathArc* arc, bool firstStep)
 {
     const CurrentMove& m = motionExecState();
-    switch (m.kind) {
-    case MotionRecordKind::ArcCwXY: case MotionRecordKind::ArcCcwXY: arc->plane = 0; break;
-    case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCcwZX: arc->plane = 1; break;
-    case MotionRecordKind::ArcCwYZ: case MotionRecordKind::ArcCcwYZ: arc->plane = 2; break;
-    default: return false;
-    }
+    arc->plane = arcPlane(m.kind);
+    if (arc->plane == kNoArcPlane)
+        return false;
     if (firstStep) {
         arc->centre = m.centre;
         arc->stepping = motArcStepping();
@@ -155,18 +164,31 @@ void noteStepBlock(int stepType)
     if (stepType != kMotionTypeCutting && stepType != kMotionTypeRapid)
         return;
     if (mofReplayingAllPaths())
-        viewNoteToolPathStep(-1, -1);
+        viewNoteToolPathSteps(-1, -1, 1);
     else
-        viewNoteToolPathStep(engRunState().blockIndex, prgCurrentBlockOffset());
+        viewNoteToolPathSteps(engRunState().blockIndex, prgCurrentBlockOffset(), 1);
+}
+
+// Adds the step to the path and gives it as kept. Most steps are of lines: they skip the
+// arc's record altogether.
+ToolPathPoint keepStep(const txpos& point, int stepType)
+{
+    if (arcPlane(motionExecState().kind) == kNoArcPlane) {
+        const ToolPathPoint step = pathStep(point, stepType, nullptr);
+        viewAddToolPathPoint(step);
+        return step;
+    }
+    ToolPathArc arc;
+    const bool firstStep = motionExecState().stepIndex == 0;
+    currentArc(&arc, firstStep);
+    const ToolPathPoint step = pathStep(point, stepType, &arc);
+    viewAddToolPathPoint(step, &arc, firstStep, &motLastArcStep());
+    return step;
 }
 
 void followTool(const txpos& point, int stepType)
 {
-    ToolPathArc arc;
-    const bool firstStep = motionExecState().stepIndex == 0;
-    const bool onArc = currentArc(&arc, firstStep);
-    const ToolPathPoint step = pathStep(point, stepType, onArc ? &arc : nullptr);
-    viewAddToolPathPoint(step, onArc ? &arc : nullptr, onArc && firstStep, onArc ? &motLastArcStep() : nullptr);
+    const ToolPathPoint step = keepStep(point, stepType);
     // what the run used, for the tool-path pane to list alone
     guiSetRunNCData(1, step.tool);
     if (step.workCoord >= 0)

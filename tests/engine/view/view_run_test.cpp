@@ -253,6 +253,35 @@ TEST_F(ViewJobTest, AnArcTheSteppingDoesNotDescribeComesBackWhole)
     }
 }
 
+// Steps share what they look like (step type, tool, work coordinates, feed) with earlier
+// steps: more looks than the path looks back over, coming back in a shuffled order, must
+// each come back with its own step.
+TEST_F(ViewJobTest, EveryStepComesBackWithItsOwnLook)
+{
+    viewResetToolPath();
+    std::vector<ToolPathPoint> added;
+    for (int i = 0; i < 120; ++i) {
+        // 12 looks that come back within the look back, then 29 that outgrow it
+        const int look = i < 60 ? (i * 5) % 12 : 12 + (i * 7) % 29;
+        ToolPathPoint step{{static_cast<double>(i), 0, 0}, static_cast<int16_t>(look % 2 ? 3 : 5)};
+        step.tool = look % 4;
+        step.workCoord = look % 3 - 1;
+        step.feed = 100.0 * (look / 2);
+        step.motionBits = static_cast<uint16_t>(1u << (look % 2));
+        viewAddToolPathPoint(step);
+        added.push_back(step);
+    }
+    const std::vector<ToolPathBlock> chain = viewPathDisplayChain();
+    ASSERT_EQ(chain.size(), 1u);
+    ASSERT_EQ(chain[0].points.size(), added.size());
+    for (size_t i = 0; i < added.size(); ++i) {
+        const ToolPathPoint &a = added[i], &b = chain[0].points[i];
+        EXPECT_EQ(std::tie(b.point.x, b.stepType, b.tool, b.workCoord, b.feed, b.motionBits),
+                  std::tie(a.point.x, a.stepType, a.tool, a.workCoord, a.feed, a.motionBits))
+            << "step " << i;
+    }
+}
+
 TEST_F(ViewJobTest, ARunDrawsItsToolPathIntoTheView)
 {
     const long view = openView();
