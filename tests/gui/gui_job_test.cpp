@@ -5835,11 +5835,7 @@ TEST_F(GuiJob, ATypedDxfPlacementShowsAsTheOverlayTakesItOnceEnterOrTabEndsIt)
     ASSERT_NE(display, nullptr);
     if (display->List(CDxfDisplay::kList).GetItemCount() == 0)
         ASSERT_TRUE(loadDxfDrawing(*session_, *display, platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf")));
-    QDialog* form = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QWidget*>(QString::number(CDxfDisplay::kRemoveAll)))
-            form = shown;
+    QDialog* form = shownFormWith(CDxfDisplay::kRemoveAll);
     ASSERT_NE(form, nullptr);
     auto* y = form->findChild<QLineEdit*>(QString::number(CDxfDisplayGeneral::kFirstValue + 1));
     ASSERT_TRUE(y && y->isEnabled());
