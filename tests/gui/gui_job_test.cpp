@@ -5824,6 +5824,48 @@ TEST_F(GuiJob, TheDxfThreeViewsCloseWithTheDisplayInEitherOrder)
     guiAllUnloadDxfDisplay();
 }
 
+// A placement value typed into the DXF display and ended with Enter or Tab shows as the
+// overlay takes it: a number in the dialog's format, a text that is no number as 0
+// (TX_GUI_DXF_PLACEMENT_TYPED_SCREENSHOT names a PNG of the dialog after the last case).
+TEST_F(GuiJob, ATypedDxfPlacementShowsAsTheOverlayTakesItOnceEnterOrTabEndsIt)
+{
+    ASSERT_TRUE(session_->trigger("&DXF drawing..."));
+    session_->qt->ProcessEventsFor(100);
+    CDxfDisplay* display = frame_->CommandGroup<CDxfCommands>()->DxfDisplay();
+    ASSERT_NE(display, nullptr);
+    if (display->List(CDxfDisplay::kList).GetItemCount() == 0)
+        ASSERT_TRUE(loadDxfDrawing(*session_, *display, platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf")));
+    QDialog* form = shownFormWith(CDxfDisplay::kRemoveAll);
+    ASSERT_NE(form, nullptr);
+    auto* y = form->findChild<QLineEdit*>(QString::number(CDxfDisplayGeneral::kFirstValue + 1));
+    ASSERT_TRUE(y && y->isEnabled());
+    const struct {
+        const char* typed;
+        std::vector<Qt::Key> ending;
+        double value;
+    } cases[] = {{"20", {Qt::Key_Return}, 20}, {"abc", {Qt::Key_Return, Qt::Key_Tab}, 0}, {"7.5", {Qt::Key_Tab}, 7.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->activateWindow();
+        QTest::mouseClick(y, Qt::LeftButton);
+        QTest::keyClick(y, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(y, QString::fromLatin1(c.typed));
+        for (Qt::Key key : c.ending)
+            QTest::keyClick(y, key);
+        session_->qt->ProcessEventsFor(100);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(guiGetDxfDisplayTrans().y, c.value) << "the overlay's placement";
+        EXPECT_EQ(y->text().toStdWString(), display->Format(c.value)) << "the value shown";
+    }
+    if (const char* screenshot = std::getenv("TX_GUI_DXF_PLACEMENT_TYPED_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+    }
+    display->OnCancel();
+    session_->qt->ProcessEventsFor(100);
+    guiAllUnloadDxfDisplay();
+    guiBuildMcDxfDisplay({0, 0, 0}, {0, 0, 0});
+}
+
 // The same dialogs ended by the program rather than by their windows' buttons (OK or Cancel
 // of the three views, then the display's Cancel), over a loaded drawing and without: the
 // windows left behind must not reach the dialogs once the frame has gone at the end.

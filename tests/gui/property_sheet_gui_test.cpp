@@ -5,6 +5,7 @@
 #include "gui/qt_session.h"
 #include "options/settings_commands.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <QLineEdit>
 #include <QMenu>
 #include <QWidgetAction>
 
@@ -460,6 +462,64 @@ TEST_F(PropertySheetWindow, ACutColourChosenInThePopupReachesTheSettingsFileByIt
     ASSERT_EQ(guiSetCutColor(&before), 0);
     const tagGUIPackParams allOff{};
     guiSetCutColor_F(&allOff);
+}
+
+// Two cut colours made equal in the cells' colour editor are named under the grid as the
+// editor closes, and the line empties when they differ again; no page switch in between
+// (TX_GUI_CUT_COLOURS_EQUAL_SCREENSHOT names a PNG of the page with the line).
+TEST_F(PropertySheetWindow, TheEqualCutColoursLineFollowsTheCellsColourEditor)
+{
+    using C = CCutColorSetting;
+    tagGUIPackParams before{};
+    ASSERT_EQ(guiGetCutColor(&before), 0);
+    std::vector<COLORREF> colours = TxBlockCutColours(before);
+    ASSERT_EQ(colours.size(), 120u);
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = RGB(i, 10, 100); // all apart, none in the editor's colours
+    colours[0] = RGB(255, 255, 0);
+    tagGUIPackParams distinct = before;
+    TxSetBlockCutColours(distinct, colours);
+    ASSERT_EQ(guiSetCutColor(&distinct), 0);
+    std::vector<QString> lines;
+    qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+        QWidget* window = sheetOnPage(1, 3); // the cut colours
+        auto* grid = window ? shown<QTableView>(window, QString::number(C::kColours)) : nullptr;
+        auto* line = window ? shown<QLineEdit>(window, QString::number(C::kEqualColours)) : nullptr;
+        EXPECT_TRUE(grid && line);
+        if (!grid || !line)
+            return INT_PTR(IDCANCEL);
+        lines.push_back(line->text());
+        // entry 2's cell clicked and a colour picked from its editor's drop list
+        const auto pick = [&](const QString& name) {
+            const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QComboBox* editor = nullptr;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return (editor = grid->findChild<QComboBox*>("cellEditor")); }));
+            if (!editor)
+                return;
+            const int item = editor->findText(name);
+            EXPECT_GE(item, 0) << name.toStdString();
+            editor->showPopup();
+            QTest::qWait(QApplication::doubleClickInterval() + 100); // the list takes no click sooner
+            QAbstractItemView* list = editor->view();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(editor->model()->index(item, 0)).center());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !grid->findChild<QComboBox*>("cellEditor"); }));
+            lines.push_back(line->text());
+        };
+        pick(QStringLiteral("#FFFF00"));
+        screenshot(window, "TX_GUI_CUT_COLOURS_EQUAL_SCREENSHOT");
+        pick(QStringLiteral("#000000"));
+        named<QPushButton>(window, QStringLiteral("cancel"))->click();
+        return INT_PTR(IDCANCEL);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].isEmpty()) << "no two colours equal at first: " << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("*") && lines[1].endsWith(" : (1,2)")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].isEmpty()) << "apart again: " << lines[2].toStdString();
+    ASSERT_EQ(guiSetCutColor(&before), 0);
 }
 
 // View > Toolbar layout in the window: its export and import buttons

@@ -979,6 +979,15 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
             }
         };
     };
+    // The form answers typing as it goes, but a text it set meanwhile (a value it formatted
+    // or refused) waits while the user types: Enter or leaving the field shows it.
+    const auto connectTyping = [&typedInto, shown, context](QLineEdit* edit) {
+        QObject::connect(edit, &QLineEdit::textEdited, context, typedInto(edit));
+        QObject::connect(edit, &QLineEdit::editingFinished, context, [shown, edit = QPointer<QLineEdit>(edit)] {
+            if (edit && edit->window()->isVisible())
+                shown();
+        });
+    };
     const auto moved = [&form, shown, id](int position) {
         form.FormMoved(id, position);
         shown();
@@ -1091,7 +1100,7 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
     case TxFormKind::List:
         // the list talks to its control; what a click changed elsewhere in the form is shown
         if (auto* view = dynamic_cast<TxQtListView*>(widget))
-            view->m_afterClick = shown;
+            view->m_afterInput = shown;
         return;
     case TxFormKind::ChildForm:
         if (auto* child = dynamic_cast<TxQtChildForm*>(widget))
@@ -1117,7 +1126,7 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
             shown();
         });
         if (combo->lineEdit())
-            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, context, typedInto(combo->lineEdit()));
+            connectTyping(combo->lineEdit());
     } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
         QObject::connect(spin, &QSpinBox::valueChanged, context, moved);
     } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
@@ -1128,7 +1137,7 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
             shown();
         };
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        QObject::connect(edit, &QLineEdit::textEdited, context, typedInto(edit));
+        connectTyping(edit);
         const auto caretMoved = [&form, id, edit = QPointer<QLineEdit>(edit)] {
             if (!edit)
                 return;
@@ -1142,8 +1151,7 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         QObject::connect(button, &QAbstractButton::clicked, context, clicked);
     } else if (auto* browse = widget->findChild<QToolButton*>(kBrowseButton, Qt::FindDirectChildrenOnly)) {
-        auto* edit = widget->findChild<QLineEdit*>();
-        QObject::connect(edit, &QLineEdit::textEdited, context, typedInto(edit));
+        connectTyping(widget->findChild<QLineEdit*>());
         QObject::connect(browse, &QToolButton::clicked, context, clicked);
     }
 }

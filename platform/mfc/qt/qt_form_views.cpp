@@ -407,6 +407,11 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
     if (list.m_dropText)
         setAcceptDrops(true);
     setDefaultDropAction(Qt::CopyAction);
+    // the list tells its owner of an ended edit before the editor closes
+    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (m_afterInput)
+            m_afterInput();
+    });
     m_delegate->OnTab([this](bool shift) {
         if (!Tab(shift))
             focusNextPrevChild(!shift);
@@ -432,8 +437,8 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
         m_list.Click(index.row(), index.column());
         TakeSelection(); // the click selected its row alone; the view holds what the user chose
         m_model->Refresh();
-        if (m_afterClick)
-            m_afterClick();
+        if (m_afterInput)
+            m_afterInput();
         EditWhereOpen();
     });
     horizontalHeader()->setSectionsClickable(true);
@@ -447,8 +452,8 @@ TxQtListView::TxQtListView(CTxListCtrlEx& list, QWidget* parent)
         // what the double click opened may have changed the rest of the form (a row moved
         // to another list, another tab chosen)
         m_model->Refresh();
-        if (m_afterClick)
-            m_afterClick();
+        if (m_afterInput)
+            m_afterInput();
         EditWhereOpen();
     });
     setMinimumSize(360, 150);
@@ -741,8 +746,8 @@ void TxQtListView::contextMenuEvent(QContextMenuEvent* event)
     m_delegate->CommitOpen();
     m_list.RightClick(index.isValid() ? index.row() : -1, index.isValid() ? index.column() : -1);
     m_model->Refresh();
-    if (m_afterClick)
-        m_afterClick();
+    if (m_afterInput)
+        m_afterInput();
 }
 
 void TxQtListView::paintEvent(QPaintEvent* event)

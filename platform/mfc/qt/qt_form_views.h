@@ -118,9 +118,10 @@ public:
     // Tells the list the size it shows its rows in (after a layout of the list's pane set
     // the list's size of its own).
     void TellListItsSize();
-    // Called after a click on a row has reached the list: the form shows the controls'
-    // states anew (a button that needs a chosen row).
-    std::function<void()> m_afterClick;
+    // Called after a click or an ended cell editor has reached the list: the form
+    // shows the controls' states anew (a button that needs a chosen row, a line that
+    // follows the edited cells).
+    std::function<void()> m_afterInput;
 
 protected:
     void ScrollToListsTop();

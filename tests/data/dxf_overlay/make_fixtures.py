@@ -17,6 +17,9 @@
 #   tool_layers.dxf R12, layer "0" empty; closed loops of lines on layer "FIRST":
 #                   (0,0) (5,0) (5,20) (0,20), and on layer "SECOND": (0,0) (3,0) (3,10)
 #                   (6,12) (6,25) (0,25)
+#   tool_r2013.dxf  ezdxf's default version (R2013): layer "FULL" a closed loop of lines
+#                   across the axis (-5,0) (5,0) (5,20) (-5,20); layer "OPEN" the open chain
+#                   (0,0) (5,0) (5,20); layer "POLY" the FULL loop as one closed LWPOLYLINE
 # Run it from this folder: ./make_fixtures.py
 import math
 
@@ -115,6 +118,20 @@ def tool_layers():
     doc.saveas("tool_layers.dxf")
 
 
+def tool_r2013():
+    doc = ezdxf.new()
+    msp = doc.modelspace()
+    full = [(-5, 0), (5, 0), (5, 20), (-5, 20)]
+    for layer, segments in (("FULL", zip(full, full[1:] + full[:1])),
+                            ("OPEN", [((0, 0), (5, 0)), ((5, 0), (5, 20))])):
+        doc.layers.add(layer)
+        for start, end in segments:
+            msp.add_line(start, end, dxfattribs={"layer": layer})
+    doc.layers.add("POLY")
+    msp.add_lwpolyline(full, close=True, dxfattribs={"layer": "POLY"})
+    doc.saveas("tool_r2013.dxf")
+
+
 shapes()
 many_layers()
 profile("profile.dxf", (0, 5), 270, 0)
@@ -123,3 +140,4 @@ two_base()
 bolt_circle()
 outline_holes()
 tool_layers()
+tool_r2013()

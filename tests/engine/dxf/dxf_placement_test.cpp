@@ -86,6 +86,36 @@ TEST_F(DxfPositionsTest, ProfileEndPointsWithArcRadiusSignedByTurningSense)
     EXPECT_EQ(guiReadDxfFile(nullptr), -1);
 }
 
+// A tool outline comes from a closed loop of lines, arcs or splines: a loop across the axis
+// gives its half from the axis on, an open chain gives none, and a polyline is not read as
+// one of its elements (the drawing in the version ezdxf writes by default).
+TEST_F(DxfPositionsTest, AnOutlineIsTheAxisHalfOfAClosedLoop)
+{
+    const struct {
+        const wchar_t* layer;
+        long result, code;
+        std::vector<double> positions;
+    } cases[] = {{L"FULL", 0, 0, {5, 0, 0, 5, 20, 0, 0, 20, 0}},
+                 {L"OPEN", -1, kDxfErrNoChain, {}},
+                 {L"POLY", -1, kDxfErrNoChain, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platToUtf8(c.layer));
+        ASSERT_EQ(guiBeginGetPosDXF(45), 0);
+        ASSERT_EQ(guiReadDxfFile(dxfData("tool_r2013.dxf").c_str()), 0);
+        EXPECT_EQ(guiLoadDxfPosForTool(80011, layerRow(c.layer), 0), c.result);
+        if (c.result != 0) {
+            EXPECT_EQ(lastMessage()->code, c.code);
+            continue;
+        }
+        std::vector<double> out(12, -1.0);
+        EXPECT_EQ(guiGetDxfPos(out.data(), static_cast<long>(out.size()), nullptr, 0), 0);
+        EXPECT_EQ(out[9], -1.0) << "the line closing the half along the axis is no element";
+        out.resize(c.positions.size());
+        EXPECT_EQ(out, c.positions) << "(5,0) (5,20) (0,20) after the axis at (0,0)";
+    }
+    EXPECT_EQ(guiEndGetPosDXF(), 0);
+}
+
 TEST_F(DxfPositionsTest, UnnamedLayerIsNamedByItsIndex)
 {
     wchar_t name[kGuiTextChars];
@@ -299,3 +329,4 @@ TEST_F(DxfGravityTest, OffFollowsTheTableMatrixOnReordersKindElevenRotations)
 }
 
 } // namespace
+
