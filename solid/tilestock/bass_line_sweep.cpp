@@ -445,8 +445,8 @@ bool SameNormal(const txpos& a, const txpos& b)
 // paired bar ends in the scan converter's encoding.
 class SweepBoards {
 public:
-    SweepBoards(const BassRasterTarget& target, SLbass* stock, const BassLineSweep& sweep,
-                const BassSweepHeights& heights, int axis)
+    SweepBoards(const BassRasterTarget& target, SLbass* stock, const BassLineSweep& sweep, const BassZRanges& heights,
+                int axis)
         : sweep_(sweep), heights_(heights), axis_(axis),
           board_(static_cast<uint8_t>(axis == 0 ? kBarXBoard : 0)),
           colour_(sweep.tool().colour), batch_(target, stock)
@@ -538,8 +538,6 @@ private:
             if (highHere)
                 least = std::min(least, high.zBottom - 1);
             if (Live(c) && Reaches(c, least)) {
-                if (!lowHere && !highHere && !(wallLow && i == 0) && !(wallHigh && j == n - 1))
-                    NoteCeiling(c, i, j);
                 for (int k = i; k <= j; ++k)
                     MakeNormals(samples_[k]);
                 if (lowHere)
@@ -636,42 +634,13 @@ private:
         batch_.Put(axis_ == 0 ? along : line_, axis_ == 0 ? line_ : along, z, position, e);
     }
     void PairDone() { batch_.PairDone(); }
-    size_t TileNumber(int32_t c) const
-    {
-        const int32_t column = axis_ == 0 ? c : line_, row = axis_ == 0 ? line_ : c;
-        return static_cast<size_t>(row) * static_cast<size_t>(tilesPerRow_) + static_cast<size_t>(column) + 1;
-    }
-    // The highest a bar of tile c's board can stand when this move meets it; below every
-    // height for no board.
-    int64_t Top(int32_t c) const
-    {
-        const size_t number = TileNumber(c);
-        const auto [lo, hi] = heights_.ranges.Get(axis_, number);
-        if (lo == hi)
-            return INT64_MIN;
-        return std::min(hi, heights_.ranges.CeilingBefore(axis_, number, heights_.ticket));
-    }
     // Whether a bottom no lower than `least` reaches below the highest bar of tile c's board.
     bool Reaches(int32_t c, int32_t least) const
     {
-        return static_cast<int64_t>(least) < Top(c);
-    }
-    // Where the samples [first, last] run over the whole of tile c, border to border, and the
-    // top over it stands above the board, this move leaves no bar above its highest bottom
-    // there: a ceiling for the moves after it.
-    void NoteCeiling(int32_t c, int first, int last)
-    {
-        if (samples_[first].u != c * kTile || samples_[last].u != (c + 1) * kTile)
-            return;
-        int32_t bottom = INT32_MIN, top = INT32_MAX;
-        for (int k = first; k <= last; ++k) {
-            bottom = std::max(bottom, samples_[k].zBottom);
-            top = std::min(top, samples_[k].zTop);
-        }
-        const int64_t board = Top(c);
-        if (board < top && bottom < board)
-            heights_.ceilings.push_back(
-                {static_cast<uint32_t>(TileNumber(c)), axis_, static_cast<uint32_t>(std::max(bottom, 0))});
+        const int32_t column = axis_ == 0 ? c : line_, row = axis_ == 0 ? line_ : c;
+        const auto number = static_cast<size_t>(row) * static_cast<size_t>(tilesPerRow_) + static_cast<size_t>(column) + 1;
+        const auto [lo, hi] = heights_.Get(axis_, number);
+        return lo != hi && static_cast<int64_t>(least) < static_cast<int64_t>(hi);
     }
     void PutMarker(int32_t along)
     {
@@ -797,7 +766,7 @@ private:
     static constexpr int32_t kLiveTiles = kPartTiles + 4;
 
     const BassLineSweep& sweep_;
-    const BassSweepHeights& heights_;
+    const BassZRanges& heights_;
     int axis_;
     uint8_t board_;
     uint8_t colour_;
@@ -817,7 +786,7 @@ private:
 } // namespace
 
 void BassShadeLineSweep(const BassRasterTarget& target, SLbass* stock, const BassLineSweep& sweep,
-                        const BassSweepHeights& heights)
+                        const BassZRanges& heights)
 {
     const double d = stock->dTileSize;
     const txpos& o = stock->BassOriginInBody;

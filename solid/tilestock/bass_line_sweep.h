@@ -3,9 +3,6 @@
 // along the move, and the footprint's extent on a board line. Its shading writes the
 // volume's section with each board as the bar-end pairs the scan converter would give.
 #pragma once
-#include <vector>
-
-#include "sl_bass_pool.h"
 #include "sl_bass_subtract.h"
 #include "tilestock/bass_raster.h"
 
@@ -63,15 +60,7 @@ private:
 };
 
 class BassZRanges;
-struct BassBoardCeiling;
-// The board heights a move's shading reads: the ranges with the ceilings the moves before it
-// set, and where it sets ceilings for the moves after it.
-struct BassSweepHeights {
-    const BassZRanges& ranges;
-    BassTicket ticket;
-    std::vector<BassBoardCeiling>& ceilings;
-};
 // Writes the sweep's pairs on the boards of the target's tiles, leaving out the boards whose
 // bars (as `heights` has them) all lie below the volume.
 void BassShadeLineSweep(const BassRasterTarget& target, SLbass* stock, const BassLineSweep& sweep,
-                        const BassSweepHeights& heights);
+                        const BassZRanges& heights);

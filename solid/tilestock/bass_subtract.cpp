@@ -522,14 +522,12 @@ void BassSubtract::ProcessShadeItem(const ShadeItem& item, int32_t worker)
         tile->x1 = item.x1;
         tile->y1 = item.y1;
         if (move->swept)
-            ShadeSweep(*move, *packet, *tile);
+            ShadeSweep(move->sweep, *packet, *tile);
         else
             Shade(move->facets, *packet, *tile);
         if (!packet->tiles.empty())
             bars = BuildBlockBars(*packet, *tile, records);
     });
-    if (packet)
-        SetCeilings(*packet, move->ticket, built);
     if (!built && tile)
         DropTiles(packet, *tile);
     if (tile && !bars) {
@@ -586,13 +584,8 @@ void BassSubtract::BuildBars(SubtractPacket& packet, const SubtractWorkingTile& 
                                             : packet.cells.YCell(static_cast<int32_t>(i));
             const auto [lo, hi] = zRanges.Get(set, static_cast<size_t>(t));
             if (BassPacket::BuildBoardBars(cell, packet.work, static_cast<int32_t>(lo), static_cast<int32_t>(hi),
-                                           out) != 0) {
-                // The board is left uncut, so it keeps no ceiling from this move.
+                                           out) != 0)
                 out.clear();
-                std::erase_if(packet.ceilings, [&](const BassBoardCeiling& c) {
-                    return c.tile == static_cast<uint32_t>(t) && c.set == set;
-                });
-            }
             if (HasVertexOfNoWidth(out))
                 tips |= static_cast<uint8_t>(1u << set);
             staged.runs[set][static_cast<size_t>(i)] = {static_cast<uint32_t>(staged.bars.size()), out.size()};
@@ -633,20 +626,10 @@ BassRasterTarget BassSubtract::ShadeTarget(SubtractPacket& packet, SubtractWorki
                             });
 }
 
-void BassSubtract::ShadeSweep(const BassMoveRecord& move, SubtractPacket& packet, SubtractWorkingTile& tile)
+void BassSubtract::ShadeSweep(const BassLineSweep& sweep, SubtractPacket& packet, SubtractWorkingTile& tile)
 {
     packet.tiles.clear();
-    packet.ceilings.clear();
-    BassShadeLineSweep(ShadeTarget(packet, tile), stock_, move.sweep, {zRanges, move.ticket, packet.ceilings});
-}
-
-// A block that failed is not cut, so its ceilings are dropped.
-void BassSubtract::SetCeilings(SubtractPacket& packet, BassTicket ticket, bool built)
-{
-    if (built)
-        for (const BassBoardCeiling& c : packet.ceilings)
-            zRanges.NoteCeiling(c.set, c.tile, ticket, c.z);
-    packet.ceilings.clear();
+    BassShadeLineSweep(ShadeTarget(packet, tile), stock_, sweep, zRanges);
 }
 
 void BassSubtract::Shade(const tagfacets* facets, SubtractPacket& packet, SubtractWorkingTile& tile)

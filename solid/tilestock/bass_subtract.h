@@ -80,7 +80,6 @@ struct SubtractPacket {
     // back, where one copy at the end takes the lines back side by side.
     std::vector<long> tiles;
     BassBarMap bars;
-    std::vector<BassBoardCeiling> ceilings;  // the block's, set once it is built
 };
 
 // A shaded block whose tool bars are built: read-only from then on, shared by the lanes.
@@ -294,8 +293,7 @@ private:
     void AdmitParked();
     void ProcessShadeItem(const ShadeItem& item, int32_t worker);
     void Shade(const tagfacets* facets, SubtractPacket& packet, SubtractWorkingTile& tile);
-    void ShadeSweep(const BassMoveRecord& move, SubtractPacket& packet, SubtractWorkingTile& tile);
-    void SetCeilings(SubtractPacket& packet, BassTicket ticket, bool built);
+    void ShadeSweep(const BassLineSweep& sweep, SubtractPacket& packet, SubtractWorkingTile& tile);
     BassRasterTarget ShadeTarget(SubtractPacket& packet, SubtractWorkingTile& tile);
     void AddShadeBars(SubtractPacket& packet, SubtractWorkingTile& tile, int count, const int* z,
                       const int* position, const tagNrm8x2s* entries, const int* column, const int* row);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "sl_bass.h"
@@ -15,7 +14,6 @@
 #include "sl_bass_subtract.h"
 #include "solid/tilestock/subtract_test_util.h"
 #include "tilestock/bass_line_sweep.h"
-#include "tilestock/bass_subtract.h"
 #include "tx_math.h"
 
 namespace {
@@ -312,56 +310,6 @@ TEST_F(BassLineSweepCutTest, AFinishingRasterGivesTheSameStockWithAnyWorkerCount
             expected = StockImage(stock.get());
         else
             EXPECT_EQ(StockImage(stock.get()), expected) << workers << " workers";
-    }
-}
-
-// A move whose volume spans a board sets a ceiling there, which the moves after it skip by
-// while the board does not yet show the cut: once every move has cut, no bar may stand above
-// a ceiling. A finishing raster over a waved surface, then a ramp and a plunge into it.
-TEST_F(BassLineSweepCutTest, NoBoardKeepsABarAboveTheCeilingsItsMovesSet)
-{
-    const tagBassSweepTool tools[] = {Tool(BassSweepEnd::Flat, 2.5), Tool(BassSweepEnd::Ball, 2),
-                                      Tool(BassSweepEnd::Bull, 2, 0.6), Tool(BassSweepEnd::Cone, 1.5, 0, 1)};
-    std::vector<std::pair<txpos, txpos>> moves;
-    txpos at{-4, 0, 8};
-    for (int row = 0; row < 4; ++row) {
-        const double y = 1.7 * row;
-        for (int i = 1; i <= 60; ++i) {
-            const double x = row % 2 ? 24 - 0.47 * i : -4 + 0.47 * i;
-            const txpos next{x, y, 8.5 - 0.6 * std::sin(x / 3) * std::cos(y / 4)};
-            moves.emplace_back(at, next);
-            at = next;
-        }
-    }
-    moves.push_back({{2, 12, 9}, {18, 14, 6}});
-    moves.push_back({{10, 4, 9}, {10, 4, 5}});
-    for (const tagBassSweepTool& tool : tools) {
-        BassPtr stock = NewStock(0.1);
-        BassSubtractResult* result = slBassSubtractCreateResult();
-        BassTicket last = 0;
-        for (const auto& [a, b] : moves) {
-            last = slBassThreadPoolPushSerialTarget();
-            slBassSubtractPushSweep(stock.get(), last, tool, a, b, result);
-        }
-        EXPECT_EQ(slBassSubtractGetResult(*result), 1);
-        slBassSubtractDestroyResult(result);
-        const BassZRanges& ranges = BassEngineOf(stock.get())->zRanges;
-        int ceilings = 0, above = 0;
-        std::string first;
-        for (int32_t t = 1; t <= stock->pTiles->nTileCount; ++t)
-            for (int set = 0; set < 2; ++set) {
-                const uint32_t ceiling = ranges.CeilingBefore(set, static_cast<size_t>(t), last + 1);
-                if (ceiling == BassZRanges::kNoCeiling)
-                    continue;
-                ++ceilings;
-                const uint32_t top = BassZRanges::Of(BassBoard(stock.get(), set, t)).second;
-                if (top > ceiling && above++ == 0)
-                    first = "tile " + std::to_string(t) + " set " + std::to_string(set) + ": " + std::to_string(top) +
-                            " above " + std::to_string(ceiling);
-            }
-        const int end = static_cast<int>(tool.end);
-        EXPECT_EQ(above, 0) << "tool end " << end << ", first " << first;
-        EXPECT_GT(ceilings, 1000) << "tool end " << end;
     }
 }
 
