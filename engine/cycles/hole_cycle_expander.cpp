@@ -486,13 +486,21 @@ bool recordsHoles()
 
 } // namespace
 
+// A cycle's retract feed paces its return whether the return is a rapid or a move at feed:
+// the rapid rates or the modal feed stand in for the one move and come back after it.
 void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType, bool incremental)
 {
     HoleCycleState& c = ncHoleCycleState();
     MchRates& rates = mchDef().rates;
+    ModalState& m = ncModal();
     const MchRates kept = rates;
-    if (c.cycRetractFeed > kZeroTolerance)
-        rates.rapidXY = rates.rapidZ = c.cycRetractFeed;
+    const double keptFeed = m.feedModal;
+    if (c.cycRetractFeed > kZeroTolerance) {
+        if (motionType == kMotionTypeCutting)
+            m.feedModal = c.cycRetractFeed;
+        else
+            rates.rapidXY = rates.rapidZ = c.cycRetractFeed;
+    }
     posAt(target, drillAxis) = level;
     {
         const ScopedCycleMark returning(&MofCycleMarks::cycleReturn);
@@ -500,6 +508,7 @@ void cycPutReturnMove(txpos target, int drillAxis, double level, int motionType,
     }
     rates.rapidXY = kept.rapidXY;
     rates.rapidZ = kept.rapidZ;
+    m.feedModal = keptFeed;
 }
 
 void cycPutReturnRapid(const txpos& target, bool incremental)

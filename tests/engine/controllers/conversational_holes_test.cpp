@@ -86,6 +86,20 @@ TEST_F(ConversationalHoleRun, ChipBreakingAccountsOnlyTheShortRetractions)
     EXPECT_NEAR(motRunTotals().rapidLength - before.rapidLength, 48.0 + 12.0 + 48.0 + 4.0, 1e-9);
 }
 
+TEST_F(ConversationalHoleRun, TappingRetractsAtItsOwnFeedTimesThePlungeFeed)
+{
+    // pitch 1.5 at S1000: in at 1500 mm/min over 22 mm, out again over 22 mm at Q403 times that
+    ncModal().spindleSpeedModal = 1000.0;
+    calcSetVariable(239, 1.5);
+    for (const auto& [factor, outFeed] : {std::pair{0.5, 750.0}, {2.0, 3000.0}, {20.0, 1500.0}, {0.0, 1500.0}}) {
+        calcSetVariable(403, factor);
+        const double before = motRunTotals().cutTime;
+        heidDrillingCycle(ncCurrentBlockWords(), 209, 0);
+        EXPECT_NEAR(motRunTotals().cutTime - before, 22.0 / 1500.0 + 22.0 / outFeed, 1e-9) << "Q403 " << factor;
+        EXPECT_NEAR(ncModal().feedModal, 1500.0, 1e-9) << "the plunge feed stays modal";
+    }
+}
+
 TEST_F(ConversationalHoleRun, BackBoringShiftsTheSurfaceBelowThePart)
 {
     for (const auto& [number, value] : {std::pair{250, 10.0}, {252, 2.0}, {249, 5.0}, {254, 80.0}})
