@@ -125,6 +125,7 @@
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
 #include "gui_vm.h"
+#include "gui_vm_views.h"
 #include "motion/vm_link.h"
 #include "setupcmds/vm_err_check.h"
 #include "vmpane/vm_comp_batch_add.h"
@@ -706,6 +707,32 @@ TEST_F(GuiJob, TheMachineModelIsShownOrHiddenInTheActiveView)
     EXPECT_FALSE(toggle->isEnabled()) << "nothing to show without a model";
 }
 
+// From the machine model's load on, View > "show the machine axes" is ticked exactly while
+// the view draws them: each click changes the tick and the picture together.
+TEST_F(GuiJob, TheMachineAxesAreTickedWhileTheyAreDrawn)
+{
+    const QString command = QStringLiteral("Machine model: show the machine axes");
+    openCollisionJob();
+    QAction* axes = findAction(*session_->peer->Window(), command);
+    ASSERT_NE(axes, nullptr);
+    session_->qt->ProcessEventsFor(50);
+    tagGUIPackParams block{};
+    guiGetVmShowSetting(&block);
+    EXPECT_EQ(axes->isChecked(), (GuiVmShow{block}.options() & 0x8) != 0) << "ticked as the engine draws";
+    Image before = viewFromAbove();
+    for (int click = 1; click <= 2; ++click) {
+        const bool ticked = axes->isChecked();
+        ASSERT_TRUE(session_->trigger(command.toUtf8().constData()));
+        const Image after = viewFromAbove();
+        session_->qt->ProcessEventsFor(50);
+        EXPECT_NE(axes->isChecked(), ticked) << "click " << click;
+        EXPECT_GT(differingPixels(before, after), kFewPixels) << "click " << click << " shows or hides the axes";
+        before = after;
+    }
+    frame_->CommandGroup<CMachineModelCommands>()->UnloadModel();
+    session_->qt->ProcessEventsFor(50);
+}
+
 // View > Choose a saved viewpoint... offers the saved viewpoints in their order as a popup
 // menu, and the one picked turns the active view to it.
 TEST_F(GuiJob, TheSavedViewpointPickedFromTheMenuTurnsTheView)
@@ -735,6 +762,46 @@ TEST_F(GuiJob, TheSavedViewpointPickedFromTheMenuTurnsTheView)
         entry.flags = 0;
     guiSetPstInfoName(number, names.get());
     frame_->RefreshViewpointCombos();
+}
+
+// Each of the View menu's turns moves the view as the arrow key of its name does with Ctrl
+// held in the view (the turn step is the keys' 10 degrees): up and down tilt it, left and
+// right turn it about the upright.
+TEST_F(GuiJob, TheMenusTurnsMoveTheViewAsTheArrowKeysWithCtrlDo)
+{
+    ASSERT_EQ(frame_->m_lRotateStep, 10);
+    const auto ctrlKey = [&](Qt::Key key) {
+        QWidget* target = viewWidget();
+        target->setFocus();
+        QTest::keyPress(target, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(target, key, Qt::ControlModifier);
+        QTest::keyRelease(target, Qt::Key_Control, Qt::NoModifier);
+        target->repaint();
+        session_->qt->ProcessEventsFor(100);
+    };
+    const struct {
+        const char* command;
+        Qt::Key key;
+    } cases[] = {
+        {"Turn up", Qt::Key_Up}, {"Turn down", Qt::Key_Down}, {"Turn left", Qt::Key_Left}, {"Turn right", Qt::Key_Right},
+    };
+    std::vector<std::wstring> turned;
+    for (const auto& c : cases) {
+        const Image start = viewFromAbove();
+        ASSERT_TRUE(session_->trigger(c.command)) << c.command;
+        viewWidget()->repaint();
+        session_->qt->ProcessEventsFor(100);
+        const Image byMenu = windowPixels();
+        const std::wstring menuPosture = posture();
+        EXPECT_GT(differingPixels(start, byMenu), kFewPixels) << c.command << " turns the view";
+        viewFromAbove();
+        ctrlKey(c.key);
+        EXPECT_EQ(posture(), menuPosture) << c.command;
+        EXPECT_LE(differingPixels(byMenu, windowPixels()), kFewPixels) << c.command << " looks as the key's turn";
+        turned.push_back(menuPosture);
+    }
+    EXPECT_EQ(std::set<std::wstring>(turned.begin(), turned.end()).size(), 4u) << "four different turns";
+    ASSERT_EQ(guiSetPlaneTxView(view(), 3), 0);
 }
 
 // The View menu's display switches reach the engine's show-element word: a tool form chosen
