@@ -81,6 +81,7 @@
 #include "viewtools/solid_disp_dlg.h"
 #include "viewtools/stl_view_dlg.h"
 #include "gui_section.h"
+#include "dxfdlg/dxf_adjust_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "dxfdlg/dxf_three_view_dlg.h"
 #include "panes/toolpath_out_dlg.h"
@@ -708,25 +709,24 @@ TEST_F(GuiJob, TheMachineModelIsShownOrHiddenInTheActiveView)
 }
 
 // From the machine model's load on, View > "show the machine axes" is ticked exactly while
-// the view draws them: each click changes the tick and the picture together.
+// the view draws them: each click in the menu changes the tick and the picture together
+// (TX_GUI_VIEW_MENU_MACHINE_AXES_SCREENSHOT names the PNG of the View menu after the load).
 TEST_F(GuiJob, TheMachineAxesAreTickedWhileTheyAreDrawn)
 {
-    const QString command = QStringLiteral("Machine model: show the machine axes");
+    const char* command = "Machine model: show the machine axes";
     openCollisionJob();
-    QAction* axes = findAction(*session_->peer->Window(), command);
-    ASSERT_NE(axes, nullptr);
-    session_->qt->ProcessEventsFor(50);
     tagGUIPackParams block{};
     guiGetVmShowSetting(&block);
-    EXPECT_EQ(axes->isChecked(), (GuiVmShow{block}.options() & 0x8) != 0) << "ticked as the engine draws";
+    const bool drawn = (GuiVmShow{block}.options() & 0x8) != 0;
+    const char* screenshot = "TX_GUI_VIEW_MENU_MACHINE_AXES_SCREENSHOT";
     Image before = viewFromAbove();
     for (int click = 1; click <= 2; ++click) {
-        const bool ticked = axes->isChecked();
-        ASSERT_TRUE(session_->trigger(command.toUtf8().constData()));
+        const bool ticked = entryOf(chooseInViewMenu(command, std::exchange(screenshot, nullptr)), command).checked;
+        if (click == 1)
+            EXPECT_EQ(ticked, drawn) << "ticked as the engine draws at the load";
         const Image after = viewFromAbove();
-        session_->qt->ProcessEventsFor(50);
-        EXPECT_NE(axes->isChecked(), ticked) << "click " << click;
         EXPECT_GT(differingPixels(before, after), kFewPixels) << "click " << click << " shows or hides the axes";
+        EXPECT_NE(entryOf(chooseInViewMenu(""), command).checked, ticked) << "click " << click;
         before = after;
     }
     frame_->CommandGroup<CMachineModelCommands>()->UnloadModel();
@@ -788,7 +788,7 @@ TEST_F(GuiJob, TheMenusTurnsMoveTheViewAsTheArrowKeysWithCtrlDo)
     std::vector<std::wstring> turned;
     for (const auto& c : cases) {
         const Image start = viewFromAbove();
-        ASSERT_TRUE(session_->trigger(c.command)) << c.command;
+        chooseInViewMenu(c.command);
         viewWidget()->repaint();
         session_->qt->ProcessEventsFor(100);
         const Image byMenu = windowPixels();
@@ -5724,7 +5724,7 @@ TEST_F(GuiJob, TheToolPathWrittenFromItsFormIsTheEnginesDrawing)
 // lifted onto the faced top, its holes layer hidden in the layer table, the widest line; the
 // outline layer (DXF colour 1) is drawn red, the hidden layer not at all
 // (TX_GUI_DXF_OVERLAY_SCREENSHOT names the PNG of the window, TX_GUI_DXF_DISPLAY_SCREENSHOT
-// the one of the dialog).
+// the one of the dialog, TX_GUI_DXF_ADJUST_SCREENSHOT the one of its two-point move).
 TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
 {
     const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf");
@@ -5817,6 +5817,23 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     if (const char* screenshot = std::getenv("TX_GUI_DXF_DISPLAY_SCREENSHOT")) {
         EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
     }
+    // the two-point move's form: each target field stands clear of the menu beside it
+    auto* adjustButton = form->findChild<QPushButton*>(QString::number(CDxfDisplay3D::kAdjust));
+    ASSERT_NE(adjustButton, nullptr);
+    adjustButton->click();
+    session_->qt->ProcessEventsFor(200);
+    QDialog* adjust = shownFormWith(CDxfAdjust::kMove);
+    ASSERT_NE(adjust, nullptr);
+    for (UINT axis = 0; axis < 3; ++axis) {
+        QWidget* field = adjust->findChild<QLineEdit*>(QString::number(CDxfAdjust::kTargetX + axis));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(adjust->childAt(field->mapTo(adjust, field->rect().center())), field) << "target " << axis;
+    }
+    if (const char* screenshot = std::getenv("TX_GUI_DXF_ADJUST_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*adjust, platFromUtf8(screenshot))) << screenshot;
+    }
+    display->Adjust()->OnCancel();
+    session_->qt->ProcessEventsFor(100);
     display->OnCancel();
     session_->qt->ProcessEventsFor(100);
     EXPECT_EQ(frame_->CommandGroup<CDxfCommands>()->DxfDisplay(), nullptr);
