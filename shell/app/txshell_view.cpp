@@ -38,9 +38,9 @@ constexpr ViewStep kViewSteps[] = {
     {ID_VIEW_SCROLL_LEFT, ViewStep::Scroll, -1, 0}, {ID_VIEW_SCROLL_RIGHT, ViewStep::Scroll, 1, 0},
     {ID_VIEW_SCROLL_UP, ViewStep::Scroll, 0, -1},  {ID_VIEW_SCROLL_DOWN, ViewStep::Scroll, 0, 1},
     {ID_VIEW_ZOOM_OUT, ViewStep::Zoom, 12, 0},     {ID_VIEW_ZOOM_IN, ViewStep::Zoom, 8, 0},
-    {ID_VIEW_ZOOM_FIT, ViewStep::Zoom, 0, 0},      {ID_VIEW_TURN_RIGHT, ViewStep::Turn, 1, 0},
-    {ID_VIEW_TURN_LEFT, ViewStep::Turn, -1, 0},    {ID_VIEW_TURN_UP, ViewStep::Turn, 0, 1},
-    {ID_VIEW_TURN_DOWN, ViewStep::Turn, 0, -1},    {ID_VIEW_PLANE_5, ViewStep::Plane, 5, 0},
+    {ID_VIEW_ZOOM_FIT, ViewStep::Zoom, 0, 0},      {ID_VIEW_TURN_DOWN, ViewStep::Turn, 1, 0},
+    {ID_VIEW_TURN_UP, ViewStep::Turn, -1, 0},      {ID_VIEW_TURN_RIGHT, ViewStep::Turn, 0, 1},
+    {ID_VIEW_TURN_LEFT, ViewStep::Turn, 0, -1},    {ID_VIEW_PLANE_5, ViewStep::Plane, 5, 0},
     {ID_VIEW_PLANE_6, ViewStep::Plane, 6, 0},      {ID_VIEW_PLANE_7, ViewStep::Plane, 7, 0},
     {ID_VIEW_PLANE_8, ViewStep::Plane, 8, 0},
 };

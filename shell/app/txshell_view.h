@@ -27,10 +27,12 @@ constexpr UINT ID_VIEW_SCROLL_DOWN = 32963;
 constexpr UINT ID_VIEW_ZOOM_OUT = 32958;
 constexpr UINT ID_VIEW_ZOOM_IN = 32959;
 constexpr UINT ID_VIEW_ZOOM_FIT = 32880;
-constexpr UINT ID_VIEW_TURN_RIGHT = 33183;
-constexpr UINT ID_VIEW_TURN_LEFT = 32957;
-constexpr UINT ID_VIEW_TURN_UP = 33185;
-constexpr UINT ID_VIEW_TURN_DOWN = 32956;
+// The first of the view's two angles tilts it (as Ctrl+Up and Ctrl+Down do), the second
+// turns it about the upright (as Ctrl+Left and Ctrl+Right do).
+constexpr UINT ID_VIEW_TURN_DOWN = 33183;
+constexpr UINT ID_VIEW_TURN_UP = 32957;
+constexpr UINT ID_VIEW_TURN_RIGHT = 33185;
+constexpr UINT ID_VIEW_TURN_LEFT = 32956;
 // Display toggles of one view.
 constexpr UINT ID_VIEW_TOGGLE_SHADE = 32876;
 constexpr UINT ID_VIEW_TOGGLE_MACHINE = 32908;

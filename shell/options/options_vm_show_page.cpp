@@ -102,6 +102,7 @@ BOOL CVmShowSetting::WriteValues()
         render |= m_dwRender & box.bit;
     tagGUIPackParams block{};
     const GuiVmShow show{block};
+    Options().vmRenderFlags = render; // the menu ticks the same switches
     show.options() = static_cast<int32_t>(render);
     show.errorHighlight() = m_bErrorEffect ? 1 : 0;
     show.toolAtSpindle() = m_bToolAtSpindle ? 1 : 0;

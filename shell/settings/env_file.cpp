@@ -241,6 +241,8 @@ void CEnvFile::ReadMachineModelDisplay(CTxGuiXML* xml)
     show.options() = xml ? xml->GetInt(L"Common", L"VmOptionRender", -1) : -1;
     if (show.options() == -1)
         show.options() = kDefaultRenderMode;
+    // the menu's ticks read the word from the options, the drawing from the engine
+    Options().vmRenderFlags = static_cast<DWORD>(show.options());
     show.errorHighlight() = xml ? xml->GetInt(L"Common", L"VmErrEffect", 0) : 0;
     show.toolAtSpindle() = xml && xml->GetInt(L"Common", L"VmToolAtSpindle", 0) != 0 ? 1 : 0;
     statusColour(text(L"VmColColor"), &show.collisionColour(0));

@@ -146,7 +146,7 @@ void CLibToolTab::AddItems(const Traits& t, std::vector<TxFormItem>& items)
     const UINT b = t.idBase;
     const int p = t.page;
     const std::vector<TxFormItem> page = {
-        {b + kPath, K::Edit, kTextPath, 1, 1, 1, 3, p},
+        {b + kPath, K::Edit, kTextPath, 1, 1, 1, 2, p},
         {b + kOpen, K::PushButton, kTextOpen, 1, 4, 1, 1, p},
         {b + kStore, K::PushButton, kTextStore, 1, 5, 1, 1, p},
         {b + kSearchLabel, K::Label, kTextSearch, 2, 0, 1, 6, p},

@@ -81,6 +81,7 @@
 #include "viewtools/solid_disp_dlg.h"
 #include "viewtools/stl_view_dlg.h"
 #include "gui_section.h"
+#include "dxfdlg/dxf_adjust_dlg.h"
 #include "dxfdlg/dxf_display_dlg.h"
 #include "dxfdlg/dxf_three_view_dlg.h"
 #include "panes/toolpath_out_dlg.h"
@@ -125,6 +126,7 @@
 #include "mfc/qt/qt_view_peer.h"
 #include "gui_engine.h"
 #include "gui_vm.h"
+#include "gui_vm_views.h"
 #include "motion/vm_link.h"
 #include "setupcmds/vm_err_check.h"
 #include "vmpane/vm_comp_batch_add.h"
@@ -706,6 +708,31 @@ TEST_F(GuiJob, TheMachineModelIsShownOrHiddenInTheActiveView)
     EXPECT_FALSE(toggle->isEnabled()) << "nothing to show without a model";
 }
 
+// From the machine model's load on, View > "show the machine axes" is ticked exactly while
+// the view draws them: each click in the menu changes the tick and the picture together
+// (TX_GUI_VIEW_MENU_MACHINE_AXES_SCREENSHOT names the PNG of the View menu after the load).
+TEST_F(GuiJob, TheMachineAxesAreTickedWhileTheyAreDrawn)
+{
+    const char* command = "Machine model: show the machine axes";
+    openCollisionJob();
+    tagGUIPackParams block{};
+    guiGetVmShowSetting(&block);
+    const bool drawn = (GuiVmShow{block}.options() & 0x8) != 0;
+    const char* screenshot = "TX_GUI_VIEW_MENU_MACHINE_AXES_SCREENSHOT";
+    Image before = viewFromAbove();
+    for (int click = 1; click <= 2; ++click) {
+        const bool ticked = entryOf(chooseInViewMenu(command, std::exchange(screenshot, nullptr)), command).checked;
+        if (click == 1)
+            EXPECT_EQ(ticked, drawn) << "ticked as the engine draws at the load";
+        const Image after = viewFromAbove();
+        EXPECT_GT(differingPixels(before, after), kFewPixels) << "click " << click << " shows or hides the axes";
+        EXPECT_NE(entryOf(chooseInViewMenu(""), command).checked, ticked) << "click " << click;
+        before = after;
+    }
+    frame_->CommandGroup<CMachineModelCommands>()->UnloadModel();
+    session_->qt->ProcessEventsFor(50);
+}
+
 // View > Choose a saved viewpoint... offers the saved viewpoints in their order as a popup
 // menu, and the one picked turns the active view to it.
 TEST_F(GuiJob, TheSavedViewpointPickedFromTheMenuTurnsTheView)
@@ -735,6 +762,46 @@ TEST_F(GuiJob, TheSavedViewpointPickedFromTheMenuTurnsTheView)
         entry.flags = 0;
     guiSetPstInfoName(number, names.get());
     frame_->RefreshViewpointCombos();
+}
+
+// Each of the View menu's turns moves the view as the arrow key of its name does with Ctrl
+// held in the view (the turn step is the keys' 10 degrees): up and down tilt it, left and
+// right turn it about the upright.
+TEST_F(GuiJob, TheMenusTurnsMoveTheViewAsTheArrowKeysWithCtrlDo)
+{
+    ASSERT_EQ(frame_->m_lRotateStep, 10);
+    const auto ctrlKey = [&](Qt::Key key) {
+        QWidget* target = viewWidget();
+        target->setFocus();
+        QTest::keyPress(target, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(target, key, Qt::ControlModifier);
+        QTest::keyRelease(target, Qt::Key_Control, Qt::NoModifier);
+        target->repaint();
+        session_->qt->ProcessEventsFor(100);
+    };
+    const struct {
+        const char* command;
+        Qt::Key key;
+    } cases[] = {
+        {"Turn up", Qt::Key_Up}, {"Turn down", Qt::Key_Down}, {"Turn left", Qt::Key_Left}, {"Turn right", Qt::Key_Right},
+    };
+    std::vector<std::wstring> turned;
+    for (const auto& c : cases) {
+        const Image start = viewFromAbove();
+        chooseInViewMenu(c.command);
+        viewWidget()->repaint();
+        session_->qt->ProcessEventsFor(100);
+        const Image byMenu = windowPixels();
+        const std::wstring menuPosture = posture();
+        EXPECT_GT(differingPixels(start, byMenu), kFewPixels) << c.command << " turns the view";
+        viewFromAbove();
+        ctrlKey(c.key);
+        EXPECT_EQ(posture(), menuPosture) << c.command;
+        EXPECT_LE(differingPixels(byMenu, windowPixels()), kFewPixels) << c.command << " looks as the key's turn";
+        turned.push_back(menuPosture);
+    }
+    EXPECT_EQ(std::set<std::wstring>(turned.begin(), turned.end()).size(), 4u) << "four different turns";
+    ASSERT_EQ(guiSetPlaneTxView(view(), 3), 0);
 }
 
 // The View menu's display switches reach the engine's show-element word: a tool form chosen
@@ -5657,7 +5724,7 @@ TEST_F(GuiJob, TheToolPathWrittenFromItsFormIsTheEnginesDrawing)
 // lifted onto the faced top, its holes layer hidden in the layer table, the widest line; the
 // outline layer (DXF colour 1) is drawn red, the hidden layer not at all
 // (TX_GUI_DXF_OVERLAY_SCREENSHOT names the PNG of the window, TX_GUI_DXF_DISPLAY_SCREENSHOT
-// the one of the dialog).
+// the one of the dialog, TX_GUI_DXF_ADJUST_SCREENSHOT the one of its two-point move).
 TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
 {
     const std::wstring drawing = platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf");
@@ -5750,6 +5817,23 @@ TEST_F(GuiJob, TheDxfOverlayDrawsItsShownLayerInItsColourOverTheStock)
     if (const char* screenshot = std::getenv("TX_GUI_DXF_DISPLAY_SCREENSHOT")) {
         EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
     }
+    // the two-point move's form: each target field stands clear of the menu beside it
+    auto* adjustButton = form->findChild<QPushButton*>(QString::number(CDxfDisplay3D::kAdjust));
+    ASSERT_NE(adjustButton, nullptr);
+    adjustButton->click();
+    session_->qt->ProcessEventsFor(200);
+    QDialog* adjust = shownFormWith(CDxfAdjust::kMove);
+    ASSERT_NE(adjust, nullptr);
+    for (UINT axis = 0; axis < 3; ++axis) {
+        QWidget* field = adjust->findChild<QLineEdit*>(QString::number(CDxfAdjust::kTargetX + axis));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(adjust->childAt(field->mapTo(adjust, field->rect().center())), field) << "target " << axis;
+    }
+    if (const char* screenshot = std::getenv("TX_GUI_DXF_ADJUST_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*adjust, platFromUtf8(screenshot))) << screenshot;
+    }
+    display->Adjust()->OnCancel();
+    session_->qt->ProcessEventsFor(100);
     display->OnCancel();
     session_->qt->ProcessEventsFor(100);
     EXPECT_EQ(frame_->CommandGroup<CDxfCommands>()->DxfDisplay(), nullptr);

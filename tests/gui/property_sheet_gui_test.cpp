@@ -40,6 +40,8 @@
 #include "app/txshell_app.h"
 #include "gui_tools.h"
 #include "gui_view.h"
+#include "gui_load.h"
+#include "gui_load_views.h"
 #include "gui_vm.h"
 #include "options/sim_settings_sheet.h"
 #include "options/options_text_input_page.h"
@@ -669,13 +671,33 @@ TEST_F(PropertySheetWindow, TheCuttingLoadPageAndItsOptionsShowTheirControls)
         if (!window)
             return INT_PTR(IDCANCEL);
         auto* nameOnly = named<QCheckBox>(window, QString::number(CLoadAnalysisOpt::kNameOnly));
+        auto* file = named<QLineEdit>(window, QString::number(CLoadAnalysisOpt::kFile));
         EXPECT_TRUE(nameOnly && nameOnly->isChecked());
+        EXPECT_TRUE(file);
+        if (!nameOnly || !file)
+            return INT_PTR(IDCANCEL);
+        nameOnly->click(); // a full path, chosen or typed
+        // the field is what the user meets where it stands, not the Browse button over it
+        const QPoint middle = file->mapTo(window, file->rect().center());
+        QWidget* there = window->childAt(middle);
+        EXPECT_EQ(there, file);
+        QTest::mouseClick(there, Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::keyClick(there, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(there, QStringLiteral("/tmp/optimised.nc"));
+        EXPECT_EQ(file->text(), QStringLiteral("/tmp/optimised.nc"));
         screenshot(window, "TX_GUI_LOAD_OPTIONS_SCREENSHOT");
-        named<QPushButton>(window, QStringLiteral("cancel"))->click();
-        return INT_PTR(IDCANCEL);
+        named<QPushButton>(window, QStringLiteral("ok"))->click();
+        return INT_PTR(IDOK);
     });
+    tagGUIPackParams before{};
+    guiGetLoadOptSetting(&before);
     CLoadAnalysisOpt options(&frame_);
-    EXPECT_EQ(options.DoModal(), IDCANCEL);
+    EXPECT_EQ(options.DoModal(), IDOK);
+    tagGUIPackParams after{};
+    guiGetLoadOptSetting(&after);
+    EXPECT_EQ(std::wstring(GuiLoadOptSettings{after}.programName()), L"/tmp/optimised.nc");
+    EXPECT_EQ(GuiLoadOptSettings{after}.inFolder(), 0);
+    guiSetLoadOptSetting(&before);
     EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
     frame_.App().m_dwEdition = edition;
 }

@@ -459,6 +459,7 @@ TEST_F(SettingsCommands, TheMachineModelDrawingPageReachesTheEngineAndTheSetting
     block = tagGUIPackParams{};
     guiGetVmShowSetting(&block);
     EXPECT_EQ(block.ints[0] & ~0x1, 0x10 | 0x8) << "the bit no box carries is cleared";
+    EXPECT_EQ(Options().vmRenderFlags & ~0x1u, static_cast<DWORD>(block.ints[0]) & ~0x1u) << "the menu ticks what is drawn";
     EXPECT_EQ(block.ints[1], 1);
     EXPECT_EQ(block.ints[2], 1) << "the tool at the model's spindle";
     EXPECT_EQ(std::vector<int16_t>(block.flags + 3, block.flags + 6), (std::vector<int16_t>{255, 0, 0}));
@@ -473,6 +474,10 @@ TEST_F(SettingsCommands, TheMachineModelDrawingPageReachesTheEngineAndTheSetting
     CEnvFile().Load(0);
     guiGetVmShowSetting(&block);
     EXPECT_EQ(block.ints[2], 1) << "read from the settings file";
+    // and the menu's render switches start from the word the engine draws with
+    Options().vmRenderFlags = 0;
+    CEnvFile().Load(0);
+    EXPECT_EQ(Options().vmRenderFlags, static_cast<DWORD>(block.ints[0]));
     guiSetVmShowSetting(&before);
 }
 
