@@ -169,7 +169,7 @@ TablesAtStep tablesAtStep()
     return t;
 }
 
-void computeAxisTargets(const txpos& stepPoint, const TablesAtStep& tables)
+txpos axisPointOf(const txpos& stepPoint, const TablesAtStep& tables)
 {
     // The step point is the tool tip in machine coordinates; the axes carry the spindle
     // point, through the inverse of the path's kinematic chain (about the records'
@@ -193,10 +193,19 @@ void computeAxisTargets(const txpos& stepPoint, const TablesAtStep& tables)
         const txpos& shift = tables.originShift;
         machinePoint = {machinePoint.x + shift.x, machinePoint.y + shift.y, machinePoint.z + shift.z};
     }
-    const double values[3] = {machinePoint.x, machinePoint.y, machinePoint.z};
-    const std::array<int, 3> axes = axisIndicesOfXYZ();
-    for (int i = 0; i < 3; ++i)
-        axisValuesSetTarget(values[i], axes[static_cast<size_t>(i)]);
+    return machinePoint;
+}
+
+void setAxisTargets(const txpos& machinePoint, const std::array<int, 3>& axes)
+{
+    axisValuesSetTarget(machinePoint.x, axes[0]);
+    axisValuesSetTarget(machinePoint.y, axes[1]);
+    axisValuesSetTarget(machinePoint.z, axes[2]);
+}
+
+void computeAxisTargets(const txpos& stepPoint, const TablesAtStep& tables)
+{
+    setAxisTargets(axisPointOf(stepPoint, tables), axisIndicesOfXYZ());
 }
 
 // The steps taken to each side of the pair of steps about an axis direction. The pair's
@@ -409,9 +418,10 @@ private:
 void leaveAsSteppedTo(const KnownArcSteps& known, int32_t from, int32_t to, int type, const TablesAtStep& tables)
 {
     const txpos q = known.at(to);
+    const std::array<int, 3> axes = axisIndicesOfXYZ();
     if (to > from)
-        computeAxisTargets(known.at(to - 1), tables);
-    computeAxisTargets(q, tables);
+        setAxisTargets(axisPointOf(known.at(to - 1), tables), axes);
+    setAxisTargets(axisPointOf(q, tables), axes);
     axisValuesCommit();
     axisValues().moved.fill(0);
     PathMotion& path = motPathMotion();
