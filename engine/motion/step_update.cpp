@@ -153,23 +153,26 @@ txpos tableShiftOfOrigin()
     return cachedShift;
 }
 
-// Whether a step is taken on the tables and, when it is, where they carry the origin: both
-// stand for all the steps of one move, the tables standing still through it.
-struct TablesAtStep {
+// What stands for all the steps of one move: whether they are taken on the tables and, when
+// they are, where the tables carry the origin (the tables stand still through a move), and
+// the axes of X, Y and Z.
+struct StepFrame {
     bool on = false;
     txpos originShift{0, 0, 0};
+    std::array<int, 3> axes{-1, -1, -1};
 };
 
-TablesAtStep tablesAtStep()
+StepFrame stepFrame()
 {
-    TablesAtStep t;
+    StepFrame t;
     t.on = stepOnTables();
     if (t.on)
         t.originShift = tableShiftOfOrigin();
+    t.axes = axisIndicesOfXYZ();
     return t;
 }
 
-void computeAxisTargets(const txpos& stepPoint, const TablesAtStep& tables)
+txpos axisPointOf(const txpos& stepPoint, const StepFrame& frame)
 {
     // The step point is the tool tip in machine coordinates; the axes carry the spindle
     // point, through the inverse of the path's kinematic chain (about the records'
@@ -189,14 +192,19 @@ void computeAxisTargets(const txpos& stepPoint, const TablesAtStep& tables)
     }
     // The inverse chain turns about the origin; tables turn about their own lines, as the
     // cut has them, which shifts the point by where the tables carry the origin.
-    if (tables.on) {
-        const txpos& shift = tables.originShift;
+    if (frame.on) {
+        const txpos& shift = frame.originShift;
         machinePoint = {machinePoint.x + shift.x, machinePoint.y + shift.y, machinePoint.z + shift.z};
     }
-    const double values[3] = {machinePoint.x, machinePoint.y, machinePoint.z};
-    const std::array<int, 3> axes = axisIndicesOfXYZ();
-    for (int i = 0; i < 3; ++i)
-        axisValuesSetTarget(values[i], axes[static_cast<size_t>(i)]);
+    return machinePoint;
+}
+
+void computeAxisTargets(const txpos& stepPoint, const StepFrame& frame)
+{
+    const txpos machinePoint = axisPointOf(stepPoint, frame);
+    axisValuesSetTarget(machinePoint.x, frame.axes[0]);
+    axisValuesSetTarget(machinePoint.y, frame.axes[1]);
+    axisValuesSetTarget(machinePoint.z, frame.axes[2]);
 }
 
 // The steps taken to each side of the pair of steps about an axis direction. The pair's
@@ -238,11 +246,11 @@ void extremeStepCandidates(const ArcStepping& a, int32_t from, int32_t to, std::
 // Whether the axis targets of every point in the box stay inside the stroke limits of
 // X, Y and Z by more than the rounding of the inverse chain, and the marks of an axis
 // reported over its stroke already keep it quiet anyway.
-bool boxInsideStrokes(const tagMinMax3& b, const TablesAtStep& tables)
+bool boxInsideStrokes(const tagMinMax3& b, const StepFrame& frame)
 {
     const PathMotion& path = motPathMotion();
     const KinPathRecord& r = kinCurrentRecord();
-    const txpos& shift = tables.originShift;
+    const txpos& shift = frame.originShift;
     const txpos o = r.transformFlag ? path.frameOrigin : txpos{0, 0, 0};
     const txpos& tip = path.toolOffsetVector;
     const double from[3] = {b.minx + tip.x - o.x, b.miny + tip.y - o.y, b.minz + tip.z - o.z};
@@ -263,9 +271,8 @@ bool boxInsideStrokes(const tagMinMax3& b, const TablesAtStep& tables)
         lo[i] += origin[i];
         hi[i] += origin[i];
     }
-    const std::array<int, 3> axes = axisIndicesOfXYZ();
     for (int i = 0; i < 3; ++i) {
-        const int axis = axes[static_cast<size_t>(i)];
+        const int axis = frame.axes[static_cast<size_t>(i)];
         if (axis < 0 || axisOverTravelMarks()[static_cast<size_t>(axis)])
             continue;
         const double margin = 1e-6 + 1e-12 * std::max(std::fabs(lo[i]), std::fabs(hi[i]));
@@ -406,23 +413,23 @@ private:
 // store's targets are step to's, its previous ones the step's before, and the next step's
 // checks start from step to's point. Nothing else a step leaves differs when nothing needed
 // the steps one by one: no cut, no model, no watcher, no stroke crossed.
-void leaveAsSteppedTo(const KnownArcSteps& known, int32_t from, int32_t to, int type, const TablesAtStep& tables)
+void leaveAsSteppedTo(const KnownArcSteps& known, int32_t from, int32_t to, int type, const StepFrame& frame)
 {
     const txpos q = known.at(to);
     if (to > from)
-        computeAxisTargets(known.at(to - 1), tables);
-    computeAxisTargets(q, tables);
+        computeAxisTargets(known.at(to - 1), frame);
+    computeAxisTargets(q, frame);
     axisValuesCommit();
     axisValues().moved.fill(0);
     PathMotion& path = motPathMotion();
     if (followsToolPosition(type))
         path.toolPosition = q;
-    rememberLastStep(path, q, tables.on, {0, 0, 0}, false);
+    rememberLastStep(path, q, frame.on, {0, 0, 0}, false);
 }
 
 // Whether the steps that may lie outermost keep inside the strokes, with the step after
 // them; their points are left in extremes for the box.
-bool outermostStepsInsideStrokes(const ArcStepping& a, int32_t from, int32_t to, const TablesAtStep& tables,
+bool outermostStepsInsideStrokes(const ArcStepping& a, int32_t from, int32_t to, const StepFrame& frame,
                                  const KnownArcSteps& known, std::vector<int32_t>& candidates,
                                  std::vector<txpos>& extremes)
 {
@@ -433,7 +440,7 @@ bool outermostStepsInsideStrokes(const ArcStepping& a, int32_t from, int32_t to,
         extendBox(reach, extremes.back());
     }
     extendBox(reach, motArcStepPoint(a, to + 1));
-    return boxInsideStrokes(reach, tables);
+    return boxInsideStrokes(reach, frame);
 }
 
 } // namespace
@@ -445,7 +452,7 @@ bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepTyp
         return false;
     const bool reducedType = stepType >= 100;
     const int type = reducedType ? stepType - 100 : stepType;
-    const TablesAtStep tables = tablesAtStep();
+    const StepFrame frame = stepFrame();
     StepState& s = motStepState();
     // kept from arc to arc: an arc costs no allocation
     static std::vector<int32_t> candidates;
@@ -455,8 +462,8 @@ bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepTyp
     const KnownArcSteps known(a, candidates, extremes);
     // the step after them checks its stroke moved from the step before them
     const tagMinMax3 bound = arcStepBound(a, from, to + 1);
-    const bool withinBound = boundAddsNothing(s, bound, type) && boxInsideStrokes(bound, tables);
-    if (!withinBound && !outermostStepsInsideStrokes(a, from, to, tables, known, candidates, extremes))
+    const bool withinBound = boundAddsNothing(s, bound, type) && boxInsideStrokes(bound, frame);
+    if (!withinBound && !outermostStepsInsideStrokes(a, from, to, frame, known, candidates, extremes))
         return false;
     const auto view = motSinks().toolViewSteps;
     if (motSinks().toolView && !view(from, count, type))
@@ -466,7 +473,7 @@ bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepTyp
         updateBox(s, known.at(to), type);
     for (const txpos& p : extremes)
         updateBox(s, p, type);
-    leaveAsSteppedTo(known, from, to, type, tables);
+    leaveAsSteppedTo(known, from, to, type, frame);
     return true;
 }
 
@@ -490,7 +497,7 @@ uint8_t motStepColour(int pathClass, int stepType)
     return stepType == kMotionTypeRapid ? 13 : 1;
 }
 
-void motComputeAxisTargets(const txpos& stepPoint) { computeAxisTargets(stepPoint, tablesAtStep()); }
+void motComputeAxisTargets(const txpos& stepPoint) { computeAxisTargets(stepPoint, stepFrame()); }
 
 void motUpdateToolView(const txpos& point, int stepType)
 {
@@ -559,17 +566,17 @@ void motStepUpdate(PathMotion& path, int stepType, int pathClass, double x, doub
     const bool checked = running && toolIsThere(type);
     if (!s.suppressUpdates) {
         const txpos p0 = path.lastStepPoint;
-        const TablesAtStep tables = tablesAtStep();
-        computeAxisTargets(q, tables);
+        const StepFrame frame = stepFrame();
+        computeAxisTargets(q, frame);
         const size_t stored = s.steps.size();
         recordStep(s, q, type, pathClass, reducedType);
         txpos onWork{0, 0, 0};
-        const bool known = cutStep(s, type, p0, q, tables.on, onWork);
+        const bool known = cutStep(s, type, p0, q, frame.on, onWork);
         const auto jigs = motSinks().checkToolAgainstJigs;
         // a step that hit a jig is drawn in the collision colour
         if (checked && jigs && jigs(p0, q) > 0 && s.steps.size() != stored && !s.steps.empty())
             s.steps.back().colour = motStepColour(1, type);
-        rememberLastStep(path, q, tables.on, onWork, known);
+        rememberLastStep(path, q, frame.on, onWork, known);
     }
     if (checked && motSinks().axisFollowCheck)
         motSinks().axisFollowCheck(axisValues().current.data(), axisValues().target.data(), kMachineAxes);

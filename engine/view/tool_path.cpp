@@ -95,19 +95,22 @@ bool sameBits(const T& a, const T& b)
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// Whether the packed form gives the arc back as it came (serial aside), to the bit; field by
-// field, as the records' padding holds anything.
-bool packsWhole(const ToolPathArc& arc, const PackedArc& packed)
+// Whether the packed form gives the arc back as it came (serial aside), to the bit. It keeps
+// the stepping's numbers as they are; what it does not keep is made again from the axes (in
+// two bits each), the sense (one bit), the plane (from the normal axis) and the centre (the
+// stepping's at the start's height), so only those can come back otherwise.
+bool packsWhole(const ToolPathArc& arc)
 {
-    const ToolPathArc back = unpackArc(packed);
-    const ArcStepping &a = arc.stepping, &b = back.stepping;
-    return sameBits(back.centre, arc.centre) && back.plane == arc.plane && a.first == b.first &&
-           a.second == b.second && a.normal == b.normal && a.direction == b.direction && a.helical == b.helical &&
-           a.stepCount == b.stepCount && sameBits(a.centre1, b.centre1) && sameBits(a.centre2, b.centre2) &&
-           sameBits(a.startAngle, b.startAngle) && sameBits(a.stepAngle, b.stepAngle) &&
-           sameBits(a.startRadius, b.startRadius) && sameBits(a.growPerRadian, b.growPerRadian) &&
-           sameBits(a.startNormal, b.startNormal) && sameBits(a.risePerRadian, b.risePerRadian) &&
-           sameBits(a.end, b.end);
+    const ArcStepping& s = arc.stepping;
+    const auto fitsTwoBits = [](int8_t axis) { return axis >= 0 && axis <= 3; };
+    if (!fitsTwoBits(s.first) || !fitsTwoBits(s.second) || !fitsTwoBits(s.normal) ||
+        (s.direction != 1 && s.direction != -1) || arc.plane != planeOfNormal(s.normal))
+        return false;
+    txpos centre{0, 0, 0};
+    component(centre, s.first) = s.centre1;
+    component(centre, s.second) = s.centre2;
+    component(centre, s.normal) = s.startNormal;
+    return sameBits(centre, arc.centre);
 }
 
 // Paged lists: a long run's path grows in chunks, and beyond a few megabytes in a file.
@@ -199,7 +202,7 @@ void viewAddToolPathPoint(const ToolPathPoint& step, const ToolPathArc* arc, boo
     if (arc && startsArc) {
         const PackedArc packed = packArc(*arc);
         p.arcs.push_back(packed);
-        if (!packsWhole(*arc, packed))
+        if (!packsWhole(*arc))
             p.wholeArcs.emplace_back(p.arcs.size() - 1, *arc);
         p.newestArcSerial = arc->stepping.serial;
     }

@@ -227,7 +227,7 @@ TEST_F(ViewJobTest, TheWalkedToolPathHoldsEveryStepTheRunMade)
     }
 }
 
-// An arc whose centre or plane the stepping does not tell is kept whole.
+// An arc whose centre, plane or sense the packed stepping does not tell is kept whole.
 TEST_F(ViewJobTest, AnArcTheSteppingDoesNotDescribeComesBackWhole)
 {
     viewResetToolPath();
@@ -236,8 +236,11 @@ TEST_F(ViewJobTest, AnArcTheSteppingDoesNotDescribeComesBackWhole)
     const struct {
         txpos centre;
         int32_t plane;
-    } cases[] = {{{1, 2, 3}, 0}, {{1, 2, 4.5}, 0}, {{1, 2.5, 3}, 0}, {{1, 2, 3}, 1}};
+        int8_t direction; // the packed form keeps one bit of it
+    } cases[] = {{{1, 2, 3}, 0, 1},   {{1, 2, 4.5}, 0, 1}, {{1, 2.5, 3}, 0, 1},
+                 {{1, 2, 3}, 1, 1},   {{1, 2, 3}, 0, -1},  {{1, 2, 3}, 0, 0}, {{1, 2, 3}, 0, -2}};
     for (const auto& c : cases) {
+        stepping.direction = c.direction;
         const ToolPathArc arc{c.centre, stepping, c.plane};
         ToolPathPoint step{{0, 0, 0}, 3};
         viewAddToolPathPoint(step, &arc, true);
@@ -249,6 +252,7 @@ TEST_F(ViewJobTest, AnArcTheSteppingDoesNotDescribeComesBackWhole)
         const ToolPathArc kept = viewToolPathArc(i);
         EXPECT_EQ(std::memcmp(&kept.centre, &cases[i].centre, sizeof(txpos)), 0);
         EXPECT_EQ(kept.plane, cases[i].plane);
+        EXPECT_EQ(kept.stepping.direction, cases[i].direction);
         EXPECT_EQ(kept.stepping.stepCount, 4);
     }
 }
