@@ -112,6 +112,7 @@
 #include "filedlg/tx_file_dialog.h"
 #include "gui_work_recorder.h"
 #include "support/scratch_folder.h"
+#include "support/stl_box.h"
 #include "recorder/work_recorder_setting.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
@@ -3134,6 +3135,73 @@ TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
     EXPECT_FALSE(tickedWithResult) << "the result is shown in its classes";
     EXPECT_GT(loaded, loadedHidden + 100) << loaded << " against " << loadedHidden;
     EXPECT_GT(resultWithDesign, result + 100) << resultWithDesign << " against " << result;
+}
+
+// The example job cut in the window, then Run > Model comparison with the path of the uncut
+// stock's box (100 x 80 x 30) typed into the design field: Compare, greyed out while the
+// field is empty, takes the typed path; the whole cut lies inside the box, so every gouge
+// class is reached (the facing took 1 off the top) and no uncut class; "Show the gouge
+// areas" unticked takes the areas' boxes out of the view at once
+// (TX_GUI_MODEL_COMP_TYPED_SCREENSHOT names the PNG of the form).
+TEST_F(GuiJob, TheUncutBoxTypedAsTheDesignHoldsTheWholeCut)
+{
+    ASSERT_TRUE(session_->openTheExampleProject());
+    timedRun();
+    const std::wstring design = platFromUtf8(data() + "/uncut_box.stl");
+    ASSERT_EQ(writeStlBoxFile(design, 100, 80, 30), 0);
+    using M = CModelCompQor;
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_TRUE(session_->trigger("&Model comparison..."));
+    qt.ProcessEventsFor(100);
+    M* comparison = frame_->CommandGroup<CAnalysisCommands>()->ModelCompWindow();
+    ASSERT_NE(comparison, nullptr);
+    QDialog* form = modelCompForm();
+    ASSERT_NE(form, nullptr);
+    form->move(427, 595); // off the stock in the view
+    QTest::qWait(300);
+    auto* path = form->findChild<QLineEdit*>(QString::number(M::kDesign));
+    auto* compare = form->findChild<QPushButton*>(QString::number(M::kCompare));
+    auto* showGouges = form->findChild<QCheckBox*>(QString::number(M::kShowGouges));
+    ASSERT_TRUE(path && compare && showGouges);
+    const bool enabledEmpty = compare->isEnabled();
+    path->setFocus();
+    QTest::keyClicks(path, QString::fromStdWString(design));
+    qt.ProcessEventsFor(50);
+    const bool enabledTyped = compare->isEnabled();
+    compare->click();
+    for (int waited = 0; waited < 600 && !comparison->HasResult(); ++waited)
+        QTest::qWait(50);
+    const bool compared = comparison->HasResult();
+    qt.ProcessEventsFor(200);
+    std::vector<QString> gouges, uncuts;
+    for (int row = 0; row < M::kClasses; ++row) {
+        gouges.push_back(form->findChild<QLabel*>(QString::number(M::ClassReached(M::kGouge, row)))->text());
+        uncuts.push_back(form->findChild<QLabel*>(QString::number(M::ClassReached(M::kUncut, row)))->text());
+    }
+    if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_TYPED_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+    }
+    const bool shownWithResult = showGouges->isChecked();
+    const Image withAreas = viewFromAbove();
+    showGouges->click();
+    qt.ProcessEventsFor(200);
+    const size_t areasGone = differingPixels(withAreas, viewFromAbove());
+    showGouges->click();
+    qt.ProcessEventsFor(200);
+    const size_t areasBack = differingPixels(withAreas, viewFromAbove());
+    if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
+        close->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    EXPECT_FALSE(enabledEmpty) << "nothing to compare with yet";
+    EXPECT_TRUE(enabledTyped) << "the typed path is enough";
+    ASSERT_TRUE(compared);
+    const QString reached = "reached", notReached = "not reached";
+    EXPECT_EQ(gouges, (std::vector<QString>{reached, reached, reached}));
+    EXPECT_EQ(uncuts, (std::vector<QString>{notReached, notReached, notReached}));
+    EXPECT_TRUE(shownWithResult);
+    EXPECT_GT(areasGone, kFewPixels) << "the gouge areas' boxes left the view";
+    EXPECT_LE(areasBack, kFewPixels) << "and came back ticked again";
 }
 
 // File > Works, jigs and chucks opens the set-up as a form: the example's stock in its tab,
