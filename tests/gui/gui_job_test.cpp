@@ -397,6 +397,14 @@ protected:
     static QDialog* measureForm() { return shownFormWith(CMeasureMain::kMeasure); }
     static QDialog* holeReportForm() { return shownFormWith(CHoleReport::kDetail); }
     static QDialog* modelCompForm() { return shownFormWith(CModelCompQor::kCompare); }
+    // Run > Model comparison: the window opened beside the views (null: none), its form in form.
+    CModelCompQor* openModelComparison(QDialog** form)
+    {
+        EXPECT_TRUE(session_->trigger("&Model comparison..."));
+        session_->qt->ProcessEventsFor(100);
+        *form = modelCompForm();
+        return frame_->CommandGroup<CAnalysisCommands>()->ModelCompWindow();
+    }
         // The view seen from above and aslant (plane 3), as the X server holds it.
     Image viewFromAbove() const { return ::viewFromAbove(*frame_, *session_->qt); }
     // The example's drilled holes seen from above against the top's shade.
@@ -3070,12 +3078,9 @@ TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
     }
     using M = CModelCompQor;
     TxQtBackend& qt = *session_->qt;
-    ASSERT_TRUE(session_->trigger("&Model comparison..."));
-    qt.ProcessEventsFor(100);
-    M* comparison = frame_->CommandGroup<CAnalysisCommands>()->ModelCompWindow();
-    ASSERT_NE(comparison, nullptr);
-    QDialog* form = modelCompForm();
-    ASSERT_NE(form, nullptr);
+    QDialog* form = nullptr;
+    M* comparison = openModelComparison(&form);
+    ASSERT_TRUE(comparison && form);
     qt.AddResponder(kTxFileDialogTemplate, [design](CDialogEx& chooser) {
         static_cast<CFileDialog&>(chooser).m_paths = {platFromUtf8(design)};
         return IDOK;
@@ -3138,8 +3143,8 @@ TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
 }
 
 // The example job cut in the window, then Run > Model comparison with the path of the uncut
-// stock's box (100 x 80 x 30) typed into the design field: Compare, greyed out while the
-// field is empty, takes the typed path; the whole cut lies inside the box, so every gouge
+// stock's box (100 x 80 x 30) typed into the emptied design field: Compare, greyed out while
+// the field is empty, takes the typed path; the whole cut lies inside the box, so every gouge
 // class is reached (the facing took 1 off the top) and no uncut class; "Show the gouge
 // areas" unticked takes the areas' boxes out of the view at once
 // (TX_GUI_MODEL_COMP_TYPED_SCREENSHOT names the PNG of the form).
@@ -3151,20 +3156,20 @@ TEST_F(GuiJob, TheUncutBoxTypedAsTheDesignHoldsTheWholeCut)
     ASSERT_EQ(writeStlBoxFile(design, 100, 80, 30), 0);
     using M = CModelCompQor;
     TxQtBackend& qt = *session_->qt;
-    ASSERT_TRUE(session_->trigger("&Model comparison..."));
-    qt.ProcessEventsFor(100);
-    M* comparison = frame_->CommandGroup<CAnalysisCommands>()->ModelCompWindow();
-    ASSERT_NE(comparison, nullptr);
-    QDialog* form = modelCompForm();
-    ASSERT_NE(form, nullptr);
+    QDialog* form = nullptr;
+    M* comparison = openModelComparison(&form);
+    ASSERT_TRUE(comparison && form);
     form->move(427, 595); // off the stock in the view
     QTest::qWait(300);
     auto* path = form->findChild<QLineEdit*>(QString::number(M::kDesign));
     auto* compare = form->findChild<QPushButton*>(QString::number(M::kCompare));
     auto* showGouges = form->findChild<QCheckBox*>(QString::number(M::kShowGouges));
     ASSERT_TRUE(path && compare && showGouges);
-    const bool enabledEmpty = compare->isEnabled();
     path->setFocus();
+    path->selectAll(); // the path of an earlier comparison, if any
+    QTest::keyClick(path, Qt::Key_Delete);
+    qt.ProcessEventsFor(50);
+    const bool enabledEmpty = compare->isEnabled();
     QTest::keyClicks(path, QString::fromStdWString(design));
     qt.ProcessEventsFor(50);
     const bool enabledTyped = compare->isEnabled();
