@@ -41,8 +41,9 @@ public:
     // coordinate c (0..1024 from the tile's lower edge) on board `set` lies in material.
     bool Inside(double z, double c, int set);
     int32_t Tile() const { return tile_; }
-    // Whether one board of the tile holds material and the other none: the raster lost a
-    // board there, and the probe cannot tell inside from outside.
+    // Whether one board of the tile holds material and the other none (an edge of the design
+    // inside the tile, or a board the raster lost where a face's diagonal meets the tile):
+    // its boards do not tell inside from outside there.
     bool BoardsDisagree() const { return disagree_; }
 
 private:
