@@ -3178,10 +3178,11 @@ TEST_F(GuiJob, TheUncutBoxTypedAsTheDesignHoldsTheWholeCut)
         QTest::qWait(50);
     const bool compared = comparison->HasResult();
     qt.ProcessEventsFor(200);
-    std::vector<QString> gouges, uncuts;
+    // each kind's three "reached" labels, one line
+    std::string gouges, uncuts;
     for (int row = 0; row < M::kClasses; ++row) {
-        gouges.push_back(form->findChild<QLabel*>(QString::number(M::ClassReached(M::kGouge, row)))->text());
-        uncuts.push_back(form->findChild<QLabel*>(QString::number(M::ClassReached(M::kUncut, row)))->text());
+        gouges += form->findChild<QLabel*>(QString::number(M::ClassReached(M::kGouge, row)))->text().toStdString() + ";";
+        uncuts += form->findChild<QLabel*>(QString::number(M::ClassReached(M::kUncut, row)))->text().toStdString() + ";";
     }
     if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_TYPED_SCREENSHOT")) {
         EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
@@ -3201,9 +3202,8 @@ TEST_F(GuiJob, TheUncutBoxTypedAsTheDesignHoldsTheWholeCut)
     EXPECT_FALSE(enabledEmpty) << "nothing to compare with yet";
     EXPECT_TRUE(enabledTyped) << "the typed path is enough";
     ASSERT_TRUE(compared);
-    const QString reached = "reached", notReached = "not reached";
-    EXPECT_EQ(gouges, (std::vector<QString>{reached, reached, reached}));
-    EXPECT_EQ(uncuts, (std::vector<QString>{notReached, notReached, notReached}));
+    EXPECT_EQ(gouges, "reached;reached;reached;");
+    EXPECT_EQ(uncuts, "not reached;not reached;not reached;");
     EXPECT_TRUE(shownWithResult);
     EXPECT_GT(areasGone, kFewPixels) << "the gouge areas' boxes left the view";
     EXPECT_LE(areasBack, kFewPixels) << "and came back ticked again";
