@@ -205,24 +205,27 @@ void CModelCompQor::OnBrowse(UINT id)
         ChooseDesign(path);
 }
 
-// The design is loaded; a file the engine refuses leaves the path shown before.
-void CModelCompQor::ChooseDesign(const std::wstring& path)
+// The design is loaded; a file the engine refuses leaves the path shown before. False when
+// refused.
+bool CModelCompQor::ChooseDesign(const std::wstring& path)
 {
     tagGUIPackParams group{};
     const GuiModelCompSettings g{group};
     const GuiPackCounts count{group};
     count.paths() = 1;
     path.copy(g.design(), kGuiPathChars - 1);
-    if (guiSetDesignModelComp(&group) != 0) {
+    const bool taken = guiSetDesignModelComp(&group) == 0;
+    if (!taken) {
         if (m_services.showErrors)
             m_services.showErrors();
     } else {
-        Control(kDesign).text = path;
+        Control(kDesign).text = m_loadedDesign = path;
         m_bWorkDesign = g.isWorkFile() != 0;
         if (m_bWorkDesign)
             m_nReference = 0; // a work file lies where it was saved
     }
     Refresh(true);
+    return taken;
 }
 
 void CModelCompQor::SetDesignGroup(tagGUIPackParams& group)
@@ -335,7 +338,9 @@ void CModelCompQor::FormTyped(UINT id, const std::wstring& typed)
 {
     CTxFormDialog::FormTyped(id, typed);
     const std::wstring& now = Control(id).text;
-    if (within(id, kPointX, 3)) {
+    if (id == kDesign) {
+        EnableControls(); // Compare takes a typed path as well as a chosen one
+    } else if (within(id, kPointX, 3)) {
         if (m_nReference == 2)
             SendReference();
     } else if (within(id, kRotateX, 3)) {
@@ -485,6 +490,9 @@ void CModelCompQor::Compare()
         AfxMessageBox((TxLoadString(kTextRefused) + L"\n" + order).c_str(), MB_OK | MB_ICONERROR, kTextRefused);
         return;
     }
+    // a path typed into the field is loaded now; one the engine refuses starts nothing
+    if (Control(kDesign).text != m_loadedDesign && !ChooseDesign(Control(kDesign).text))
+        return;
     tagGUIPackParams block{};
     const GuiModelCompSettings s{block};
     for (int kind = 0; kind < kKinds; ++kind)

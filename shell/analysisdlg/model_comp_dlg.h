@@ -66,7 +66,7 @@ private:
     void FillTargets();
     void TakeSettings(const tagGUIPackParams& settings);
     void ShowClasses();
-    void ChooseDesign(const std::wstring& path);
+    bool ChooseDesign(const std::wstring& path);
     void SetDesignGroup(tagGUIPackParams& group);
     void SendReference();
     void SendRotation();
@@ -92,6 +92,7 @@ private:
     long m_nTarget = 0;
     int m_nReference = 0;
     bool m_bWorkDesign = false;
+    std::wstring m_loadedDesign; // the path the engine last took as the design
     bool m_bResult = false;
     bool m_bRunning = false;
     txpos m_designMin{}, m_designMax{};

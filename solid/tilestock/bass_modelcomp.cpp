@@ -157,9 +157,7 @@ bool ModelCompWorker::NextBar(BassBarVector& b, uint32_t& from, BarShape& bar)
         bar.pL = L.Position();
         bar.pU = U.Position();
         const bool upperIsLast = i + 2 >= b.size();
-        // An end one position short of the board's end (what a cut across the whole board can
-        // leave) still reaches it: its "wall" would be a crack inside the material.
-        bar.full = bar.pL >= kBassFullWidth - 1 && bar.pU >= kBassFullWidth - 1;
+        bar.full = ModelCompFullBar(bar.pL, bar.pU);
         if (bar.full) {
             bar.lowerSide = (L.Aux & kBarWall) ? carriedSide_ : kBarSign;
             bar.upperSide = ((U.Aux & kBarWall) && !upperIsLast) ? (b[i + 2].Aux & kBarSign) : kBarSign;
@@ -231,8 +229,9 @@ void ModelCompWorker::Classify(const txpos& p, double c, const BassBar& lower, i
     distance = 0;
     auto inside = [&]() {
         const tagBitmem* irregular = in_.target->pTiles->pExactCheckTiles;
-        if (irregular && probe_.Tile() > 0 &&
-            slGetBitmem(const_cast<tagBitmem*>(irregular), probe_.Tile()))
+        const bool marked = irregular && probe_.Tile() > 0 &&
+                            slGetBitmem(const_cast<tagBitmem*>(irregular), probe_.Tile());
+        if (marked || probe_.BoardsDisagree())
             return ModelCompSixRayInside(in_.facets, p);
         return probe_.Inside(p.z, c, (lower.Aux & kBarXBoard) ? 0 : 1);
     };

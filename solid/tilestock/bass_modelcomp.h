@@ -11,6 +11,15 @@ struct tagfacets;
 // Values at or below this are no tolerance; entries closer than it are one.
 constexpr double kModelCompTolEps = 1e-10;
 
+// Whether a bar spans its whole board. The builders keep ends that they interpolate off the
+// board's far end (at most one position short of it), and a cut across the whole board can
+// leave one there too; such a bar still reaches the end, and a "wall" one position inside
+// it would be a crack in the material.
+inline bool ModelCompFullBar(int32_t lowerPosition, int32_t upperPosition)
+{
+    return lowerPosition >= kBassFullWidth - 1 && upperPosition >= kBassFullWidth - 1;
+}
+
 struct ModelCompTolerances {
     std::vector<double> merged;       // every usable value of both lists, ascending, distinct
     std::vector<double> gouge, uncut; // the caller's lists as given
@@ -32,6 +41,10 @@ public:
     // coordinate c (0..1024 from the tile's lower edge) on board `set` lies in material.
     bool Inside(double z, double c, int set);
     int32_t Tile() const { return tile_; }
+    // Whether one board of the tile holds material and the other none (an edge of the design
+    // inside the tile, or a board the raster lost where a face's diagonal meets the tile):
+    // its boards do not tell inside from outside there.
+    bool BoardsDisagree() const { return disagree_; }
 
 private:
     void UseBoard(int set);
@@ -46,6 +59,7 @@ private:
     uint32_t zL_ = 0, zU_ = 0;
     double cLo_ = 0, cHi_ = 0;
     bool full_ = false, side_ = false;
+    bool disagree_ = false;
 };
 
 // Exact inside test of p against a closed triangle set with its tree: six axis rays vote by

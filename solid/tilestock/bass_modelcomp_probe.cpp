@@ -58,6 +58,11 @@ void ModelCompProbe::Place(const SLbass* target, int32_t column, int32_t row)
     const BassTiles* t = target && target->pTiles ? target->pTiles : nullptr;
     const bool inGrid = t && column >= 0 && row >= 0 && column < t->nTileCntX && row < t->nTileCntY;
     tile_ = inGrid ? BassTileNumber(*t, column, row) : 0;
+    const auto holdsBars = [this](int set) {
+        const BassBarVector* b = tile_ > 0 ? BassBoard(target_, set, tile_) : nullptr;
+        return b && b->size() > 1;
+    };
+    disagree_ = holdsBars(0) != holdsBars(1);
     UseBoard(0);
 }
 
@@ -82,7 +87,9 @@ bool ModelCompProbe::FindBar(uint32_t from)
         lower_ = i;
         zL_ = lo.Z();
         zU_ = hi.Z();
-        full_ = lo.Position() == kBassFullWidth && hi.Position() == kBassFullWidth;
+        // read as the compared stock's bars are, or a sample on the tile's edge would fall
+        // into the one-position sliver and count as outside the design
+        full_ = ModelCompFullBar(lo.Position(), hi.Position());
         side_ = ((lo.Position() == kBassFullWidth ? hi.Aux : lo.Aux) & kBarSign) != 0;
         cLo_ = Cross(lo.Position(), side_);
         cHi_ = Cross(hi.Position(), side_);

@@ -113,6 +113,7 @@
 #include "filedlg/tx_file_dialog.h"
 #include "gui_work_recorder.h"
 #include "support/scratch_folder.h"
+#include "support/stl_box.h"
 #include "recorder/work_recorder_setting.h"
 #include "app/txshell_app.h"
 #include "app/txshell_view.h"
@@ -398,6 +399,14 @@ protected:
     static QDialog* measureForm() { return shownFormWith(CMeasureMain::kMeasure); }
     static QDialog* holeReportForm() { return shownFormWith(CHoleReport::kDetail); }
     static QDialog* modelCompForm() { return shownFormWith(CModelCompQor::kCompare); }
+    // Run > Model comparison: the window opened beside the views (null: none), its form in form.
+    CModelCompQor* openModelComparison(QDialog** form)
+    {
+        EXPECT_TRUE(session_->trigger("&Model comparison..."));
+        session_->qt->ProcessEventsFor(100);
+        *form = modelCompForm();
+        return frame_->CommandGroup<CAnalysisCommands>()->ModelCompWindow();
+    }
         // The view seen from above and aslant (plane 3), as the X server holds it.
     Image viewFromAbove() const { return ::viewFromAbove(*frame_, *session_->qt); }
     // The example's drilled holes seen from above against the top's shade.
@@ -3136,12 +3145,9 @@ TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
     }
     using M = CModelCompQor;
     TxQtBackend& qt = *session_->qt;
-    ASSERT_TRUE(session_->trigger("&Model comparison..."));
-    qt.ProcessEventsFor(100);
-    M* comparison = frame_->CommandGroup<CAnalysisCommands>()->ModelCompWindow();
-    ASSERT_NE(comparison, nullptr);
-    QDialog* form = modelCompForm();
-    ASSERT_NE(form, nullptr);
+    QDialog* form = nullptr;
+    M* comparison = openModelComparison(&form);
+    ASSERT_TRUE(comparison && form);
     qt.AddResponder(kTxFileDialogTemplate, [design](CDialogEx& chooser) {
         static_cast<CFileDialog&>(chooser).m_paths = {platFromUtf8(design)};
         return IDOK;
@@ -3201,6 +3207,73 @@ TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
     EXPECT_FALSE(tickedWithResult) << "the result is shown in its classes";
     EXPECT_GT(loaded, loadedHidden + 100) << loaded << " against " << loadedHidden;
     EXPECT_GT(resultWithDesign, result + 100) << resultWithDesign << " against " << result;
+}
+
+// The example job cut in the window, then Run > Model comparison with the path of the uncut
+// stock's box (100 x 80 x 30) typed into the emptied design field: Compare, greyed out while
+// the field is empty, takes the typed path; the whole cut lies inside the box, so every gouge
+// class is reached (the facing took 1 off the top) and no uncut class; "Show the gouge
+// areas" unticked takes the areas' boxes out of the view at once
+// (TX_GUI_MODEL_COMP_TYPED_SCREENSHOT names the PNG of the form).
+TEST_F(GuiJob, TheUncutBoxTypedAsTheDesignHoldsTheWholeCut)
+{
+    ASSERT_TRUE(session_->openTheExampleProject());
+    timedRun();
+    const std::wstring design = platFromUtf8(data() + "/uncut_box.stl");
+    ASSERT_EQ(writeStlBoxFile(design, 100, 80, 30), 0);
+    using M = CModelCompQor;
+    TxQtBackend& qt = *session_->qt;
+    QDialog* form = nullptr;
+    M* comparison = openModelComparison(&form);
+    ASSERT_TRUE(comparison && form);
+    form->move(427, 595); // off the stock in the view
+    QTest::qWait(300);
+    auto* path = form->findChild<QLineEdit*>(QString::number(M::kDesign));
+    auto* compare = form->findChild<QPushButton*>(QString::number(M::kCompare));
+    auto* showGouges = form->findChild<QCheckBox*>(QString::number(M::kShowGouges));
+    ASSERT_TRUE(path && compare && showGouges);
+    path->setFocus();
+    path->selectAll(); // the path of an earlier comparison, if any
+    QTest::keyClick(path, Qt::Key_Delete);
+    qt.ProcessEventsFor(50);
+    const bool enabledEmpty = compare->isEnabled();
+    QTest::keyClicks(path, QString::fromStdWString(design));
+    qt.ProcessEventsFor(50);
+    const bool enabledTyped = compare->isEnabled();
+    compare->click();
+    for (int waited = 0; waited < 600 && !comparison->HasResult(); ++waited)
+        QTest::qWait(50);
+    const bool compared = comparison->HasResult();
+    qt.ProcessEventsFor(200);
+    // each kind's three "reached" labels, one line
+    std::string gouges, uncuts;
+    for (int row = 0; row < M::kClasses; ++row) {
+        gouges += form->findChild<QLabel*>(QString::number(M::ClassReached(M::kGouge, row)))->text().toStdString() + ";";
+        uncuts += form->findChild<QLabel*>(QString::number(M::ClassReached(M::kUncut, row)))->text().toStdString() + ";";
+    }
+    if (const char* screenshot = std::getenv("TX_GUI_MODEL_COMP_TYPED_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
+    }
+    const bool shownWithResult = showGouges->isChecked();
+    const Image withAreas = viewFromAbove();
+    showGouges->click();
+    qt.ProcessEventsFor(200);
+    const size_t areasGone = differingPixels(withAreas, viewFromAbove());
+    showGouges->click();
+    qt.ProcessEventsFor(200);
+    const size_t areasBack = differingPixels(withAreas, viewFromAbove());
+    if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
+        close->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    EXPECT_FALSE(enabledEmpty) << "nothing to compare with yet";
+    EXPECT_TRUE(enabledTyped) << "the typed path is enough";
+    ASSERT_TRUE(compared);
+    EXPECT_EQ(gouges, "reached;reached;reached;");
+    EXPECT_EQ(uncuts, "not reached;not reached;not reached;");
+    EXPECT_TRUE(shownWithResult);
+    EXPECT_GT(areasGone, kFewPixels) << "the gouge areas' boxes left the view";
+    EXPECT_LE(areasBack, kFewPixels) << "and came back ticked again";
 }
 
 // File > Works, jigs and chucks opens the set-up as a form: the example's stock in its tab,

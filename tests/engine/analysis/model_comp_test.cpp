@@ -31,6 +31,7 @@
 #include "sl_wireframe.h"
 #include "tilestock/bass_record.h"
 #include "support/scratch_folder.h"
+#include "support/stl_box.h"
 #include "txl_tcstock.h"
 #include "txl_turn_compare.h"
 #include "tilestock/tile_stock.h"
@@ -344,6 +345,46 @@ TEST_F(ModelCompDefaultTiles, TheRaisedDesignReachesTheFirstClassOfBothKinds)
     expectTheRaisedDesignReachesTheFirstClasses(file(L"cut.STL"));
 }
 
+// The design is the uncut stock's box: the whole cut lies inside it, so the faced top (1 under
+// the design), the pocket and the holes are gouges of the last class and nothing is uncut,
+// not even where the box's raster is inexact along its faces' diagonals (ends one position
+// short of a tile's far edge, a tile's board lost). Turned over about X onto itself, the box
+// has its diagonals the other way.
+TEST_F(ModelCompDefaultTiles, TheUncutBoxHoldsTheWholeCut)
+{
+    const ExampleJob job;
+    ASSERT_EQ(writeStlBoxFile(file(L"uncut.stl"), job.stockX, job.stockY, job.stockZ), 0);
+    const struct {
+        const char* name;
+        txpos at, rotation;
+    } cases[] = {{"as written", {0, 0, 0}, {0, 0, 0}}, {"turned over", {0, job.stockY, job.stockZ}, {180, 0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        compResetModelComp();
+        ASSERT_EQ(setDesign(file(L"uncut.stl")), 0);
+        ASSERT_EQ(placeAt(c.at), 0);
+        tagGUIPackParams turn{};
+        turn.leadInts[6] = 1;
+        turn.trailDbls[27] = c.rotation.x;
+        ASSERT_EQ(guiSetDesignModelComp(&turn), 0);
+        txpos min{}, max{};
+        ASSERT_EQ(guiGetModelCompMinMax(&min, &max), 1);
+        EXPECT_NEAR(min.y, 0, 1e-6);
+        EXPECT_NEAR(max.z, job.stockZ, 1e-6);
+        ASSERT_EQ(guiDoModelComp(), 0);
+        long gouge = 7, uncut = 7;
+        ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+        EXPECT_EQ(gouge, 2);
+        EXPECT_EQ(uncut, -1);
+        double value = 0;
+        txpos from{}, to{};
+        compState().info->GetInit();
+        while (compState().info->GetNext(value, from, to))
+            if (value < 0)
+                ADD_FAILURE() << "uncut " << value << " at " << from.x << " " << from.y << " " << from.z;
+    }
+}
+
 TEST_F(ModelComp, AWorkFileDesignKeepsItsPlaceAndMatches)
 {
     tagGUIPackParams answer{};
@@ -567,3 +608,4 @@ TEST_F(TurnModelComp, EachComparisonFileGoesBesideItsOwnDrawing)
 }
 
 } // namespace
+

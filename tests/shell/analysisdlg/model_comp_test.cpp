@@ -271,4 +271,32 @@ TEST_F(ModelComparison, ADesignThatCannotBeLoadedLeavesThePathShown)
     EXPECT_EQ(dialog.Control(M::kDesign).text, scratch_->file(L"cut.wrk"));
 }
 
+// A path typed into the design field: Compare follows the field's text, loads the typed
+// file when clicked and compares with it; a typed file the engine refuses starts nothing.
+TEST_F(ModelComparison, ATypedDesignPathIsComparedWith)
+{
+    M dialog(services_);
+    dialog.OnInitDialog();
+    EXPECT_FALSE(dialog.Control(M::kCompare).enabled) << "no design yet";
+    dialog.FormTyped(M::kDesign, scratch_->file(L"missing.stl"));
+    EXPECT_TRUE(dialog.Control(M::kCompare).enabled);
+    dialog.OnButton(M::kCompare);
+    EXPECT_EQ(errorLists_, 1);
+    EXPECT_EQ(started_, 0);
+    EXPECT_EQ(dialog.Control(M::kDesign).text, scratch_->file(L"missing.stl")) << "the typed text stays";
+    dialog.FormTyped(M::kDesign, L"");
+    EXPECT_FALSE(dialog.Control(M::kCompare).enabled);
+
+    dialog.FormTyped(M::kDesign, scratch_->file(L"cut.wrk"));
+    dialog.OnButton(M::kCompare);
+    EXPECT_EQ(errorLists_, 1);
+    ASSERT_EQ(started_, 1);
+    EXPECT_TRUE(dialog.HasResult());
+    EXPECT_TRUE(dialog.Control(M::kAsLoaded).checked) << "the typed work file lies where it was saved";
+    long gouge = 7, uncut = 7;
+    ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    EXPECT_EQ(gouge, -1);
+    EXPECT_EQ(uncut, -1);
+}
+
 } // namespace

@@ -111,6 +111,40 @@ TEST_F(ModelCompTest, AnEndOnePositionShortOfTheBoardEndMakesNoWall)
     EXPECT_EQ(cmp.info.GetCount(), 0);
 }
 
+// A stock that lies wholly inside the design, 2 under its top, is all gouge, also where the
+// design's raster is less than exact: where it keeps ends one position short of the board's
+// far end (as it does for ends it interpolates), the top's sample on a tile's near edge is
+// inside the design; where it lost one board of a tile, the design's triangles answer.
+TEST_F(ModelCompTest, AStockInsideTheDesignHasNoUncutWhereverTheRasterIsInexact)
+{
+    const auto shortenEnds = [](SLbass* target) {
+        const BassTiles& tiles = *target->pTiles;
+        for (int tile = 1; tile <= tiles.nTileCntX * tiles.nTileCntY; ++tile)
+            for (int set : {0, 1})
+                if (BassBarVector* board = BassBoard(target, set, tile))
+                    for (uint32_t i = 0; i < board->size(); ++i)
+                        if (BassBar& end = (*board)[i]; end.Position() == kBassFullWidth)
+                            end.SetWord(kBassFullWidth - 1, end.Z());
+    };
+    const auto loseBoard = [](SLbass* target) {
+        BassBoard(target, 1, BassTileNumber(*target->pTiles, 5, 5))->clear();
+    };
+    const struct {
+        const char* name;
+        void (*spoil)(SLbass*);
+    } cases[] = {{"ends one position short", shortenEnds}, {"a lost board", loseBoard}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Comparison cmp;
+        c.spoil(cmp.target.get());
+        BassPtr stock = GridStock(kDesignLow, txpos{9.5, 9.5, 3});
+        ASSERT_EQ(cmp.Run(stock.get(), {0.1, 0.5, 1}, {0.1, 0.5, 1}), 0);
+        EXPECT_NEAR(cmp.info.GetGougeMax(), 1.0, 1e-9);
+        EXPECT_EQ(cmp.info.GetUncutMax(), 0.0);
+        EXPECT_EQ(TopCode(stock.get()), 0x04);
+    }
+}
+
 TEST_F(ModelCompTest, WallIsSplitOnceWhereItsLevelChanges)
 {
     Comparison cmp;
