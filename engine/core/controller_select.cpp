@@ -129,7 +129,8 @@ BlockParse cncParseBlock(const wchar_t* text)
         const Open open(inserted);
         parse.result = g_selection.ncBlockParseCallback(kRequestParseBlock, text, inserted);
     }
-    parse.insertedBlock = std::move(inserted.ncInsertedBlockText);
+    if (!inserted.ncInsertedBlockText.empty()) // nearly every block inserts nothing
+        parse.insertedBlock = std::move(inserted.ncInsertedBlockText);
     return parse;
 }
 

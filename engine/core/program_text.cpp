@@ -1061,24 +1061,32 @@ bool copyBoundingComments(std::wstring& text, int64_t position, int64_t end)
     return true;
 }
 
-// Sixteen one-byte characters to wide ones. The bytes go through a local chunk so that the
-// compiler knows they do not overlap the wide characters and widens them all at once.
+// Sixteen (or eight) one-byte characters to wide ones. The bytes go through a local chunk so
+// that the compiler knows they do not overlap the wide characters and widens them all at once.
 constexpr size_t kWidenChunk = 16;
+template <size_t Chars = kWidenChunk>
 void widenChunk(const uint8_t* bytes, wchar_t* chars)
 {
-    uint8_t chunk[kWidenChunk];
-    std::memcpy(chunk, bytes, kWidenChunk);
-    for (size_t k = 0; k < kWidenChunk; ++k)
+    uint8_t chunk[Chars];
+    std::memcpy(chunk, bytes, Chars);
+    for (size_t k = 0; k < Chars; ++k)
         chars[k] = chunk[k];
 }
 
 // n one-byte characters to wide ones: whole chunks, the last of them ending at the end (over
-// characters already widened), so that only a text shorter than a chunk goes one by one.
+// characters already widened), so that only a text shorter than half a chunk goes one by one
+// (a block of a plain move is mostly shorter than a chunk).
 void widenBytes(const uint8_t* bytes, size_t n, wchar_t* chars)
 {
-    if (n < kWidenChunk) {
+    constexpr size_t kHalf = kWidenChunk / 2;
+    if (n < kHalf) {
         for (size_t i = 0; i < n; ++i)
             chars[i] = bytes[i];
+        return;
+    }
+    if (n < kWidenChunk) {
+        widenChunk<kHalf>(bytes, chars);
+        widenChunk<kHalf>(bytes + n - kHalf, chars + n - kHalf);
         return;
     }
     size_t i = 0;

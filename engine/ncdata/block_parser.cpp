@@ -694,8 +694,7 @@ long BlockScanner::ScanOrReplay(const StoreJournalScope& stores)
     // depends on the block's words
     if (m_output || m_runKind == kRunInitialModal || ncParserSettings().addressChangeOn)
         return Scan();
-    const ScanSettings settings = ncScanSettings(m_statementSign);
-    if (const ScannedBlock* known = ncFindScannedBlockText(settings, m_text)) {
+    if (const ScannedBlock* known = ncFindScannedBlockText(m_statementSign, m_text)) {
         if (m_runKind != kRunPreScan)
             return Replay(*known);
         // the reset's pass may run the block the short way
@@ -706,6 +705,7 @@ long BlockScanner::ScanOrReplay(const StoreJournalScope& stores)
         m_selection.plainMoveEntry = plainMove;
         return rc;
     }
+    const ScanSettings settings = ncScanSettings(m_statementSign);
     const ScannedBlockKey key = ncScannedBlockKey(m_text);
     const long rc = Scan();
     if (rc == 0 && m_plain && !m_selection.optionalSkipRan && !stores.ErrorReported() &&
@@ -795,7 +795,7 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
     const ModalCallView& v = ncModalCallView();
     if ((v.modalCall && v.depth > 0 && v.count - v.depth >= 0) || v.endOfLevel == 1)
         return false;
-    const ScannedBlock* known = ncFindScannedBlockText(ncScanSettings(cncStatementSign()), text);
+    const ScannedBlock* known = ncFindScannedBlockText(cncStatementSign(), text);
     if (!known)
         return false;
     const KeptLine& line = ncKeptLineOf(*known);

@@ -45,25 +45,21 @@ struct KeptArcWords {
     // the definitions stay as they are while the block is kept.
     bool motionOptions = true;
     uint32_t held = 0; // bit n: the block holds the word of letter A + n
-    wchar_t letters[kWords] = {};
+    // slot[n]: where in words the (first) word of letter A + n lies, where held says so; an
+    // arc asks for a dozen letters, so each is found without a search
+    int8_t slot[26] = {};
     KeptWord words[kWords];
     void add(wchar_t letter, const KeptWord& word)
     {
-        held |= uint32_t{1} << (letter - L'A');
-        letters[count] = letter;
+        const uint32_t bit = uint32_t{1} << (letter - L'A');
+        if (!(held & bit))
+            slot[letter - L'A'] = count;
+        held |= bit;
         words[count++] = word;
     }
     // The word of letter; an absent word for a letter the block does not hold (most that
     // an arc asks for).
-    const KeptWord* word(wchar_t letter) const
-    {
-        if (!present(letter))
-            return &kAbsent;
-        for (int i = 0; i < count; ++i)
-            if (letters[i] == letter)
-                return &words[i];
-        return &kAbsent;
-    }
+    const KeptWord* word(wchar_t letter) const { return present(letter) ? &words[slot[letter - L'A']] : &kAbsent; }
     bool present(wchar_t letter) const
     {
         return letter >= L'A' && letter <= L'Z' && (held >> (letter - L'A') & 1);

@@ -158,9 +158,28 @@ const ScannedBlock* ncFindScannedBlock(const ScanSettings& settings, const Scann
     return p ? &p->block : nullptr;
 }
 
-const ScannedBlock* ncFindScannedBlockText(const ScanSettings& settings, const wchar_t* text)
+namespace {
+
+// Whether the settings in force are those of the kept ones: read where they are held, as
+// ncScanSettings reads them, without gathering a copy first (every block of both passes
+// asks; the fields hold no padding or floating point, so this is the bytes' comparison).
+bool settingsInForce(const ScanSettings& kept, wchar_t statementSign)
 {
-    const Place* places = placesFor(settings);
+    static_assert(sizeof(ScanSettings) == 64, "a field added to the settings is compared here too");
+    const ParserSettings& p = ncParserSettings();
+    const ParserDefinitions& d = ncParserDefinitions();
+    const SyntaxChars& syntax = prgText().syntax;
+    return kept.definitionLoad == engState().definitionLoadSerial && kept.wordsSerial == d.serial &&
+           kept.words == d.ncFunctionBindings && kept.commentOpen == p.commentOpen &&
+           kept.commentClose == p.commentClose && kept.commentToEnd == p.commentToEnd &&
+           kept.ignoredChar == p.ignoredChar && kept.optionalSkipChar == p.optionalSkipChar &&
+           kept.statementSign == statementSign && kept.endOfBlock == syntax.endOfBlock &&
+           kept.stopMark1 == syntax.stopMark1 && kept.stopMark2 == syntax.stopMark2 &&
+           kept.stopMark3 == syntax.stopMark3;
+}
+
+const ScannedBlock* findText(const Place* places, const wchar_t* text)
+{
     Store& s = store();
     if (const Place* guess = guessed(s, places, text)) {
         follow(s, places, *guess);
@@ -171,6 +190,22 @@ const ScannedBlock* ncFindScannedBlockText(const ScanSettings& settings, const w
         return nullptr;
     follow(s, places, *p);
     return &p->block;
+}
+
+} // namespace
+
+const ScannedBlock* ncFindScannedBlockText(const ScanSettings& settings, const wchar_t* text)
+{
+    return findText(placesFor(settings), text);
+}
+
+const ScannedBlock* ncFindScannedBlockText(wchar_t statementSign, const wchar_t* text)
+{
+    const Store& s = store();
+    const Place* places = s.places && settingsInForce(s.settings, statementSign)
+                              ? s.places.get()
+                              : placesFor(ncScanSettings(statementSign));
+    return findText(places, text);
 }
 
 void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text,

@@ -167,6 +167,8 @@ WholeReplay ncWholeReplayOf(const ScannedBlock& block);
 // order they came before: a repeated pattern, the run after the reset's pass), and found
 // there by its text alone.
 const ScannedBlock* ncFindScannedBlockText(const ScanSettings& settings, const wchar_t* text);
+// The same under the settings in force with the controller's statement sign.
+const ScannedBlock* ncFindScannedBlockText(wchar_t statementSign, const wchar_t* text);
 // Keeps the words read from a plain block (replacing a shape kept in the same place).
 void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text,
                         const ScannedBlock& block);

@@ -197,18 +197,22 @@ int64_t nextBlockEnd()
     return prgText().currentBlock.end;
 }
 
-// Turns a call or loop stop mark at a position back into the end of block; returns the
-// mark found (0 when none).
+// Turns a call or loop stop mark, the character read at a position of the text, back into
+// the end of block; returns the mark found (0 when none).
+wchar_t restoreCallStopMark(int64_t position, wchar_t atPosition)
+{
+    const SyntaxChars& syntax = prgText().syntax;
+    if (atPosition != syntax.stopMark2 && atPosition != syntax.stopMark3)
+        return 0;
+    prgSetCharAt(position, syntax.endOfBlock);
+    return atPosition;
+}
+
 wchar_t restoreCallStopMark(int64_t position)
 {
-    ProgramText& t = prgText();
-    if (position < 0 || position >= t.ncProgramTextEnd)
+    if (position < 0 || position >= prgText().ncProgramTextEnd)
         return 0;
-    const wchar_t mark = prgCharAt(position);
-    if (mark != t.syntax.stopMark2 && mark != t.syntax.stopMark3)
-        return 0;
-    prgSetCharAt(position, t.syntax.endOfBlock);
-    return mark;
+    return restoreCallStopMark(position, prgCharAt(position));
 }
 
 void postProgressPercent(double percent)
@@ -403,14 +407,16 @@ long runStopTest()
         return 1;
     const int64_t end = nextBlockEnd();
     const bool inText = end >= 0 && end < t.ncProgramTextEnd;
-    if (!run.initialProgramRunning && inText && prgCharAt(end) == t.syntax.stopMark1) {
+    // read once: every block of a run asks
+    const wchar_t atEnd = inText ? prgCharAt(end) : 0;
+    if (!run.initialProgramRunning && inText && atEnd == t.syntax.stopMark1) {
         if (end == run.temporaryStop) {
             prgSetCharAt(end, t.syntax.endOfBlock);
             run.temporaryStop = -1;
         }
         return 1;
     }
-    const wchar_t mark = restoreCallStopMark(end);
+    const wchar_t mark = inText ? restoreCallStopMark(end, atEnd) : 0;
     if (steppedToItsStop(mark) || ncCheckCallStepStop())
         return 1;
     if (run.ncCycleStopRequest) {

@@ -4,6 +4,8 @@
 
 #include "core/cnc_dialect.h"
 #include "core/controller_select.h"
+#include "core/engine_state.h"
+#include "core/program_text.h"
 #include "core/run_options.h"
 #include "ncdata/nc_word_registry.h"
 #include "ncdata/scanned_blocks.h"
@@ -12,6 +14,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 
@@ -400,6 +403,43 @@ TEST_F(ParserFixture, KeptShapesAreFoundUnderTheirOwnSettingsOnly)
         EXPECT_NE(ncFindScannedBlock(base, key, text), nullptr) << name;
         EXPECT_EQ(ncFindScannedBlock(changed, key, text), nullptr) << name;
         EXPECT_EQ(ncFindScannedBlock(base, key, text), nullptr) << name << ": the store was emptied";
+    }
+}
+
+// The look-up under the settings in force reads each of them where it is held: a change of
+// any one (each set to a value nothing else holds, then set back) finds nothing kept before.
+TEST_F(ParserFixture, KeptShapesAreFoundUnderTheSettingsInForceOnly)
+{
+    ParserSettings& p = ncParserSettings();
+    ParserDefinitions& d = ncParserDefinitions();
+    SyntaxChars& syntax = prgText().syntax;
+    wchar_t sign = L'@';
+    AddressDefinition otherBinding{};
+    AddressDefinition* other = &otherBinding;
+    const auto swapChar = [](wchar_t& c) { c = c == L'~' ? L'^' : L'~'; };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"definition load", [] { engState().definitionLoadSerial ^= 0x40000000; }},
+        {"words serial", [&] { d.serial ^= 0x40000000; }},
+        {"words", [&] { std::swap(d.ncFunctionBindings, other); }},
+        {"comment open", [&] { swapChar(p.commentOpen); }},
+        {"comment close", [&] { swapChar(p.commentClose); }},
+        {"comment to end", [&] { swapChar(p.commentToEnd); }},
+        {"ignored", [&] { swapChar(p.ignoredChar); }},
+        {"optional skip", [&] { swapChar(p.optionalSkipChar); }},
+        {"statement sign", [&] { sign = sign == L'@' ? L'~' : L'@'; }},
+        {"end of block", [&] { swapChar(syntax.endOfBlock); }},
+        {"stop mark 1", [&] { swapChar(syntax.stopMark1); }},
+        {"stop mark 2", [&] { swapChar(syntax.stopMark2); }},
+        {"stop mark 3", [&] { swapChar(syntax.stopMark3); }},
+    };
+    const wchar_t* text = L"G01 X1.";
+    for (const auto& [name, change] : changes) {
+        ncKeepScannedBlock(ncScanSettings(sign), ncScannedBlockKey(text), text, ScannedBlock{});
+        EXPECT_NE(ncFindScannedBlockText(sign, text), nullptr) << name;
+        change();
+        EXPECT_EQ(ncFindScannedBlockText(sign, text), nullptr) << name;
+        change();
+        EXPECT_EQ(ncFindScannedBlockText(sign, text), nullptr) << name << ": the store was emptied";
     }
 }
 
