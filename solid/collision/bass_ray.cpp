@@ -109,16 +109,17 @@ SurfaceCrossings CellCrossings(SLbass* stock, int32_t ix, int32_t iy, txpos p, t
 // Whether the point lies in the material of the cell: straight up from it, the cell's surface is
 // first left (a top above it) rather than entered (a floor above it). The surface is built
 // over the cell's whole height: built from part way up a run of material it may lack the
-// run's top.
+// run's top. A cell whose surface cannot be built counts as material, so that a touch
+// stops early rather than passing through material.
 bool InMaterial(SLbass* stock, int32_t ix, int32_t iy, txpos point)
 {
     SLfacet* mesh = slCreateFacet();
     if (!mesh)
-        return false;
-    slCreateSurfaceBass(stock, mesh, ix, iy, 0, static_cast<int>(kBassZMax));
+        return true;
+    const bool built = slCreateSurfaceBass(stock, mesh, ix, iy, 0, static_cast<int>(kBassZMax)) == 0;
     const SurfaceCrossings hits = SurfaceHits(*mesh, stock->BassOriginInBody, point, txpos{0, 0, 1}, 0, 1e300);
     slDestroyFacet(mesh);
-    return hits.leave < hits.enter;
+    return !built || hits.leave < hits.enter;
 }
 
 // Where in the cell the ray meets the material that the cell's Z intervals allow from `at`

@@ -338,8 +338,9 @@ TEST(BassRay, TheFirstMaterialLiesOnASlantedWallWhereverTheRayStarts)
             txpos hit{};
             ASSERT_EQ(slCalcThicknessBass(stock.get(), {10, 10 + s, 6.5}, c.dir, kBassFirstSurface, &distance, &hit), 1);
             EXPECT_NEAR(distance, c.wall(s), kResolution);
-            if (last >= 0)
+            if (last >= 0) {
                 EXPECT_GE(distance, last) << "the distance only grows as the start moves away from the wall";
+            }
             last = distance;
         }
     }
