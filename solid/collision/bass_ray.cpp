@@ -106,14 +106,37 @@ SurfaceCrossings CellCrossings(SLbass* stock, int32_t ix, int32_t iy, txpos p, t
     return hits;
 }
 
-// Where in the cell the ray meets the material that the cell's Z intervals place at `at`:
-// the cell's surface, or the interval figure where the surface gives no way in later in
-// the cell.
-double RefineInCell(SLbass* stock, int32_t ix, int32_t iy, txpos p, txpos d, double at, double leave)
+// Whether the point lies in the material of the cell: straight up from it, the cell's surface is
+// first left (a top above it) rather than entered (a floor above it). The surface is built
+// over the cell's whole height: built from part way up a run of material it may lack the
+// run's top. A cell whose surface cannot be built counts as material, so that a touch
+// stops early rather than passing through material.
+bool InMaterial(SLbass* stock, int32_t ix, int32_t iy, txpos point)
+{
+    SLfacet* mesh = slCreateFacet();
+    if (!mesh)
+        return true;
+    const bool built = slCreateSurfaceBass(stock, mesh, ix, iy, 0, static_cast<int>(kBassZMax)) == 0;
+    const SurfaceCrossings hits = SurfaceHits(*mesh, stock->BassOriginInBody, point, txpos{0, 0, 1}, 0, 1e300);
+    slDestroyFacet(mesh);
+    return !built || hits.leave < hits.enter;
+}
+
+// Where in the cell the ray meets the material that the cell's Z intervals allow from `at`
+// on: where the cell's surface is entered. Without any crossing of the surface the ray runs
+// all through the cell either in material (a wall on the cell's edge, a start inside) or
+// past it: the intervals hold the material of all four boards, and a slanted wall may fill
+// only a corner of the cell that the ray does not pass. False when the ray meets none here.
+bool RefineInCell(SLbass* stock, int32_t ix, int32_t iy, txpos p, txpos d, double at, double leave, double& where)
 {
     const SurfaceCrossings hits = CellCrossings(stock, ix, iy, p, d, at, leave);
+    if (hits.enter <= leave && hits.enter < hits.leave) {
+        where = hits.enter;
+        return true;
+    }
     // A way out before the way in: the ray already was in material at `at`.
-    return hits.enter <= leave && hits.enter < hits.leave ? hits.enter : at;
+    where = at;
+    return hits.leave <= leave || InMaterial(stock, ix, iy, slvec::Add(p, slvec::Scale(d, (at + leave) / 2)));
 }
 
 // Whether p lies in the box [lo, hi] grown by `slack` on every side.
@@ -177,8 +200,10 @@ SL_API long slCalcThicknessBass(SLbass* stock, txpos start, txpos dir, long mode
         if (AabbTileColumnIntervals(ix, iy, stock, &z) < 0)
             return kAabbErrMissingArgument;
         double at = 0;
-        if (!leaving && !z.empty() && CellHit(z, top, p.z, d.z, t, leave, at))
-            return found(RefineInCell(stock, ix, iy, p, d, at, leave));
+        double surface = 0;
+        if (!leaving && !z.empty() && CellHit(z, top, p.z, d.z, t, leave, at) &&
+            RefineInCell(stock, ix, iy, p, d, at, leave, surface))
+            return found(surface);
         if (leaving) {
             if (t == t0)
                 inside = !z.empty() && CellHit(z, top, p.z, d.z, t0, t0, at);

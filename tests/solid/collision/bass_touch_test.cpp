@@ -283,3 +283,65 @@ TEST(BassRay, TheFarSideOfAWallIsWhereTheRayLeavesTheMaterial)
                    {"from beside the stock", {-5, 8, 6.5}, {1, 0, 0}, 0, -1, {}},
                });
 }
+
+namespace {
+
+// A block of 20 x 20 tiles of size 1 holding material from 0 to 8, with a slot 4 wide from
+// z 5 up through the top, its axis through (10, 10) at `degrees` to X.
+BassPtr SlottedBlock(double degrees)
+{
+    BassPtr stock = MakeBlockStock(20, 20, 10, 1, 8);
+    slBassSubtractInit(stock.get());
+    FacetsPtr slot = BoxFacets({-12, -2, 5}, {12, 2, 9});
+    const double a = degrees * M_PI / 180;
+    tagSLm4x4s turn{};
+    turn.m[0] = turn.m[5] = std::cos(a);
+    turn.m[1] = std::sin(a);
+    turn.m[4] = -std::sin(a);
+    turn.m[10] = turn.m[15] = 1;
+    turn.m[12] = turn.m[13] = 10;
+    slMultiM4x4Facets(slot.get(), &turn);
+    EXPECT_EQ(slBassSubtractSync(stock.get(), slot.get(), nullptr), 1);
+    return stock;
+}
+
+} // namespace
+
+// Along a slanted wall the cells its boards bound hold material in a corner only; a ray that
+// passes such a corner goes on to the wall further in, at whatever offset it starts, so
+// the distance grows evenly with the start; a wall on the tiles' edges is still found there.
+TEST(BassRay, TheFirstMaterialLiesOnASlantedWallWhereverTheRayStarts)
+{
+    // The stock places outlines in 1024ths of a tile.
+    constexpr double kResolution = 2.0 / 1024;
+    struct Case {
+        const char* what;
+        double degrees;
+        txpos dir;
+        // where the ray from (10, 10 + s, 6.5) meets the wall, as a distance from the start
+        double (*wall)(double s);
+    };
+    const Case cases[] = {
+        {"45 degrees, along +X", 45, {1, 0, 0}, [](double s) { return s + 2 * std::sqrt(2.0); }},
+        {"45 degrees, along -Y", 45, {0, -1, 0}, [](double s) { return s + 2 * std::sqrt(2.0); }},
+        {"30 degrees, along -Y", 30, {0, -1, 0}, [](double s) { return s + 2 / std::cos(M_PI / 6); }},
+        {"along X, the wall on the tiles' edge at y 8", 0, {0, -1, 0}, [](double s) { return s + 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BassPtr stock = SlottedBlock(c.degrees);
+        double last = -1;
+        for (int k = 0; k <= 20; ++k) {
+            const double s = k * 0.05;
+            SCOPED_TRACE(s);
+            double distance = -1;
+            txpos hit{};
+            ASSERT_EQ(slCalcThicknessBass(stock.get(), {10, 10 + s, 6.5}, c.dir, kBassFirstSurface, &distance, &hit), 1);
+            EXPECT_NEAR(distance, c.wall(s), kResolution);
+            if (last >= 0) {
+                EXPECT_GE(distance, last) << "the distance only grows as the start moves away from the wall";
+            }
+            last = distance;
+        }
+    }
+}
