@@ -124,12 +124,17 @@ private:
     int16_t saved_;
 };
 
+// The solid's volume when it was last brought up to date with the profile: what milling
+// took off since is the difference to its volume now.
+double g_solidVolumeAtConversion = 0.0;
+
 // Brings the stock into milling form: the B-rep up to date with the turning done since.
 void convertForMilling(TXLtcstock* s)
 {
     txlTCStockForMill(s, kForMillUnit);
     txlRefreshUpdeteRvlForm(s);
     g_counts.millCutCount = g_counts.turnCutCount;
+    g_solidVolumeAtConversion = s->brep ? slVolumeBrep(s->brep) : 0.0;
 }
 
 // Brings the stock into turning form: the profile rebuilt from the B-rep about the axis
@@ -542,6 +547,17 @@ void cutResetTurnMillCounts()
 {
     g_counts = TurnMillCounts{};
     g_milledMoveVolume = 0.0;
+    g_solidVolumeAtConversion = 0.0;
+}
+
+bool cutMilledSinceTurning()
+{
+    return turnCentreStock && turnCentreStock->brep && g_counts.millCutCount > g_counts.turnCutCount;
+}
+
+double cutVolumeMilledSinceTurning()
+{
+    return cutMilledSinceTurning() ? g_solidVolumeAtConversion - slVolumeBrep(turnCentreStock->brep) : 0.0;
 }
 
 long cutResetTCStock()
