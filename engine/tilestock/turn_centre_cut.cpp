@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,6 +41,7 @@
 #include "txl_turning.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
+#include "tilestock/turn_off_plane.h"
 #include "stockengine/tool_frame.h"
 #include "tools/cut_warnings.h"
 #include "stockengine/stock_engine.h"
@@ -305,11 +304,7 @@ void testInsert(const TXLtcstock* s, tagToolList* tool, const txpos& p0, const t
         raiseOnce(kWarnRapidCollision, work);
 }
 
-// A turning tool off the turning plane (the Y axis left off the centre, say by milling)
-// cannot be turned: the profile only holds what an insert in the plane cuts. Such a move
-// cuts nothing, but where the tool meets the bar the machine would cut or crash there, so
-// it is said: a collision under the collision check, else a cut the stock could not take,
-// once a move.
+// A turning tool off the turning plane is said once a move where it meets the bar.
 bool g_offPlaneReported = false;
 
 bool toolMeetsStockOffPlane(const TXLtcstock* s, const tagToolList* tool, const txpos& p0, const txpos& p1, double gap)
@@ -346,10 +341,8 @@ void checkOffPlaneStep(const TXLtcstock* s, const tagToolList* tool, const Stock
         raiseOnce(kWarnRapidCollision, work);
         return;
     }
-    wchar_t cause[96];
-    std::swprintf(cause, std::size(cause), L"the turning tool stands off the turning plane, at Y%.3f",
-                  move.start.y - s->settingPos.y - gap);
-    msgReport(kMsgSubtractFailed, 0, kCutFailedLocation, 0, cause);
+    const std::wstring cause = turnOffPlaneCause(move.start.y - s->settingPos.y - gap);
+    msgReport(kMsgSubtractFailed, 0, kCutFailedLocation, 0, cause.c_str());
 }
 
 // The frames of the turning move under way. A feed move the run divides into steps is cut
