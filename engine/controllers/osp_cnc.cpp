@@ -255,7 +255,7 @@ bool CNCOspBase::ReadNamedVariable(vardats& record, long index, bool noArguments
     // nowhere. Names beginning with P are call arguments a caller may leave out.
     if (strictEvaluation_ && record.name[0] != L'P') {
         ncSetErrorText(record.name);
-        msgReport(kMsgOspNoSuchVariable, 0, msgLocation(kFnOspStatements, kSiteUnknownName), 0);
+        msgReport(kMsgNoSuchVariable, 0, msgLocation(kFnOspStatements, kSiteUnknownName), 0);
     }
     return false;
 }

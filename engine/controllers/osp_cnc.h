@@ -32,7 +32,6 @@ enum OspOutcome : int32_t {
 // Messages of the OSP statements (routine 40).
 constexpr long kMsgOspEndNotInnermost = -2520;
 constexpr long kMsgOspPlaneWordMissing = -2042;
-constexpr long kMsgOspNoSuchVariable = -2524; // the variable does not exist
 constexpr int32_t kFnOspStatements = 40;
 
 constexpr int kOspLocalEntries = 257;

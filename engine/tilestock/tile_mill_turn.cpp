@@ -19,7 +19,7 @@ constexpr int kFlagKeepRevolvedProfile = 56;
 constexpr int kSwitchRevolvedUpdate = 10; // of the temporary environment settings
 constexpr int32_t kApplyFunction = 0x1CC;
 
-// Shapes with no revolved form: a box or a sweep is turned on its tile stock alone.
+// Shapes the revolved-solid builder has no form for (a box, a sweep, a CAD file).
 bool hasRevolvedForm(int32_t code)
 {
     switch (code) {

@@ -63,6 +63,9 @@ TurnMillCounts g_counts;
 // What the steps of the milled move under way removed so far: a move cut in steps (an
 // arc) is one row of the cutting graph, recorded at its last step.
 double g_milledMoveVolume = 0.0;
+// The solid's volume before the first milling cut since the profile was last current: what
+// milling took off since is the difference to its volume now.
+double g_solidVolumeBeforeMilling = 0.0;
 
 // The table C of a milling step on the turn-centre stock: the stock stands on the spindle,
 // which a milling move turns as a table about the turning axis. The transform follows the
@@ -123,17 +126,12 @@ private:
     int16_t saved_;
 };
 
-// The solid's volume when it was last brought up to date with the profile: what milling
-// took off since is the difference to its volume now.
-double g_solidVolumeAtConversion = 0.0;
-
 // Brings the stock into milling form: the B-rep up to date with the turning done since.
 void convertForMilling(TXLtcstock* s)
 {
     txlTCStockForMill(s, kForMillUnit);
     txlRefreshUpdeteRvlForm(s);
     g_counts.millCutCount = g_counts.turnCutCount;
-    g_solidVolumeAtConversion = s->brep ? slVolumeBrep(s->brep) : 0.0;
 }
 
 // Brings the stock into turning form: the profile rebuilt from the B-rep about the axis
@@ -512,6 +510,8 @@ int32_t millingMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
     }
     if ((tool && txlIsTurnTool(tool)) || !s->brep)
         return 0;
+    if (g_counts.millCutCount == g_counts.turnCutCount)
+        g_solidVolumeBeforeMilling = slVolumeBrep(s->brep);
     const bool account = accountsCutVolume(tool, motionType);
     const double before = account ? slVolumeBrep(s->brep) : 0;
     const long r = cutMillBrepMove(s->brep, move, prgCurrentBlockOffset(), work);
@@ -540,7 +540,7 @@ void cutResetTurnMillCounts()
 {
     g_counts = TurnMillCounts{};
     g_milledMoveVolume = 0.0;
-    g_solidVolumeAtConversion = 0.0;
+    g_solidVolumeBeforeMilling = 0.0;
 }
 
 bool cutMilledSinceTurning()
@@ -550,7 +550,7 @@ bool cutMilledSinceTurning()
 
 double cutVolumeMilledSinceTurning()
 {
-    return cutMilledSinceTurning() ? g_solidVolumeAtConversion - slVolumeBrep(turnCentreStock->brep) : 0.0;
+    return cutMilledSinceTurning() ? g_solidVolumeBeforeMilling - slVolumeBrep(turnCentreStock->brep) : 0.0;
 }
 
 long cutResetTCStock()

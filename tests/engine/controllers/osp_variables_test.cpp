@@ -106,7 +106,7 @@ TEST_F(OspRun, AStrictReadOfANameNothingKnowsIsReportedWithTheName)
         runWhole(std::string(c.program) + "M30\n");
         std::vector<std::wstring> details;
         for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-            if (n->msg.code == kMsgOspNoSuchVariable)
+            if (n->msg.code == kMsgNoSuchVariable)
                 details.emplace_back(n->msg.detail);
         EXPECT_EQ(details, c.reported ? std::vector<std::wstring>{L"QQ"} : std::vector<std::wstring>{});
     }
