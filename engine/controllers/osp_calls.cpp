@@ -96,18 +96,20 @@ CallRequest namedCall(BlockWordTable& words, CallCode code, int16_t mode)
     return call;
 }
 
-// The letter words of a block other than G, M, N and O, as named arguments "A" to "Z".
+// The letter words of a block other than G, M, N and O, as named arguments "PA" to "PZ": the
+// names a CALL passes its arguments under, so one program serves both ways of calling it.
 void macroSetCallArgsOsp(std::vector<vardats>& arguments, const BlockWordTable& words)
 {
     for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
         const BlockWord& word = words.at(letter);
         if (!word.present || letter == L'G' || letter == L'M' || letter == L'N' || letter == L'O')
             continue;
+        const wchar_t name[] = {L'P', letter, 0};
         for (vardats& entry : arguments) {
-            if (entry.name[0] != 0 && !(entry.name[0] == letter && entry.name[1] == 0))
+            if (entry.name[0] != 0 && std::wcscmp(entry.name, name) != 0)
                 continue;
             entry = vardatsNumber(word.value);
-            entry.name[0] = letter;
+            std::wcscpy(entry.name, name);
             entry.integerForm = word.hasPoint ? 0 : 1;
             break;
         }

@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr int32_t kSiteUnknownName = 6;
+
 // The factory joins the family list when the engine library loads, before any selection.
 const bool g_ospFactoryAdded = (cncAddClassFactory(cncOspClassFactory), true);
 
@@ -249,6 +251,12 @@ bool CNCOspBase::ReadNamedVariable(vardats& record, long index, bool noArguments
     record.kind = 0;
     if (macroDialectSlots().strict && record.name[0] != L'P')
         record.integerForm = 0;
+    // A misspelt name would leave its word without a value, so a move would silently go
+    // nowhere. Names beginning with P are call arguments a caller may leave out.
+    if (strictEvaluation_ && record.name[0] != L'P') {
+        ncSetErrorText(record.name);
+        msgReport(kMsgNoSuchVariable, 0, msgLocation(kFnOspStatements, kSiteUnknownName), 0);
+    }
     return false;
 }
 

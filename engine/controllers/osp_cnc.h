@@ -140,6 +140,9 @@ private:
     // The common number a name addresses (the index for the bare prefix), or -1.
     bool ParseCommonName(const wchar_t* name, long index, long& number) const;
     void SetOutcome(int32_t outcome);
+    // The expression of text from the position on; while a strict one runs, a name that
+    // nothing knows is reported as it is read.
+    tagMacroEvalResult Evaluate(const std::wstring& text, size_t from, double unit, int16_t strict);
     const wchar_t* Scan(const wchar_t* p, vardats& v, bool rounded, InsertedBlock& inserted);
     const wchar_t* ScanPendingLabel(const wchar_t* p, vardats& v);
     const wchar_t* ScanProgramNumberExpression(const wchar_t* p, vardats& v, double unit);
@@ -172,6 +175,7 @@ private:
     bool classic_;
     int32_t outcome_ = 0;
     bool collectingArguments_ = false;
+    bool strictEvaluation_ = false;
     wchar_t pendingLetter_ = 0;
     bool copyPending_ = false;
     bool copyEndPending_ = false;

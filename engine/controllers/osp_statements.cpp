@@ -125,16 +125,6 @@ size_t skipBlanks(const std::wstring& t, size_t i)
     return i;
 }
 
-tagMacroEvalResult evaluate(const std::wstring& text, size_t from, double unit, int16_t strict)
-{
-    tagMacroEvalResult r;
-    if (from >= text.size())
-        r.errorCode = -1;
-    else
-        macroEvaluate(text.c_str() + from, static_cast<long>(text.size() - from), unit, &r, strict);
-    return r;
-}
-
 // The temporary-environment switch that lets a program number be written as an expression.
 constexpr int kSwitchProgramNumberExpression = 6;
 constexpr int kOspProgramNumberWidth = 4;
@@ -158,6 +148,20 @@ void CNCOspBase::SetOutcome(int32_t outcome)
 {
     outcome_ = outcome;
     ncStatement().ncStatementOutcome = outcome;
+}
+
+tagMacroEvalResult CNCOspBase::Evaluate(const std::wstring& text, size_t from, double unit, int16_t strict)
+{
+    tagMacroEvalResult r;
+    if (from >= text.size()) {
+        r.errorCode = -1;
+        return r;
+    }
+    const bool outer = strictEvaluation_;
+    strictEvaluation_ = strict != 0;
+    macroEvaluate(text.c_str() + from, static_cast<long>(text.size() - from), unit, &r, strict);
+    strictEvaluation_ = outer;
+    return r;
 }
 
 void* CNCOspBase::ExecuteStatement(wchar_t* text, void* data, long flag)
@@ -224,7 +228,7 @@ const wchar_t* CNCOspBase::ScanProgramNumberExpression(const wchar_t* p, vardats
 {
     pendingLetter_ = 0;
     const std::wstring t = tokenText(p);
-    const tagMacroEvalResult r = evaluate(t, 1, unit, 1);
+    const tagMacroEvalResult r = Evaluate(t, 1, unit, 1);
     if (!evaluated(r))
         return p;
     const double number = std::round(r.value);
@@ -300,7 +304,7 @@ const wchar_t* CNCOspBase::ScanToken(const wchar_t* p, vardats& v, double unit, 
     if (t.empty())
         return p;
     if (t[0] == L'=') {
-        const tagMacroEvalResult r = evaluate(t, 1, unit, 1);
+        const tagMacroEvalResult r = Evaluate(t, 1, unit, 1);
         if (!evaluated(r))
             return p;
         v.kind = r.defined ? 1 : 0;
@@ -353,7 +357,7 @@ const wchar_t* CNCOspBase::RunKeyword(int32_t code, size_t length, const wchar_t
     };
     switch (code) {
     case kOspIf: {
-        const tagMacroEvalResult condition = evaluate(t, length, 1.0, 1);
+        const tagMacroEvalResult condition = Evaluate(t, length, 1.0, 1);
         if (!evaluated(condition) || condition.value == 0.0)
             return blockDone();
         const size_t after = skipBlanks(t, offsetIn(t, condition.endOfText));
@@ -478,7 +482,7 @@ void CNCOspBase::RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhil
     bool conditionFailed = false;
     size_t afterDo = afterKeyword;
     if (isWhile) {
-        const tagMacroEvalResult r = evaluate(t, afterKeyword, 1.0, 0);
+        const tagMacroEvalResult r = Evaluate(t, afterKeyword, 1.0, 0);
         condition = r.value;
         conditionFailed = r.errorCode != 0;
         const size_t doAt = t.find(L"DO", r.endOfText ? offsetIn(t, r.endOfText) : afterKeyword);
@@ -490,7 +494,7 @@ void CNCOspBase::RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhil
         }
         afterDo = doAt + 2;
     }
-    const tagMacroEvalResult loop = evaluate(t, afterDo, 1.0, 0);
+    const tagMacroEvalResult loop = Evaluate(t, afterDo, 1.0, 0);
     if (!evaluated(loop)) {
         report(kMsgMacroWhileWithoutDo, 2);
         return;
@@ -503,7 +507,7 @@ void CNCOspBase::RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhil
             return;
         }
         const std::wstring rest = tokenText(prgAt(hit));
-        const tagMacroEvalResult end = evaluate(rest, 0, 1.0, 0);
+        const tagMacroEvalResult end = Evaluate(rest, 0, 1.0, 0);
         if (evaluated(end) && end.value == loop.value)
             break;
     }
@@ -513,7 +517,7 @@ void CNCOspBase::RunLoop(const std::wstring& t, size_t afterKeyword, bool isWhil
 
 void CNCOspBase::RunEnd(const std::wstring& t, size_t afterKeyword)
 {
-    const tagMacroEvalResult number = evaluate(t, afterKeyword, 1.0, 0);
+    const tagMacroEvalResult number = Evaluate(t, afterKeyword, 1.0, 0);
     if (!evaluated(number)) {
         report(kMsgMacroEndValue, 1);
         return;
@@ -527,7 +531,7 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
 {
     // The target of an assignment is not a read: the recorder looks away while it is read.
     recorder.Pause(true);
-    const tagMacroEvalResult left = evaluate(t, 0, unit, 0);
+    const tagMacroEvalResult left = Evaluate(t, 0, unit, 0);
     recorder.Pause(false);
     const size_t nameEnd = left.endOfText ? offsetIn(t, left.endOfText) : 0;
     if (left.errorCode != 0 || nameEnd == 0 || nameEnd > kOspMaxNameChars || left.variableName[0] == 0)
@@ -537,7 +541,7 @@ const wchar_t* CNCOspBase::RunAssignment(const wchar_t* p, const std::wstring& t
     const size_t equals = skipBlanks(t, nameEnd);
     if (equals >= t.size() || t[equals] != L'=')
         return p;
-    const tagMacroEvalResult right = evaluate(t, equals + 1, unit, 1);
+    const tagMacroEvalResult right = Evaluate(t, equals + 1, unit, 1);
     if (!evaluated(right))
         return p;
     vardats assigned;

@@ -337,7 +337,7 @@ bool tosnucWriteVariable(int64_t number, const vardats& value)
         return false;
     vardats written = value;
     if (!tosnucDynamicVar(true, number, written)) {
-        msgReport(kMsgTosnucNoVariable, 0, msgLocation(kFnTosnucM, 1), 0); // created variables are capped
+        msgReport(kMsgNoSuchVariable, 0, msgLocation(kFnTosnucM, 1), 0); // created variables are capped
         return false;
     }
     return true;

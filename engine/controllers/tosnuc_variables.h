@@ -10,7 +10,6 @@
 
 enum class TosnucProfile : int8_t { M, T520, T600 };
 
-constexpr long kMsgTosnucNoVariable = -2524;
 // Created variables a program may hold at once: a loop over new numbers cannot exhaust memory.
 constexpr size_t kTosnucDynamicLimit = 10000;
 constexpr int kTosnucNameSlots = 230;

@@ -54,6 +54,7 @@ constexpr long kMsgMacroWhileWithoutDo = -2517; // a WHILE has no DO
 constexpr long kMsgMacroEndValue = -2518; // the END number cannot be evaluated
 constexpr long kMsgMacroNoEnd = -2519; // the loop has no END
 constexpr long kMsgEndWithoutLoop = -2521; // no open statement matches the end
+constexpr long kMsgNoSuchVariable = -2524; // the variable does not exist
 constexpr long kMsgPatternValues = -2525; // the pattern's values or word count are not valid
 constexpr long kMsgCycleWordRefused = -2531; // the word is refused by the cycle
 constexpr long kMsgMacroIfWithoutGoto = -2532; // the IF has no GOTO, THEN or ENDIF
@@ -139,6 +140,7 @@ inline constexpr EngineStatusRow kEngineStatusRows[] = {
     {"kMsgMacroEndValue", -2518, true},
     {"kMsgMacroNoEnd", -2519, true},
     {"kMsgEndWithoutLoop", -2521, true},
+    {"kMsgNoSuchVariable", -2524, true},
     {"kMsgPatternValues", -2525, true},
     {"kMsgCycleWordRefused", -2531, true},
     {"kMsgMacroIfWithoutGoto", -2532, true},

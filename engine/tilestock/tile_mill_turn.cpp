@@ -19,6 +19,16 @@ constexpr int kFlagKeepRevolvedProfile = 56;
 constexpr int kSwitchRevolvedUpdate = 10; // of the temporary environment settings
 constexpr int32_t kApplyFunction = 0x1CC;
 
+// Shapes the revolved-solid builder has no form for (a box, a sweep, a CAD file).
+bool hasRevolvedForm(int32_t code)
+{
+    switch (code) {
+    case kShapeBox: case kShapeCylinderX: case kShapeCylinderY: case kShapeSweepFile: case kShapeStep:
+    case kShapeJigStl: return false;
+    default: return true;
+    }
+}
+
 } // namespace
 
 bool mchMillTurn() { return ncLatheMachine() != 0; }
@@ -33,6 +43,9 @@ long tileBuildStockProfile(TXLstock* stock, WorkShapeDef& shape)
     if (!stock || !mchMillTurn() || !engStartup().flag(kFlagKeepRevolvedProfile))
         return 0;
     txlDestroyStockRvl(stock);
+    // No profile to keep is no failure of the stock, which is built and placed as any other.
+    if (!hasRevolvedForm(shape.code))
+        return 0;
     stock->profile = slCreateRvl();
     long result = stock->profile ? wrkBuildShapeRvl(&shape) : kEngNoMemory;
     if (result == 0)

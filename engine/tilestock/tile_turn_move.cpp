@@ -19,11 +19,14 @@
 #include "sl_bass.h"
 #include "sl_geom_status.h"
 #include "sl_rvl.h"
+#include "sl_vec.h"
+#include "txl_biteshape.h"
 #include "txl_stock.h"
 #include "txl_tool.h"
 #include "txl_turning.h"
 #include "tilestock/tile_cut_move.h"
 #include "tilestock/tile_cut_volume.h"
+#include "tilestock/turn_off_plane.h"
 #include "stockengine/tool_frame.h"
 #include "tools/cut_warnings.h"
 #include "work/work_units.h"
@@ -43,6 +46,7 @@ constexpr int32_t kCutSlotLocation = 0x31;
 struct TurnWorkState {
     bool hit = false;       // the tool touched the stock with a part that must not
     bool stopped = false;   // the profile subtraction asked to stop: no more turning this move
+    bool offPlaneSaid = false; // the tool was found off the turning plane in the stock
     int32_t modulus = 1;    // every modulus-th step cuts
     txpos lastCut{0, 0, 0}; // where the last cut of the move ended
 };
@@ -234,6 +238,31 @@ void probeMove(const TileCutRequest& r, TurnWorkState& w, long flags, const Turn
         reportFailure(result);
 }
 
+bool offTurningPlane(const TileCutRequest& r)
+{
+    txpos a = slvec::Sub(r.start, r.stock->settingPos), b = slvec::Sub(r.end, r.stock->settingPos);
+    return txlTurnConvZXMove(&a, &b, nullptr, nullptr) != 1;
+}
+
+// A turning tool off the turning plane turns nothing; where its insert meets the tile
+// stock that is said, once a move (a collision under the collision check).
+void checkOffPlane(const TileCutRequest& r, TurnWorkState& w)
+{
+    tagfacets* insert = r.tool->biteShape->toolFacets;
+    if (w.offPlaneSaid || !insert || !r.stock->bass || !offTurningPlane(r))
+        return;
+    const tagSLm4x4s facing = insertFacingAxis(r.start);
+    if (txlLinColStockXFacets(r.stock, insert, r.start, r.end, &facing, 1, 0) <= 0)
+        return;
+    w.offPlaneSaid = true;
+    if (r.checkCollisions) {
+        w.hit = true;
+        return;
+    }
+    const std::wstring cause = turnOffPlaneCause(r.start.y - r.stock->settingPos.y);
+    msgReport(kMsgSubtractFailed, 0, kCutSlotLocation, 0, cause.c_str());
+}
+
 // The faces a turning cut leaves take the tool's cut colour; for the tool the batch's
 // SETTOOL colours that is the batch's colour, as for a milling cut. The tool keeps its
 // file's colour outside the move.
@@ -272,6 +301,8 @@ long wrkTileTurnMove(TileCutRequest& r)
     const bool removes = (flags & kCutFlagRemove) == kCutFlagRemove;
     if (anlCuttingConditionsAsked(r.tool, r.motionType))
         anlCheckCuttingMove(r.tool, r.motionType, wrkClassifyMoveAxis(r.start, r.end, stkToolToMachine(), nullptr));
+    if (removes || r.checkCollisions)
+        checkOffPlane(r, w);
     if (flags & (kTurnArcCw | kTurnArcCcw))
         result = rotationMove(r, w, flags, call);
     else if (removes && !w.stopped && ncModal().motionCode != kMotionKindMeasuring && dueStep(m, w.modulus))

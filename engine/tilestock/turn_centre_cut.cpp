@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,6 +41,7 @@
 #include "txl_turning.h"
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
+#include "tilestock/turn_off_plane.h"
 #include "stockengine/tool_frame.h"
 #include "tools/cut_warnings.h"
 #include "stockengine/stock_engine.h"
@@ -64,6 +63,9 @@ TurnMillCounts g_counts;
 // What the steps of the milled move under way removed so far: a move cut in steps (an
 // arc) is one row of the cutting graph, recorded at its last step.
 double g_milledMoveVolume = 0.0;
+// The solid's volume before the first milling cut since the profile was last current: what
+// milling took off since is the difference to its volume now.
+double g_solidVolumeBeforeMilling = 0.0;
 
 // The table C of a milling step on the turn-centre stock: the stock stands on the spindle,
 // which a milling move turns as a table about the turning axis. The transform follows the
@@ -300,11 +302,7 @@ void testInsert(const TXLtcstock* s, tagToolList* tool, const txpos& p0, const t
         raiseOnce(kWarnRapidCollision, work);
 }
 
-// A turning tool off the turning plane (the Y axis left off the centre, say by milling)
-// cannot be turned: the profile only holds what an insert in the plane cuts. Such a move
-// cuts nothing, but where the tool meets the bar the machine would cut or crash there, so
-// it is said: a collision under the collision check, else a cut the stock could not take,
-// once a move.
+// A turning tool off the turning plane is said once a move where it meets the bar.
 bool g_offPlaneReported = false;
 
 bool toolMeetsStockOffPlane(const TXLtcstock* s, const tagToolList* tool, const txpos& p0, const txpos& p1, double gap)
@@ -341,10 +339,8 @@ void checkOffPlaneStep(const TXLtcstock* s, const tagToolList* tool, const Stock
         raiseOnce(kWarnRapidCollision, work);
         return;
     }
-    wchar_t cause[96];
-    std::swprintf(cause, std::size(cause), L"the turning tool stands off the turning plane, at Y%.3f",
-                  move.start.y - s->settingPos.y - gap);
-    msgReport(kMsgSubtractFailed, 0, kCutFailedLocation, 0, cause);
+    const std::wstring cause = turnOffPlaneCause(move.start.y - s->settingPos.y - gap);
+    msgReport(kMsgSubtractFailed, 0, kCutFailedLocation, 0, cause.c_str());
 }
 
 // The frames of the turning move under way. A feed move the run divides into steps is cut
@@ -514,6 +510,8 @@ int32_t millingMove(TXLtcstock* s, int32_t work, const StockCutMove& move)
     }
     if ((tool && txlIsTurnTool(tool)) || !s->brep)
         return 0;
+    if (g_counts.millCutCount == g_counts.turnCutCount)
+        g_solidVolumeBeforeMilling = slVolumeBrep(s->brep);
     const bool account = accountsCutVolume(tool, motionType);
     const double before = account ? slVolumeBrep(s->brep) : 0;
     const long r = cutMillBrepMove(s->brep, move, prgCurrentBlockOffset(), work);
@@ -542,6 +540,17 @@ void cutResetTurnMillCounts()
 {
     g_counts = TurnMillCounts{};
     g_milledMoveVolume = 0.0;
+    g_solidVolumeBeforeMilling = 0.0;
+}
+
+bool cutMilledSinceTurning()
+{
+    return turnCentreStock && turnCentreStock->brep && g_counts.millCutCount > g_counts.turnCutCount;
+}
+
+double cutVolumeMilledSinceTurning()
+{
+    return cutMilledSinceTurning() ? g_solidVolumeBeforeMilling - slVolumeBrep(turnCentreStock->brep) : 0.0;
 }
 
 long cutResetTCStock()

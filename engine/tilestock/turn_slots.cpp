@@ -361,6 +361,7 @@ void wrkTurnShow(int32_t work, postures* view, uint32_t flags)
     wrkDrawTurnOverlay(*s, flags);
 }
 
+
 long wrkTurnStockVolume(double* volume, txpos* size, txpos* centroid)
 {
     const TXLtcstock* s = stock();
@@ -370,15 +371,21 @@ long wrkTurnStockVolume(double* volume, txpos* size, txpos* centroid)
             *volume = 0;
         return 0;
     }
+    // Milling cuts the solid alone; the profile learns of it when turning next rebuilds it.
+    // The solid's facets stand inside the round profile, so the profile stays the measure
+    // and what the milling took off the solid is taken off it.
+    const bool milled = cutMilledSinceTurning();
     if (volume)
-        *volume = slVolumeRvl(profile);
+        *volume = slVolumeRvl(profile) - cutVolumeMilledSinceTurning();
     if (size) {
         double zmin = 0, zmax = 0, xmin = 0, xmax = 0;
         slGetRvlMinMax(profile, &zmin, &zmax, &xmin, &xmax);
         // the size is read as the stock's diameter: a bored bar's is still its outer one
         *size = txpos{2 * xmax, 2 * xmax, zmax - zmin};
     }
-    if (centroid) {
+    if (centroid && milled) {
+        *centroid = slGravityBrep(s->brep); // the solid stands where the stock is set
+    } else if (centroid) {
         const txpos g = slGravityRvl(profile);
         *centroid = txpos{s->settingPos.x, s->settingPos.y, g.z + s->settingPos.z};
     }

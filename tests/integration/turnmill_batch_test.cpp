@@ -50,6 +50,29 @@ TEST(TurnMillBatch, TheMilledArcIsOneRowOfTheCutVolumeFile)
     EXPECT_EQ(rows[6].rfind("Total,", 0), 0u) << rows[6];
 }
 
+// The stock's volume after the example's milling: the bar of 60 by 100, less the 1 mm
+// facing, is 279,915.9 mm3; the end mill then takes 2,492.3 mm3 by hand (the slot, its
+// plunge and the half ring). The milled solid's volume is the turned profile's less what
+// the milling took off it, not the profile's alone.
+TEST(TurnMillBatch, TheStockVolumeAfterMillingIsTheTurnedBarLessWhatWasMilled)
+{
+    const TempFolder folder{"turnmill-volume-"}, runtime{"turnmill-runtime-"}, data{"turnmill-data-"};
+    copyExampleFiles(folder, {"turnmill.mch", "turnmill.tol", "turnmill.nc", "turnmill.txb"});
+    std::string batch = readBytes(folder.file(L"turnmill.txb"));
+    batch.insert(batch.find("EXIT"), "PRINTVOLUME\n");
+    writeBytes(folder.file(L"turnmill.txb"), batch);
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-dravik_%_", "-batchmode", "-batch", "turnmill.txb"});
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string log = readBytes(folder.file(L"turnmill.log"));
+    const size_t at = log.find("Stock volume ");
+    ASSERT_NE(at, std::string::npos) << log;
+    const double hand = 279915.9 - 2492.3;
+    EXPECT_NEAR(std::stod(log.substr(at + 13)), hand, hand * 0.001) << log.substr(at, 40);
+}
+
 // The example's machine with its spindle as the C axis of the milling moves, and polar
 // interpolation in X and C (G12.1, G13.1).
 std::string withTableC(const std::string& machine)

@@ -21,10 +21,29 @@ protected:
 
 TEST_F(OspCodeCalls, ACodeCallsItsProgramWithTheLetterWordsAsArguments)
 {
-    runWhole("G100 A5. B2.\nG01 X1. Y0. F500.\nM30\nOSUB\nVC1=VC1+1\nG01 X=A*B Y0. F500.\nRTS\n");
+    runWhole("G100 A5. B2.\nG01 X1. Y0. F500.\nM30\nOSUB\nVC1=VC1+1\nG01 X=PA*PB Y0. F500.\nRTS\n");
     EXPECT_EQ(movesX(), (std::vector<double>{10.0, 1.0}));
     EXPECT_EQ(variable(L"VC1"), 1.0);
     EXPECT_TRUE(allMessageCodes().empty());
+}
+
+// The arguments are named P and the letter, as a CALL passes them, so the called program
+// reads them the same whichever way it was called; a word without a point keeps its input
+// unit, one with a point is taken as written.
+TEST_F(OspCodeCalls, TheLetterArgumentsArePAndTheLetterAsACallPassesThem)
+{
+    for (const char* call : {"G100 A10 B20.\n", "CALL OSUB PA=10 PB=20.\n"}) {
+        SCOPED_TRACE(call);
+        runWhole(std::string(call) + "M30\nOSUB\nG01 X=PA Y=PB F500.\nRTS\n");
+        std::vector<std::pair<double, double>> xy;
+        for (const MofRecord& r : mofRecordedMotions())
+            if (r.code == kLineRecord)
+                xy.emplace_back(r.values[0], r.values[1]);
+        ASSERT_EQ(xy.size(), 1u);
+        EXPECT_NEAR(xy[0].first, 0.01, 1e-9);
+        EXPECT_NEAR(xy[0].second, 20.0, 1e-9);
+        EXPECT_TRUE(allMessageCodes().empty());
+    }
 }
 
 TEST_F(OspCodeCalls, ACodeInsideTheProgramItCalledDoesNotCallAgain)
@@ -38,7 +57,7 @@ TEST_F(OspCodeCalls, ACodeInsideTheProgramItCalledDoesNotCallAgain)
 TEST_F(OspCodeCalls, AModalCodeCallsItsProgramAfterEachMoveUntilModout)
 {
     runWhole("M150 A2.\nG01 X10. Y0. F500.\nG01 X20.\nMODOUT\nG01 X30.\nM30\n"
-             "OSUB\nVC3=VC3+1\nG01 X=X+A Y1.\nRTS\n");
+             "OSUB\nVC3=VC3+1\nG01 X=PX+PA Y1.\nRTS\n");
     EXPECT_EQ(movesX(), (std::vector<double>{10.0, 12.0, 20.0, 22.0, 30.0}));
     EXPECT_EQ(variable(L"VC3"), 2.0);
     EXPECT_TRUE(allMessageCodes().empty());

@@ -256,7 +256,7 @@ TEST_F(OspRun, ACallOfAMissingProgramIsReportedAndPassesNoArguments)
 TEST_F(OspRun, AfterModinEachMoveCallsTheProgramWithItsOwnWords)
 {
     runWhole("MODIN OSUB AA=2\nG01 X10. Y0. F500.\nG01 X20.\nMODOUT\nG01 X30.\nM30\n"
-             "OSUB\nVC3=VC3+1\nG01 X=X+AA Y1.\nRTS\n");
+             "OSUB\nVC3=VC3+1\nG01 X=PX+AA Y1.\nRTS\n");
     EXPECT_EQ(movesX(), (std::vector<double>{10.0, 12.0, 20.0, 22.0, 30.0}));
     EXPECT_EQ(variable(L"VC3"), 2.0) << "MODOUT ends the calls";
     EXPECT_TRUE(allMessageCodes().empty());

@@ -1,6 +1,8 @@
 // OSP system variables read and written by programs through the run driver, on the table
 // controllers and on the classic ones.
 #include <cwchar>
+#include <string>
+#include <vector>
 
 #include "controllers/osp_cnc.h"
 #include "core/tool_state.h"
@@ -80,6 +82,34 @@ TEST_F(OspRun, AWriteNoVariableCanStoreIsDroppedWithoutAMessage)
     int kind = 1;
     EXPECT_EQ(variable(L"VC2001", &kind), 0.0);
     EXPECT_EQ(kind, 0);
+}
+
+// A strict read (an address value, an assignment's right side, an IF) of a name nothing
+// knows is reported with the name: the word would otherwise have no value and its move go
+// nowhere unseen. Arguments (P and a letter) a call may leave out, and names that are
+// known, read without a message.
+TEST_F(OspRun, AStrictReadOfANameNothingKnowsIsReportedWithTheName)
+{
+    const struct {
+        const char* program;
+        bool reported;
+    } cases[] = {
+        {"G01 X=QQ Y0. F500.\n", true},
+        {"VC1=QQ+1\n", true},
+        {"IF [QQ EQ 1] NA1\nNA1\n", true},
+        {"G01 X=PC Y0. F500.\n", false},
+        {"QQ=2\nG01 X=QQ Y0. F500.\n", false},
+        {"G01 X=VC7 Y0. F500.\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        runWhole(std::string(c.program) + "M30\n");
+        std::vector<std::wstring> details;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == kMsgNoSuchVariable)
+                details.emplace_back(n->msg.detail);
+        EXPECT_EQ(details, c.reported ? std::vector<std::wstring>{L"QQ"} : std::vector<std::wstring>{});
+    }
 }
 
 TEST_F(OspRun, AWriteToABareWritableSystemVariableIsTaken)

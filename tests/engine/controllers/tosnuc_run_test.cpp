@@ -104,7 +104,7 @@ TEST_F(TosnucRun, CreatedVariablesStopAtTheirLimit)
     EXPECT_EQ(variable(15000), 15000.0);
     EXPECT_EQ(variable(24999), 24999.0);
     EXPECT_FALSE(defined(25000)) << "past the limit nothing is kept";
-    EXPECT_GE(timesReported(kMsgTosnucNoVariable), 1);
+    EXPECT_GE(timesReported(kMsgNoSuchVariable), 1);
 }
 
 TEST_F(TosnucRun, JumpsToTheTargetOrReportIt)

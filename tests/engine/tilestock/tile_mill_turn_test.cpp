@@ -180,6 +180,48 @@ TEST_F(TileMillTurn, AProfileTheMillingCannotFollowIsReportedAndKept)
     EXPECT_EQ(profileVolume(), before);
 }
 
+// A box has no revolved form to keep as its profile: the stock is built and placed as any
+// other, without one (the build used to fail on the missing profile, unreported).
+TEST_F(TileMillTurn, ABoxIsBuiltWithoutAProfile)
+{
+    EXPECT_EQ(guiBatchSetLoadBoxMaterial(0, 40, 40, kBarLength, 1, txpos{-40, -20, -kBarLength}, 0, txpos{}), 0);
+    const TXLstock* stock = wrkTileStock(0);
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->profile, nullptr);
+    EXPECT_NEAR(slVolumeBass(stock->bass), 40 * 40 * kBarLength, 40 * 40 * kBarLength * 0.005);
+}
+
+// After milling at Y-15 the insert stands off the turning plane, where it cannot turn: a
+// move into the bar (X20 is 10 from the axis, 18 from it with Y: inside the radius 21)
+// cuts nothing and is said, a collision under the collision check, else a cut the stock
+// could not take; under the check the rapid back out through the bar collides as well.
+// Clear of the bar (X60) nothing is said; on the plane the move turns.
+TEST_F(TileMillTurn, ATurningMoveOffTheTurningPlaneIsSaidWhereItMeetsTheBar)
+{
+    const struct {
+        const char* y;
+        const char* x;
+        bool check;
+        std::vector<long> errors;
+        bool cuts;
+    } cases[] = {
+        {"-15.", "20.", true, {kMsgRapidCollision, kMsgRapidCollision}, false},
+        {"-15.", "20.", false, {kMsgSubtractFailed}, false},
+        {"-15.", "60.", false, {}, false},
+        {"0", "40.", false, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("Y") + c.y + " X" + c.x + (c.check ? " checked" : ""));
+        if (!c.check)
+            runOptions().simSwitches &= ~kSimStockCollisionCheck;
+        const double before = runOnNewBar(std::string("T0101\nG99 S500 M04 M08\nG00 X70. Z2.\nG00 Y") + c.y +
+                                          "\nG00 Z-8.\nG01 X" + c.x + " F0.2\nG00 X70.\n");
+        runOptions().simSwitches |= kSimStockCollisionCheck;
+        EXPECT_EQ(errors(), c.errors);
+        EXPECT_EQ(profileVolume() < before, c.cuts);
+    }
+}
+
 } // namespace
 
 // The view's revolved display shows the bar's profile in place of its tile stock.
