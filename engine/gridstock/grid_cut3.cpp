@@ -852,8 +852,10 @@ void recordFeedContact(const GridCutter& cutter, const txpos& a, const txpos& b,
     contact.pitch = g.sx > 0 ? 1.0 / g.sx : 0.0;
     contact.heightStep = g.hs > 0 ? 1.0 / g.hs : 0.0;
     const OptSettings& s = optSettings();
-    if (swept.removedUnits == 0 && s.airCut && s.airDistance > 0.0 && !contact.nearStock)
-        contact.nearStock = !grdMoveIsClear(cutter, a, b, s.airDistance);
+    if (!s.airCut || !(s.airDistance > 0.0) || contact.nearStock)
+        return;
+    // a step that lowered a cell touched the stock; the move may still count as air
+    contact.nearStock = swept.removedUnits > 0 || !grdMoveIsClear(cutter, a, b, s.airDistance);
 }
 
 // The Z optimisation's measure of a non-cutting move: the least gap between the stock and
