@@ -42,7 +42,6 @@
 
 namespace {
 
-constexpr double kAirVolume = kOptCutVolume;
 constexpr double kShortestMove = 1e-9; // mm
 constexpr int32_t kOptimiserFunction = 0x1E4;
 constexpr int kProgramCodePage = 932;
@@ -136,7 +135,7 @@ double rateOf(const QueuedMove& m)
     return *m.volume * defaultFeed(m) / std::max(m.length - std::min(m.airLength, m.length), kShortestMove);
 }
 
-bool cuts(const QueuedMove& m) { return *m.volume > kAirVolume; }
+bool cuts(const QueuedMove& m) { return *m.volume > kOptCutVolume; }
 
 double removalRateFeed(const QueuedMove& m, const std::map<int32_t, double>& targets)
 {

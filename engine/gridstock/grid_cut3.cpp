@@ -840,9 +840,9 @@ void grdHolderCheckMove3Axis(int32_t work, const txpos& a, const txpos& b)
         jigContact().add(met);
 }
 
-// The feed optimisation's near-stock test of a cutting move that removed nothing: with the
-// air-cut feed and its distance set, the move passed near the stock when the tool widened
-// and lowered by the distance met a stock cell.
+// The feed optimisation's near-stock test of a cutting move's step: with the air-cut feed
+// and its distance set, the move passed near the stock when the tool widened and lowered by
+// the distance met a stock cell (the optimiser asks only of moves that cut nothing).
 void recordFeedContact(const GridCutter& cutter, const txpos& a, const txpos& b, const GridSweepResult& swept)
 {
     if (!feedOptimizeActive())

@@ -423,7 +423,7 @@ TEST(OptimizeProgram, ACutEnteringTheStockFromAirIsSplitWhereItMeetsTheStock)
 // far along the path it is from a cut does not matter. By hand, with the distance 5: 0.5 and
 // 2.5 mm above the top, and 3 mm beside the wall (axis at X-8), are near; 11 mm beside it
 // is not, though the slot follows it. With the distance 1 only the passes 0.5 mm above
-// the top (and the ramp up from there) are.
+// the top (and the ramp up from there) are. The program's feed is the default (F300).
 TEST(OptimizeProgram, OnTheGridTheNearFeedIsForMovesWithinTheDistanceOfTheStock)
 {
     const ProgramScratch s;
@@ -441,6 +441,8 @@ TEST(OptimizeProgram, OnTheGridTheNearFeedIsForMovesWithinTheDistanceOfTheStock)
         {"AIRCUT on 2000 1 1500\n",
          {{"G01 Z30.5", 1500}, {"G01 X70.", 1500}, {"G01 Z32.5", 1500}, {"G01 X20.", 2000}, {"G01 Z20.", 2000},
           {"G01 Y70.", 2000}, {"G01 X-16.", 2000}, {"G01 Y10.", 2000}}},
+        // without a near speed a move near the stock keeps its block's default feed
+        {"AIRCUT on 2000 5\n", {{"G01 X70.", 300}, {"G01 Y70.", 300}, {"G01 Y10.", 2000}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.aircut);
