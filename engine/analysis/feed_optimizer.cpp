@@ -11,6 +11,7 @@
 #include "analysis/cut_graph.h"
 #include "analysis/load_analysis.h"
 #include "analysis/opt_block_text.h"
+#include "analysis/opt_engagement.h"
 #include "analysis/opt_feed_rules.h"
 #include "analysis/opt_settings.h"
 #include "analysis/opt_z_levels.h"
@@ -41,7 +42,6 @@
 
 namespace {
 
-constexpr double kAirVolume = 1e-3;    // mm3 a move must remove to count as cutting
 constexpr double kShortestMove = 1e-9; // mm
 constexpr int32_t kOptimiserFunction = 0x1E4;
 constexpr int kProgramCodePage = 932;
@@ -54,6 +54,7 @@ struct QueuedMove {
     txpos in{0, 0, 0}, out{0, 0, 0}; // directions at the start and the end
     bool entersBySplit = false;      // its block is split where it enters the stock
     double airLength = 0.0;          // then its length before the tool meets the stock
+    bool nearStock = false;          // the 3-axis grid found it cut nothing near the stock
 };
 
 // A straight cut that starts in air and meets the stock on its way is written in up to
@@ -96,6 +97,7 @@ struct Optimiser {
     bool zTracking = false, accountedBefore = false;
     int16_t zMotionType = 0;
     int32_t zTool = 0;
+    OptEngagementCarry carry; // the 3-axis grid's engagement, from move to move
 };
 
 // every move asks
@@ -133,11 +135,13 @@ double rateOf(const QueuedMove& m)
     return *m.volume * defaultFeed(m) / std::max(m.length - std::min(m.airLength, m.length), kShortestMove);
 }
 
-bool cuts(const QueuedMove& m) { return *m.volume > kAirVolume; }
+bool cuts(const QueuedMove& m) { return *m.volume > kOptCutVolume; }
 
 double removalRateFeed(const QueuedMove& m, const std::map<int32_t, double>& targets)
 {
     const OptSettings& s = optSettings();
+    if (!cuts(m) && m.nearStock)
+        return s.airNearSpeed > 0.0 ? s.airNearSpeed : defaultFeed(m);
     if (!cuts(m))
         return s.airCut ? s.airSpeed : s.maxFeed;
     // a tool that cut only in blocks that keep their feed has no target
@@ -158,7 +162,8 @@ void chooseMoveFeeds(const std::map<int32_t, double>& targets)
     o.moveFeeds.clear();
     for (const QueuedMove& m : o.moves) {
         o.moveFeeds.push_back(removalRateFeed(m, targets));
-        rules.push_back({cuts(m), m.afterRapid, m.tool, m.length, defaultFeed(m), m.in, m.out, m.entersBySplit});
+        rules.push_back(
+            {cuts(m), m.afterRapid, m.tool, m.length, defaultFeed(m), m.in, m.out, m.entersBySplit, gridMode()});
     }
     optApplyFeedRules(rules, o.moveFeeds);
     for (double& f : o.moveFeeds)
@@ -474,9 +479,10 @@ bool optBeginMoveCutVolume(int16_t motionType)
     o.accounting = motionType == kMotionTypeCutting && feedOptimizeActive() && !o.blocks.empty();
     if (!o.accounting)
         return o.accountedBefore || o.zTracking;
-    if (gridMode())
+    if (gridMode()) {
         stkRemovedVolume() = 0.0;
-    else if (!o.forRun)
+        stkFeedContact().nearStock = false;
+    } else if (!o.forRun)
         cutOpenCutVolume();
     o.cutLengthBefore = motRunTotals().cutLength;
     o.pending = {};
@@ -553,6 +559,28 @@ double* queuePending(double length)
     return o.pending.volume;
 }
 
+// The 3-axis grid's reading of the move (or segment) queued last: what it removed, with the
+// engagement a short move takes over, and whether it passed near the stock.
+void takeGridReadings(double* slot)
+{
+    Optimiser& o = opt();
+    QueuedMove& m = o.moves.back();
+    StockFeedContact& contact = stkFeedContact();
+    m.nearStock = contact.nearStock;
+    contact.nearStock = false;
+    // a straight move's segment rises by its share of the move
+    const CurrentMove& move = motionExecState();
+    const txpos chord = slvec::Sub(move.end, move.start);
+    const double chordLength = slvec::Length(chord);
+    const double dz = move.kind == MotionRecordKind::Line && chordLength > kShortestMove
+                          ? chord.z * m.length / chordLength
+                          : chord.z;
+    const OptGridMove measured{m.length, std::sqrt(std::max(m.length * m.length - dz * dz, 0.0)), dz,
+                               stkRemovedVolume()};
+    *slot = optCarryEngagement(o.carry, measured, contact.pitch, contact.heightStep);
+    stkRemovedVolume() = 0.0;
+}
+
 // The run's cutting graph took only the last segment of the move: the earlier ones join it.
 void addSegmentsToGraph(const float* graphBefore)
 {
@@ -627,8 +655,7 @@ void optSegmentBoundary()
     o.segmentsLength = along;
     o.pending.afterRapid = false;
     if (gridMode()) {
-        *slot = stkRemovedVolume();
-        stkRemovedVolume() = 0.0;
+        takeGridReadings(slot);
         return;
     }
     // the run's total takes each segment as it closes; its graph record joins them at the end
@@ -656,7 +683,7 @@ void optEndMoveCutVolume()
         addSegmentsToGraph(graphBefore);
     }
     if (slot && gridMode())
-        *slot = stkRemovedVolume();
+        takeGridReadings(slot);
     else if (engTileStockMode() && !graphed && (slot || o.forRun))
         cutCloseCutVolume(nullptr, slot, nullptr);
     o.accounting = o.forRun = false;
@@ -722,6 +749,7 @@ void optCloseOutputFile()
     o.started = false;
     o.refused = false;
     o.rapidSince = false;
+    o.carry = {};
 }
 
 std::wstring optOutputPath(const std::wstring& program, bool tapeout)

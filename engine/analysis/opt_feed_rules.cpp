@@ -90,7 +90,8 @@ void slowCorner(const std::vector<OptRuleMove>& moves, std::vector<double>& feed
 bool adjacent(const OptRuleMove& a, const OptRuleMove& b) { return a.tool == b.tool && !b.afterRapid; }
 
 // The moves that cut nothing but lie within the near distance of a cut, before or after
-// it, run at the near feed instead of the air-cut feed.
+// it, run at the near feed instead of the air-cut feed (unless the stock engine measured
+// their distance from the stock itself).
 void nearTheStock(const std::vector<OptRuleMove>& moves, std::vector<double>& feeds)
 {
     const OptSettings& s = optSettings();
@@ -102,14 +103,16 @@ void nearTheStock(const std::vector<OptRuleMove>& moves, std::vector<double>& fe
         double covered = 0.0;
         for (size_t j = i; j > 0 && adjacent(moves[j - 1], moves[j]) && !moves[j - 1].cuts && covered < s.airDistance;
              --j) {
-            feeds[j - 1] = s.airNearSpeed;
+            if (!moves[j - 1].nearMeasured)
+                feeds[j - 1] = s.airNearSpeed;
             covered += moves[j - 1].length;
         }
         covered = 0.0;
         for (size_t j = i + 1; j < moves.size() && adjacent(moves[j - 1], moves[j]) && !moves[j].cuts &&
                                covered < s.airDistance;
              ++j) {
-            feeds[j] = s.airNearSpeed;
+            if (!moves[j].nearMeasured)
+                feeds[j] = s.airNearSpeed;
             covered += moves[j].length;
         }
     }

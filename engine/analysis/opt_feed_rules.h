@@ -18,6 +18,8 @@ struct OptRuleMove {
     txpos in{0, 0, 0}, out{0, 0, 0}; // the direction at the start and at the end
     bool entersBySplit = false; // its block is split where it enters the stock: the split's own
                                 // approach piece takes the slow-down
+    bool nearMeasured = false;  // the stock engine told whether it passed near the stock: the
+                                // near feed is not given by its distance along the path
 };
 
 // The slow-down of a corner by its angle in whole degrees (the angle between the two moves,

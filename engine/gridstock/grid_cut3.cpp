@@ -16,6 +16,8 @@
 #include <string>
 
 #include "analysis/cutting_conditions.h"
+#include "analysis/feed_optimizer.h"
+#include "analysis/opt_settings.h"
 #include "core/axis_table.h"
 #include "core/cut_colors.h"
 #include "core/engine_state.h"
@@ -731,6 +733,17 @@ double grdSweepClearance3Axis(const GridCutter& cutter, const txpos& a, const tx
     return least;
 }
 
+bool grdMoveIsClear(const GridCutter& cutter, const txpos& a, const txpos& b, double distance)
+{
+    const GridStock& g = grdModel();
+    GridCutter reach;
+    reach.radius = cutter.radius + distance;
+    const txpos down{0.0, 0.0, distance};
+    // a cell as high as the disc touches it; a quarter height unit absorbs the rounding
+    const double touching = g.hs > 0 ? 0.25 / g.hs : 0.0;
+    return !(grdSweepClearance3Axis(reach, slvec::Sub(a, down), slvec::Sub(b, down)) <= touching);
+}
+
 bool grdCutterReachAt(const GridCutter& cutter, const txpos& a, const txpos& b, int32_t ix, int32_t iy,
                       GridCellReach* out)
 {
@@ -825,6 +838,24 @@ void grdHolderCheckMove3Axis(int32_t work, const txpos& a, const txpos& b)
         toolRaiseWorkWarning(kWarnHolder, work);
     if (met.protectedHits > 0)
         jigContact().add(met);
+}
+
+// The feed optimisation's near-stock test of a cutting move's step: with the air-cut feed
+// and its distance set, the move passed near the stock when the tool widened and lowered by
+// the distance met a stock cell (the optimiser asks only of moves that cut nothing).
+void recordFeedContact(const GridCutter& cutter, const txpos& a, const txpos& b, const GridSweepResult& swept)
+{
+    if (!feedOptimizeActive())
+        return;
+    const GridStock& g = grdModel();
+    StockFeedContact& contact = stkFeedContact();
+    contact.pitch = g.sx > 0 ? 1.0 / g.sx : 0.0;
+    contact.heightStep = g.hs > 0 ? 1.0 / g.hs : 0.0;
+    const OptSettings& s = optSettings();
+    if (!s.airCut || !(s.airDistance > 0.0) || contact.nearStock)
+        return;
+    // a step that lowered a cell touched the stock; the move may still count as air
+    contact.nearStock = swept.removedUnits > 0 || !grdMoveIsClear(cutter, a, b, s.airDistance);
 }
 
 // The Z optimisation's measure of a non-cutting move: the least gap between the stock and
@@ -928,6 +959,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         }
         if ((runOptions().optOutputs & kOptT) && engRunState().cuttingRun)
             updateToolLengthNeeds(*tool, swept, a, b);
+        recordFeedContact(cutter, a, b, swept);
         const double removed = static_cast<double>(swept.removedUnits) * g.cellVolume / 4;
         stkRemovedVolume() += removed;
         if (stkCutVolumeSwitch() && tool->cutVolumeFlag && engRunState().cuttingRun)

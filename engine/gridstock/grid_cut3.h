@@ -90,6 +90,12 @@ GridSweepResult grdProbeTool3Axis(const GridCutter& cutter, const txpos& a, cons
 // covers no stock. The grid is only read.
 double grdSweepClearance3Axis(const GridCutter& cutter, const txpos& a, const txpos& b);
 
+// Whether the cutter, widened by the distance and lowered by it (a disc of radius + distance
+// at distance below the tip), stays off every stock cell along the move: a cell standing as
+// high as the disc, or higher, is met. The feed optimisation's test of a move that cut
+// nothing: met, the move passed near the stock.
+bool grdMoveIsClear(const GridCutter& cutter, const txpos& a, const txpos& b, double distance);
+
 // What the tool surface of a move from a to b reaches over cell (ix, iy): the height a cut
 // would leave there (height units, clamped as a cut writes it) and the tip where the surface
 // is lowest over the cell; false when the tool never covers the cell.

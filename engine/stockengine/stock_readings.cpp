@@ -20,3 +20,9 @@ StockClearance& stkMoveClearance()
     static StockClearance clearance{NAN, 0.0};
     return clearance;
 }
+
+StockFeedContact& stkFeedContact()
+{
+    static StockFeedContact contact;
+    return contact;
+}

@@ -230,6 +230,32 @@ TEST_F(GridCut3, ProtectedCellsAreCountedNotCut)
     EXPECT_NEAR(heightAt(51, 50), 10, 1 / grid().hs);
 }
 
+// A move is near the stock when the tool widened by the distance and lowered by it meets a
+// stock cell: a pass exactly the distance above the top is near, as is one whose widened rim
+// reaches the wall (the box's side at y = 0) or one that only ends near; the tool's own shape
+// under the rim does not matter.
+TEST_F(GridCut3, MovesWithinTheDistanceOfTheStockAreNotClear)
+{
+    buildFull(1);
+    struct Case {
+        const char* name;
+        GridCutter tool;
+        txpos a, b;
+        bool clear;
+    };
+    const Case cases[] = {
+        {"the distance above the top", cutter(5, 0), {-10, 50, 52}, {110, 50, 52}, false},
+        {"a little more above it", cutter(5, 0), {-10, 50, 52.1}, {110, 50, 52.1}, true},
+        {"a ball the distance above", cutter(5, 5), {20, 50, 52}, {80, 50, 52}, false},
+        {"the rim 1.9 from the wall", cutter(5, 0), {10, -6.9, 40}, {90, -6.9, 40}, false},
+        {"the rim 2.2 from the wall", cutter(5, 0), {10, -7.2, 40}, {90, -7.2, 40}, true},
+        {"ends near the wall", cutter(5, 0), {50, -40, 40}, {50, -6, 40}, false},
+        {"far beside the box", cutter(5, 0), {-30, -30, 10}, {-30, 130, 10}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(grdMoveIsClear(c.tool, c.a, c.b, 2.0), c.clear) << c.name;
+}
+
 TEST_F(GridCut3, TestOnlySweepsFindContactWithoutCutting)
 {
     buildFull(1);

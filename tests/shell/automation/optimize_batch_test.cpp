@@ -417,6 +417,67 @@ TEST(OptimizeProgram, ACutEnteringTheStockFromAirIsSplitWhereItMeetsTheStock)
     }
 }
 
+// On the 3-axis grid a move that cuts nothing runs at the near feed when it passes within the
+// AIRCUT distance of the stock, the D10 flat end mill widened and lowered by that distance
+// meeting a stock cell (the box's top at Z30, its wall at X0), else at the air-cut feed; how
+// far along the path it is from a cut does not matter. By hand, with the distance 5: 0.5 and
+// 2.5 mm above the top, and 3 mm beside the wall (axis at X-8), are near; 11 mm beside it
+// is not, though the slot follows it. With the distance 1 only the passes 0.5 mm above
+// the top (and the ramp up from there) are. The program's feed is the default (F300).
+TEST(OptimizeProgram, OnTheGridTheNearFeedIsForMovesWithinTheDistanceOfTheStock)
+{
+    const ProgramScratch s;
+    writeBytes(s.folder.file(L"near.nc"), "O1\nG90 G17 G40 G80 G54\nT1 M06\nG00 X20. Y40. Z50. S3000 M03\n"
+                                            "G01 Z30.5 F300.\nG01 X70.\nG01 Z32.5\nG01 X20.\nG00 X-8. Y10.\n"
+                                            "G01 Z20.\nG01 Y70.\nG01 X-16.\nG01 Y10.\nG01 X10.\nG00 Z50.\nM30\n");
+    struct Case {
+        const char* aircut;
+        std::vector<std::pair<const char*, double>> feeds;
+    };
+    const Case cases[] = {
+        {"AIRCUT on 2000 5 1500\n",
+         {{"G01 Z30.5", 1500}, {"G01 X70.", 1500}, {"G01 Z32.5", 1500}, {"G01 X20.", 1500}, {"G01 Z20.", 1500},
+          {"G01 Y70.", 1500}, {"G01 X-16.", 1500}, {"G01 Y10.", 2000}}},
+        {"AIRCUT on 2000 1 1500\n",
+         {{"G01 Z30.5", 1500}, {"G01 X70.", 1500}, {"G01 Z32.5", 1500}, {"G01 X20.", 2000}, {"G01 Z20.", 2000},
+          {"G01 Y70.", 2000}, {"G01 X-16.", 2000}, {"G01 Y10.", 2000}}},
+        // without a near speed a move near the stock keeps its block's default feed
+        {"AIRCUT on 2000 5\n", {{"G01 X70.", 300}, {"G01 Y70.", 300}, {"G01 Y10.", 2000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aircut);
+        const ProgramOutcome outcome =
+            s.run("near.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 50\nF_MAX 2400\nOUTFILE *.opt\n"
+                                          "OUTFORM withdot\n") + c.aircut + kFreshStock + "CUT near.nc\n",
+                  "-brenmo_%_");
+        ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+        const std::string opt = s.file("near.nc.opt");
+        for (const auto& [line, feed] : c.feeds)
+            EXPECT_EQ(firstFeed(opt, line), feed) << line << "\n" << opt;
+    }
+}
+
+// On the 3-axis grid (cells of 0.2 mm, PRECISION's default) a level move shorter than one
+// and a half cells that lowers no cell right after an engaged cut is still in the cut: it
+// takes over the cut's engagement, and its feed, until 1.44 cells (0.288 mm) of travel are
+// used up. The third 0.25 mm step back along the slot is past that and runs at F_MAX.
+TEST(OptimizeProgram, OnTheGridShortMovesAfterACutTakeOverItsEngagement)
+{
+    const ProgramScratch s;
+    writeBytes(s.folder.file(L"back.nc"), "O1\nG90 G17 G40 G80 G54\nT1 M06\nG00 X-10. Y40. Z50. S3000 M03\n"
+                                            "G00 Z25.\nG01 X50. F600.\nG01 X49.75\nG01 X49.5\nG01 X49.25\n"
+                                            "G00 Z50.\nM30\n");
+    const ProgramOutcome outcome =
+        s.run("back.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 50\nF_MAX 2400\nOUTFILE *.opt\n"
+                                      "OUTFORM withdot\n") + kFreshStock + "CUT back.nc\n",
+              "-brenmo_%_");
+    ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+    const std::string opt = s.file("back.nc.opt");
+    for (const auto& [line, feed] : {std::pair{"G01 X50.", 600}, {"G01 X49.75", 600}, {"G01 X49.5", 600},
+                                     {"G01 X49.25", 2400}})
+        EXPECT_EQ(firstFeed(opt, line), feed) << line << "\n" << opt;
+}
+
 // BASEDIST, the segment distance: a long straight cut is measured in segments, so a block
 // that runs through air before it cuts a full slot keeps the slot's feed. Measured as one
 // move its removal rate is averaged over the air and it would run the slot 160/60 times too
