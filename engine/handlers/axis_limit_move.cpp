@@ -176,7 +176,7 @@ void CAxisLimitMove::ReportTargetsBeyondStroke() const
     const int axes[3] = {xAxis_, yAxis_, zAxis_};
     for (int slot = 0; slot < 3; ++slot)
         if (axisBeyondStroke(axes[slot], end_[slot]))
-            axisReportBeyondStroke(axes[slot]);
+            axisReportBeyondStroke(axes[slot], end_[slot]); // the move stops inside: name the target
 }
 
 bool CAxisLimitMove::GetSplitPositions(std::vector<AxisPositionRecord>& out) const

@@ -61,6 +61,19 @@ int32_t repeatCountOf(const CallRequest& call)
     return static_cast<int32_t>(std::clamp(std::trunc(call.repeat), -1.0, 999999.0));
 }
 
+// A program number as the call wrote it: O8450.1 is another program than O8450, so a
+// fractional number keeps its decimals (to the lookup's 1e-4).
+std::wstring programNumberText(double program)
+{
+    wchar_t text[40];
+    std::swprintf(text, 40, L"%.4lf", program);
+    std::wstring s = text;
+    s.erase(s.find_last_not_of(L'0') + 1);
+    if (s.back() == L'.')
+        s.pop_back();
+    return s;
+}
+
 // The program's index entry; null after reporting why there is none.
 const ProgramIndexEntry* findProgram(double program)
 {
@@ -73,9 +86,7 @@ const ProgramIndexEntry* findProgram(double program)
     }
     const ProgramIndexEntry* entry = ncFindProgram(program);
     if (!entry) {
-        wchar_t detail[40];
-        std::swprintf(detail, 40, L":%.0lf", program);
-        ncSetErrorText(detail);
+        ncSetErrorText((L":" + programNumberText(program)).c_str());
         msgReport(kMsgCallProgramNotFound, 0, msgLocation(kFnCall, 4), 0);
     }
     return entry;

@@ -141,7 +141,7 @@ bool axisRangeBeyondStroke(int axis, double lowest, double highest)
 
 long axisBeyondStrokeCode() { return vmHolderOptimisationMode() ? kMsgAxisBeyondStrokeHolderOpt : kMsgAxisBeyondStroke; }
 
-void axisReportBeyondStroke(int axis)
+void axisReportBeyondStroke(int axis, double value)
 {
     wchar_t number[32];
     std::swprintf(number, 32, L" [AxisNo : %d]", axis + 1);
@@ -151,7 +151,7 @@ void axisReportBeyondStroke(int axis)
     const std::wstring name = !r.name.empty() ? r.name
                               : r.letter      ? std::wstring(1, r.letter)
                                               : L"axis " + std::to_wstring(axis + 1);
-    msgReport(axisBeyondStrokeCode(), 0, kLocationStrokeReport, 0, name, axisValues().current[axis], r.limitMin,
+    msgReport(axisBeyondStrokeCode(), 0, kLocationStrokeReport, 0, name, value, r.limitMin,
               r.limitMax, block);
 }
 
@@ -162,7 +162,7 @@ void axisCheckStrokeOver()
         if (!s.moved[i] || axisOverTravelMarks()[i] || !axisBeyondStroke(i, s.current[i]))
             continue;
         axisOverTravelMarks()[i] = 1;
-        axisReportBeyondStroke(i);
+        axisReportBeyondStroke(i, s.current[i]);
     }
 }
 

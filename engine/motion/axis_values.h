@@ -53,8 +53,8 @@ bool axisBeyondStroke(int axis, double value);
 // True when lowest or highest lies that far beyond the limits of axis 0-14 (lowest below the
 // lower, highest above the upper limit).
 bool axisRangeBeyondStroke(int axis, double lowest, double highest);
-// Reports axis 0-14 as beyond its stroke (-5021), with the current block's text.
-void axisReportBeyondStroke(int axis);
+// Reports axis 0-14 as beyond its stroke at value (-5021), with the current block's text.
+void axisReportBeyondStroke(int axis, double value);
 
 constexpr long kMsgAxisBeyondStroke = -5021;
 constexpr long kMsgAxisBeyondStrokeHolderOpt = -5056;

@@ -111,6 +111,22 @@ tagGUIPackParams pathBlock(int kind, int selection, int32_t files, const std::ws
     return block;
 }
 
+// Besides work files, each edition offers the stock formats its stock engine takes: model
+// comparisons to open in editions 0x1 and 0x8, STL to save in 0x1 and 0x2, DXF to save in
+// 0x8. The tile-stock editions thus save work files only.
+void dropStockFormatsOfOtherEditions(std::vector<int>& slots, bool open)
+{
+    constexpr int kCompareSlot = 15, kStlSlot = 8, kDxfSlot = 12;
+    const auto editions = static_cast<uint32_t>(guiBatchGetModeFlags());
+    auto drop = [&slots](int slot) { std::erase(slots, slot); };
+    if (open && (editions & ~0x9u))
+        drop(kCompareSlot);
+    if (!open && (editions & ~0x3u))
+        drop(kStlSlot);
+    if (!open && (editions & ~0x8u))
+        drop(kDxfSlot);
+}
+
 } // namespace
 
 UINT TxFilterStringId(int slot) { return slot >= 0 && slot < kTxFilterSlots ? kFilterStrings[slot] : 0; }
@@ -136,8 +152,11 @@ CTxFileDialog::CTxFileDialog(BOOL open, CWnd* parent, int kind, int selection, B
     SetParent(parent);
     m_bOpen = open != FALSE;
     m_bMultiSelect = m_bOpen && multiSelect;
-    const std::vector<int> slots = TxFileKindSlots(kind, m_bOpen);
+    std::vector<int> slots = TxFileKindSlots(kind, m_bOpen);
+    // the kind's default stays the default: when the edition does not offer it, the first filter does
     const int preselect = defaultSlot >= 0 ? defaultSlot : (slots.empty() ? kShellNoIndex : slots.back());
+    if (kind == kStockKind)
+        dropStockFormatsOfOtherEditions(slots, m_bOpen);
     for (const int slot : slots) {
         // "extension\nfilter": a slot without its text offers nothing
         const std::wstring text = stringOf(TxFilterStringId(slot));

@@ -8,6 +8,8 @@
 #include "gui/gui_window.h"
 #include "gui/user_input.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QAbstractItemView>
@@ -2877,23 +2879,39 @@ TEST_F(GuiJob, TheExamplesStockStlOpensInTheStlView)
     EXPECT_GT(modelPixels, 100) << "the preview shows the model";
 }
 
-// File > Remove scrap from the stock with the settings' switch on: a left click on the stock in
-// the dialog's preview reaches the engine's erase and is counted; closing with No gives the
-// stock back.
+// File > Remove scrap from the stock... with the settings' switch on: act is handed the dialog
+// as the user meets it, which is then closed with Cancel, No to keeping what it erased.
+void runScrapRemoval(GuiSession& session, const std::function<void(CWorkErase&)>& act)
+{
+    TxQtBackend& qt = *session.qt;
+    const uint8_t kept = Options().workScrap;
+    Options().workScrap = 1;
+    qt.AddResponder(CWorkErase::IDD, [&](CDialogEx& dialog) {
+        auto& erase = dynamic_cast<CWorkErase&>(dialog);
+        qt.ProcessEventsFor(200);
+        act(erase);
+        if (erase.TempSaved())
+            qt.ScriptBox(40013, IDNO);
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(session.trigger("Remove scrap from the stock..."));
+    qt.ProcessEventsFor(100);
+    Options().workScrap = kept;
+}
+
+// A left click on the stock in the scrap removal's preview reaches the engine's erase and is
+// counted; closing with No gives the stock back.
 TEST_F(GuiJob, AClickInTheScrapRemovalsPreviewErasesWhatItHits)
 {
     TxQtBackend& qt = *session_->qt;
-    const uint8_t kept = Options().workScrap;
-    Options().workScrap = 1;
     ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
     qt.ProcessEventsFor(100);
     const Image before = windowPixels();
     long counted = -1;
-    session_->qt->AddResponder(CWorkErase::IDD, [&](CDialogEx& dialog) {
-        auto& erase = dynamic_cast<CWorkErase&>(dialog);
-        qt.ProcessEventsFor(200);
+    runScrapRemoval(*session_, [&](CWorkErase& erase) {
         if (!guiIsValidWorkEditScrap(erase.WorkId()))
-            session_->qt->ScriptBox(28045, IDOK); // the warning that nothing is erasable
+            qt.ScriptBox(28045, IDOK); // the warning that nothing is erasable
         if (auto* removal = formControl<QAbstractButton>(CWorkErase::kRemoval))
             removal->click();
         qt.ProcessEventsFor(100);
@@ -2914,16 +2932,34 @@ TEST_F(GuiJob, AClickInTheScrapRemovalsPreviewErasesWhatItHits)
             qt.ProcessEventsFor(100);
         }
         counted = erase.Removed();
-        session_->qt->ScriptBox(40013, IDNO);
-        closeForm("cancel");
-        return IDCANCEL;
     });
-    ASSERT_TRUE(session_->trigger("Remove scrap from the stock..."));
-    qt.ProcessEventsFor(100);
-    Options().workScrap = kept;
     EXPECT_EQ(counted, 1) << "the click reached the engine and hit";
     qt.ProcessEventsFor(200);
     EXPECT_LE(differingPixels(before, windowPixels()), kFewPixels) << "No gives the stock back";
+}
+
+// Save the stock... in the scrap removal writes a work file: the file dialog the user meets
+// there lists the work files alone, preselected.
+TEST_F(GuiJob, TheScrapRemovalSavesTheStockAsAWorkFile)
+{
+    TxQtBackend& qt = *session_->qt;
+    QStringList filters;
+    QString selected;
+    runScrapRemoval(*session_, [&](CWorkErase&) {
+        qt.AddResponder(kTxFileDialogTemplate, [&](CDialogEx&) {
+            qt.ProcessEventsFor(200);
+            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                filters = files->nameFilters();
+                selected = files->selectedNameFilter();
+            }
+            return IDCANCEL;
+        });
+        if (auto* save = formControl<QAbstractButton>(CWorkErase::kSave))
+            save->click();
+        qt.ProcessEventsFor(100);
+    });
+    EXPECT_EQ(filters, QStringList{"Stock files (*.wrk)"});
+    EXPECT_EQ(selected, QStringLiteral("Stock files (*.wrk)"));
 }
 
 // The stock edit's preview as the X server shows it.

@@ -2,6 +2,7 @@
 // returns start O8450.1, and where the main program goes on afterwards.
 #include <cstdio>
 
+#include "core/message_list.h"
 #include "core/modal_state.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
@@ -111,6 +112,20 @@ TEST_F(AsahiCustomCall, ACustomProgramCalledByTheProgramRestoresNothing)
     contexec();
     EXPECT_EQ(variable(101), 1.0);
     EXPECT_NEAR(ncModal().machinePos.x, 2.0, 1e-9);
+}
+
+// Without O8450.1 in the file the call fails, and the message names the program the user must
+// add (8450.1), not O8450, which is another program.
+TEST_F(AsahiCustomCall, AMissingCustomProgramIsNamedWithItsDecimals)
+{
+    ASSERT_EQ(prgOpenProgram(writeFile("O100\n#9000=1\nM98P2000\nM30\nO2000\nM99\n").c_str()), 0);
+    treset_sw(0);
+    contexec();
+    std::wstring reported;
+    for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next)
+        if (m->msg.code == kMsgCallProgramNotFound)
+            reported = std::wstring(m->msg.text) + L" " + m->msg.detail;
+    EXPECT_NE(reported.find(L":8450.1"), std::wstring::npos) << reported;
 }
 
 } // namespace

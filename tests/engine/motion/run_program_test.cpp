@@ -97,6 +97,14 @@ int reportedCount(long code)
     return n;
 }
 
+std::wstring firstReportedText(long code)
+{
+    for (MessageNode* m = msgList() ? msgList()->first : nullptr; m; m = m->next)
+        if (m->msg.code == code)
+            return m->msg.text;
+    return {};
+}
+
 // What the moves leave behind, as the run starts from it.
 struct MoveTraces {
     txpos position, stepPoint;
@@ -157,6 +165,8 @@ TEST_F(RunProgram, RapidPastTheStrokeLimitStopsThereAndIsReported)
         blockexec();
         expectAt(100, 0, 10);
         EXPECT_EQ(reportedCount(kMsgAxisBeyondStroke), 1);
+        EXPECT_NE(firstReportedText(kMsgAxisBeyondStroke).find(L" at 150.000,"), std::wstring::npos)
+            << "the target beyond the stroke, not where the move stopped";
         blockexec();
         expectAt(50, 0, 10);
         EXPECT_EQ(reportedCount(kMsgAxisBeyondStroke), 1);

@@ -257,4 +257,34 @@ TEST_F(ScrapCommand, TheSettingsSwitchTheCommandOnAndItOpensTheScrapRemoval)
     Options().workScrap = kept;
 }
 
+// Save the stock... writes a work file, whatever name is typed: the file dialog it opens offers
+// the work files alone and preselects them.
+TEST_F(ScrapCommand, SavingTheStockOffersWorkFilesOnly)
+{
+    const uint8_t kept = Options().workScrap;
+    Options().workScrap = 1;
+    std::vector<CFileDialog::Filter> offered;
+    int preselected = 0;
+    std::wstring extension;
+    boxes_.AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
+        auto& files = dynamic_cast<CFileDialog&>(dialog);
+        offered = files.GetFilters();
+        preselected = files.m_nFilterIndex;
+        extension = files.m_strDefExt;
+        return IDCANCEL;
+    });
+    boxes_.AddResponder(D::IDD, [&](CDialogEx& dialog) {
+        auto& erase = dynamic_cast<D&>(dialog);
+        erase.FormClicked(D::kSave);
+        erase.OnCancel();
+        return IDCANCEL;
+    });
+    frame_.SendMessage(WM_COMMAND, ID_WORK_SCRAP);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].patterns, L"*.wrk");
+    EXPECT_EQ(preselected, 1);
+    EXPECT_EQ(extension, L"wrk");
+    Options().workScrap = kept;
+}
+
 } // namespace
