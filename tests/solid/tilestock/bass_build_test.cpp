@@ -170,6 +170,40 @@ TEST_F(BuildTest, UncutBoxVolumeIsExact)
         }
 }
 
+// The two triangles of a box's face share a diagonal and reach it from opposite corners.
+// Where the diagonal meets a board on a tile border, both must end their sections at the
+// same point: off by one the other way, a board kept an end one position short of the
+// tile's far end or was lost altogether, with no board reported as rejected.
+TEST_F(BuildTest, FaceDiagonalsOnTileBordersLeaveEveryInnerBoardFull)
+{
+    // the example job's stock on the grid its model comparison uses, where the diagonals of
+    // the bottom face meet boards at tile borders
+    const double sizeX = 100, sizeY = 80, tile = 0.2065720213388057;
+    tagfacets* set = slBoxFacets(sizeX, sizeY, 30);
+    BassPtr stock(slCreateBass());
+    const txpos origin{-0.19700118532978717, -0.074972139728307741, 0};
+    ASSERT_EQ(slBuildSpecBassFacets(stock.get(), set, 1, txpos{0, 0, 0}, origin, tile), 0);
+    slDestroyFacets(set);
+    const BassTiles& tiles = *stock->pTiles;
+    EXPECT_EQ(tiles.nRejectedBoards, 0);
+    int faults = 0;
+    for (int32_t row = 0; row < tiles.nTileCntY; ++row)
+        for (int32_t column = 0; column < tiles.nTileCntX; ++column) {
+            const double x = origin.x + column * tile, y = origin.y + row * tile;
+            if (x < 0 || y < 0 || x + tile > sizeX || y + tile > sizeY)
+                continue; // a side of the box runs through the tile
+            for (int board = 0; board < 2; ++board) {
+                const BassBarVector& bars = *BassBoard(stock.get(), board, BassTileNumber(tiles, column, row));
+                const bool full =
+                    bars.size() == 2 && bars[0].Position() >= kBassFullWidth && bars[1].Position() >= kBassFullWidth;
+                if (!full && ++faults <= 5)
+                    ADD_FAILURE() << "tile (" << column << ", " << row << ") board " << board << ": " << bars.size()
+                                  << " ends, the first at " << (bars.size() ? bars[0].Position() : 0);
+            }
+        }
+    EXPECT_EQ(faults, 0);
+}
+
 TEST_F(BuildTest, GivenOriginBuildersCheckTheTileSize)
 {
     SLfacet* mesh = slCreateFacet();
