@@ -100,9 +100,14 @@ private:
         return static_cast<uint8_t>((xPass_ ? kBarXBoard : 0) | smooth_ | (alongSign_ > 0 ? kBarSign : 0));
     }
 
-    // The point of edge p-q at the current board.
-    SectionEnd EdgePoint(const FixVertex& p, const FixVertex& q) const
+    // The point of edge p-q at the current board. The two triangles that share an edge meet
+    // it from opposite corners; it is worked out from the same end for both, or a point on
+    // a tile border rounds off it to different sides and leaves a gap between them.
+    SectionEnd EdgePoint(const FixVertex& first, const FixVertex& second) const
     {
+        const bool swap = W(second) < W(first) || (W(second) == W(first) && U(second) < U(first));
+        const FixVertex& p = swap ? second : first;
+        const FixVertex& q = swap ? first : second;
         const double t = (p.d[wa_] - board_) / (p.d[wa_] - q.d[wa_]);
         SectionEnd e{};
         e.du = p.d[ua_] - (p.d[ua_] - q.d[ua_]) * t;

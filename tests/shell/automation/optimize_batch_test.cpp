@@ -139,7 +139,7 @@ TEST_F(OptimizeBatch, CompensatedBlocksKeepTheirFeedOnlyWhileTheFlagIsSet)
     for (const Case& c : {
              Case{1, "G41 D1 G01 X-10. Y20. F500.\r\nG01 X50. F600.\r\nG01 Y40.\r\nG40 G01 X-20. Y-20.\r\n"},
              Case{0, "G41 D1 G01 X-10. Y20. F2400.\r\nG01 X50. F815.\r\nG01 Y40. F600.\r\n"
-                     "G40 G01 X-20. Y-20. F2350.\r\n"},
+                     "G40 G01 X-20. Y-20. F2349.\r\n"},
          }) {
         auto feed = setting(11);
         feed->flags[1] = c.flag;

@@ -170,6 +170,57 @@ TEST_F(BuildTest, UncutBoxVolumeIsExact)
         }
 }
 
+// The two triangles of a box's face share a diagonal and reach it from opposite corners.
+// Where the diagonal meets a board on a tile border, both must end their sections at the
+// same point: off by one the other way, a board kept an end one position short of the
+// tile's far end or was lost altogether, with no board reported as rejected.
+TEST_F(BuildTest, FaceDiagonalsOnTileBordersLeaveEveryInnerBoardFull)
+{
+    // The example job's stock, as the box builder makes it on the default grid and as a
+    // triangle set (an STL design) on that grid given: the diagonals of its bottom face meet
+    // boards at tile borders.
+    const double sizeX = 100, sizeY = 80;
+    const struct {
+        const char* name;
+        long (*build)(SLbass*);
+    } builds[] = {
+        {"box stock", [](SLbass* stock) { return slBuildBassBox(stock, 100, 80, 30, 1, txpos{0, 0, 0}); }},
+        {"box triangles on a given grid",
+         [](SLbass* stock) {
+             tagfacets* set = slBoxFacets(100, 80, 30);
+             const txpos origin{-0.19700118532978717, -0.074972139728307741, 0};
+             const long status = slBuildSpecBassFacets(stock, set, 1, txpos{0, 0, 0}, origin, 0.2065720213388057);
+             slDestroyFacets(set);
+             return status;
+         }},
+    };
+    for (const auto& build : builds) {
+        SCOPED_TRACE(build.name);
+        BassPtr stock(slCreateBass());
+        ASSERT_EQ(build.build(stock.get()), 0);
+        const BassTiles& tiles = *stock->pTiles;
+        EXPECT_EQ(tiles.nRejectedBoards, 0);
+        const txpos& origin = stock->BassOriginInBody;
+        const double step = stock->dTileSize;
+        int faults = 0;
+        for (int32_t row = 0; row < tiles.nTileCntY; ++row)
+            for (int32_t column = 0; column < tiles.nTileCntX; ++column) {
+                const double x = origin.x + column * step, y = origin.y + row * step;
+                if (x < 0 || y < 0 || x + step > sizeX || y + step > sizeY)
+                    continue; // a side of the box runs through the tile
+                for (int board = 0; board < 2; ++board) {
+                    const BassBarVector& bars = *BassBoard(stock.get(), board, BassTileNumber(tiles, column, row));
+                    const bool full = bars.size() == 2 && bars[0].Position() >= kBassFullWidth &&
+                                      bars[1].Position() >= kBassFullWidth;
+                    if (!full && ++faults <= 5)
+                        ADD_FAILURE() << "tile (" << column << ", " << row << ") board " << board << ": "
+                                      << bars.size() << " ends, the first at " << (bars.size() ? bars[0].Position() : 0);
+                }
+            }
+        EXPECT_EQ(faults, 0);
+    }
+}
+
 TEST_F(BuildTest, GivenOriginBuildersCheckTheTileSize)
 {
     SLfacet* mesh = slCreateFacet();
