@@ -67,14 +67,14 @@ struct RecordFile {
     RecordFile()
     {
         platTempFolder(&folder);
-        prgText().motionRecordFile = folder + L"/bench-motion.mof";
+        prgText().motionRecordFile.set(folder + L"/bench-motion.mof");
         mofout_reset();
     }
     ~RecordFile()
     {
         mofin_init();
         mofout_term();
-        prgText().motionRecordFile.clear();
+        prgText().motionRecordFile.set({});
     }
 };
 

@@ -519,7 +519,7 @@ void finishLoad(const wchar_t* path, const std::wstring& suffix)
 {
     joinContinuedLines(1, g_text.ncProgramTextEnd);
     substituteCharacters(1, g_text.ncProgramTextEnd);
-    g_text.motionRecordFile = engState().engWorkFolder + baseNameWithoutExtension(path) + suffix + L".mof";
+    g_text.motionRecordFile.set(engState().engWorkFolder + baseNameWithoutExtension(path) + suffix + L".mof");
     nextLoadSerial();
     g_text.prgMaclibLoaded = false;
     prgCursorToTop();
@@ -737,9 +737,9 @@ long prgCheckTextFile(const wchar_t* path, int64_t* chars)
 long prgLoadProgramWithRecords(const wchar_t* path)
 {
     const std::wstring suffix = motionRecordSuffix();
-    if (!g_text.motionRecordFile.empty())
-        platRemoveFile(g_text.motionRecordFile.c_str()); // the old program's motion records
-    g_text.motionRecordFile = engState().engWorkFolder + L"NC" + suffix + L".mof";
+    if (!g_text.motionRecordFile.name().empty())
+        platRemoveFile(g_text.motionRecordFile.name().c_str()); // the old program's motion records
+    g_text.motionRecordFile.set(engState().engWorkFolder + L"NC" + suffix + L".mof");
     markNotPrepared();
     if (!path || !path[0]) {
         setUpEmptyProgram();

@@ -58,6 +58,23 @@ struct CursorRecord {
     int64_t rememberedColumn = 0;
 };
 
+// The motion-record file's name and a count of its changes: the record writer checks the
+// name before every record it puts, and compares names only after a change.
+class MotionRecordFile {
+public:
+    const std::wstring& name() const { return name_; }
+    uint64_t changes() const { return changes_; }
+    void set(std::wstring name)
+    {
+        name_ = std::move(name);
+        ++changes_;
+    }
+
+private:
+    std::wstring name_;
+    uint64_t changes_ = 0;
+};
+
 struct ProgramText {
     std::vector<wchar_t> storage; // capacity in characters = storage.size()
     int64_t prgTextStart = 0; // the leading end mark, the slot before the first character
@@ -77,7 +94,7 @@ struct ProgramText {
     std::vector<TextFilter> filters;
     std::vector<std::wstring> maclibFiles; // the macro-library list
     std::wstring programPath;              // the registered NC program path
-    std::wstring motionRecordFile;
+    MotionRecordFile motionRecordFile;
     SyntaxChars syntax;
     uint8_t classes[256] = {};
     uint8_t blockEndChars[4] = {}; // the characters of class kClassBlockEnd (the four syntax

@@ -156,6 +156,12 @@ void bookkeeping(int number)
     v.previous[k] = v.current[k];
 }
 
+void keepFollowWatching(AxisValues& v)
+{
+    v.followWatching = !v.moveWarningGiven &&
+                       std::any_of(v.records.begin(), v.records.end(), [](const auto& r) { return (r.warnOnMove & 1) != 0; });
+}
+
 // A clamped axis that the block moves is reported once a run; the move still happens.
 bool followCheckAxis(size_t k, double from, double to)
 {
@@ -164,6 +170,7 @@ bool followCheckAxis(size_t k, double from, double to)
         return false;
     ncReportBlockMessage(kMsgClampedAxisMoved, kLocationClampedAxisMoved);
     v.moveWarningGiven = 1;
+    keepFollowWatching(v);
     return true;
 }
 
@@ -322,20 +329,14 @@ AxisValues& ncAxisValues()
 
 void ncAxisFollowCheck(const double* current, const double* target, int count)
 {
-    if (ncAxisValues().moveWarningGiven)
+    if (!ncAxisValues().followWatching)
         return;
     for (int k = 0; k < std::min(count, kAxisCount); ++k)
         if (followCheckAxis(static_cast<size_t>(k), current[k], target[k]))
             return;
 }
 
-bool ncAxisFollowWatching()
-{
-    const AxisValues& v = ncAxisValues();
-    if (v.moveWarningGiven)
-        return false;
-    return std::any_of(v.records.begin(), v.records.end(), [](const auto& r) { return (r.warnOnMove & 1) != 0; });
-}
+bool ncAxisFollowWatching() { return ncAxisValues().followWatching; }
 
 namespace {
 
@@ -382,6 +383,7 @@ void ncResetAxisValues()
         v.records[static_cast<size_t>(n - 1)].warnOnMove = axisRecord(n).letter && axisRecord(n).initialClamp == 2 ? 1 : 0;
         bindAxisValueRefs(n);
     }
+    keepFollowWatching(v);
 }
 
 // Only the axes that keep a programmed value of their own read the axis mirror: a base axis
@@ -413,6 +415,7 @@ bool ncSetAxisClamp(int number, bool on)
         return false;
     int16_t& word = ncAxisValues().records[static_cast<size_t>(number - 1)].warnOnMove;
     word = static_cast<int16_t>(on ? word | 1 : word & ~1);
+    keepFollowWatching(ncAxisValues());
     return true;
 }
 

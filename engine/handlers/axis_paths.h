@@ -45,6 +45,10 @@ struct AxisValues {
     std::array<int32_t, kAxisSlots> axisSlotCodes{};
     std::array<AxisRunRecord, kAxisCount> records{};
     int16_t moveWarningGiven = 0; // a clamped axis moved in this run
+    // Some axis clamped and none reported yet: the follow check runs on every step, so the
+    // places that clamp, unclamp and report keep this instead of the check looking at every
+    // axis.
+    bool followWatching = false;
 };
 AxisValues& ncAxisValues();
 // Axes 0 to count - 1 moving from current to target: the first move of 0.001 or more of a

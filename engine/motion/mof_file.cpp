@@ -27,6 +27,7 @@ struct MofWriter {
     int64_t offset = 0;
     bool failed = false;
     std::wstring path;
+    uint64_t nameChanges = 0; // the program text's record-file name changes when it opened
     // Records put but not yet written: a run puts a record per move, and one write per
     // record cost more than the move's stepping. The first pendingBytes of the room, which
     // stays between flushes, start at offset - pendingBytes.
@@ -162,7 +163,9 @@ bool writeAt(int fd, int64_t offset, const void* data, size_t size)
 bool openWriter()
 {
     MofWriter& w = writer();
-    w.path = prgText().motionRecordFile;
+    const MotionRecordFile& file = prgText().motionRecordFile;
+    w.path = file.name();
+    w.nameChanges = file.changes();
     if (w.path.empty())
         return false;
     w.fd = ::open(platToUtf8(w.path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -217,6 +220,15 @@ long shortWriteLocation(const unsigned char* pending, size_t size, size_t writte
     return 0x30000E2;
 }
 
+// The name was set again since the file opened: a new name closes (and deletes) the open
+// file, the next record opens the new one; the same name keeps it.
+void followRenamedFile(MofWriter& w)
+{
+    w.nameChanges = prgText().motionRecordFile.changes();
+    if (w.path != prgText().motionRecordFile.name())
+        mofout_term();
+}
+
 } // namespace
 
 long mofout_flush()
@@ -238,8 +250,8 @@ long mofout_putValues(const mof_records* record, const double* values, int32_t c
     if (w.failed)
         return kEngFailed;
     // A program load names a new file and deletes the old one.
-    if (w.fd >= 0 && w.path != prgText().motionRecordFile)
-        mofout_term();
+    if (w.fd >= 0 && w.nameChanges != prgText().motionRecordFile.changes())
+        followRenamedFile(w);
     if (w.fd < 0 && !openWriter())
         return w.failed ? kEngFailed : 0;
     if (record == nullptr)

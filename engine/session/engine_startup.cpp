@@ -375,7 +375,7 @@ void guiTermDll()
     ncProcessSettings() = ProcessSettings{}; // start points and work offsets go with its job
     mofin_init();
     mofout_term(); // the run's motion records go with the engine
-    prgText().motionRecordFile.clear(); // its folder may go with the session
+    prgText().motionRecordFile.set({}); // its folder may go with the session
     prgFreeBuffer();
     wrkFreeStationBlockLists();
     runFreeWorkBuffers();

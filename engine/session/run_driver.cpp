@@ -456,7 +456,7 @@ void runResetChannelRecords()
 {
     mofout_term();
     mofout_reset();
-    const std::wstring& motionFile = prgText().motionRecordFile;
+    const std::wstring& motionFile = prgText().motionRecordFile.name();
     if (!motionFile.empty())
         platRemoveFile(motionFile.c_str());
     for (int station = 0; station < kToolStations; ++station) {

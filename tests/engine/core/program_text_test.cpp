@@ -39,7 +39,7 @@ TEST_F(ProgramTextTest, LoadedTextEndsInAnEndOfBlockBetweenEndMarks)
     EXPECT_EQ(*prgAt(t.prgTextStart), 0);
     EXPECT_EQ(*prgAt(t.ncProgramTextEnd), 0);
     EXPECT_EQ(currentBlock(), L"G00X1");
-    EXPECT_NE(t.motionRecordFile.find(L"_Q1.mof"), std::wstring::npos);
+    EXPECT_NE(t.motionRecordFile.name().find(L"_Q1.mof"), std::wstring::npos);
 }
 
 TEST_F(ProgramTextTest, ProgramsLongerThanAReadBlockLoadWhole)

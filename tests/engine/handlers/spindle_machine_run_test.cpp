@@ -244,6 +244,8 @@ TEST_F(MachineFunctionRun, ClampedAxisReportsItsFirstMove)
         {"CLAMP_ON M50 5\n", "M50\nG01 W0. F100.\nM30\n", 0},
         // the machine's own axes are watched where the executor moves them
         {"CLAMP_ON M50 1\n", "M50\nG01 X10. F100.\nX20.\nM30\n", 1},
+        {"CLAMP_ON M50 1\n", "G00 X0. Y0.\nM50\nG02 X10. Y0. I5. J0. F100.\nM30\n", 1},
+        {"CLAMP_ON M50 1 INITIAL\n", "G01 X10. F100.\nM30\n", 1},
         {"CLAMP_ON M50 1\nCLAMP_OFF M51 1\n", "M50\nM51\nG01 X10. F100.\nM30\n", 0},
         {"CLAMP_ON M50 2\n", "M50\nG01 X10. F100.\nM30\n", 0},
         {"CLAMP_ON M50 5\nCLAMP_ON M52 1\n", "M50\nM52\nG01 X10. W10. F100.\nM30\n", 1},

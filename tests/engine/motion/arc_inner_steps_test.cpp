@@ -41,7 +41,7 @@ RunResult resultOfRun(std::string steps)
     RunResult r;
     r.steps = std::move(steps);
     mofout_flush();
-    r.records = readBytes(prgText().motionRecordFile).substr(kMofHeaderBytes); // the header has the date
+    r.records = readBytes(prgText().motionRecordFile.name()).substr(kMofHeaderBytes); // the header has the date
     const RunTotals& t = motRunTotals();
     r.totals = hex(t.rapidLength) + hex(t.rapidTime) + hex(t.cutLength) + hex(t.cutLength2) + hex(t.cutTime);
     const tagMinMax3& b = motStepState().box;

@@ -14,6 +14,7 @@
 #include "motion/motion_state.h"
 #include "motion/motion_sinks.h"
 #include "motion/rotary_step.h"
+#include "plat_files.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        prgText().motionRecordFile = tempFolder_ + L"rec.mof";
+        prgText().motionRecordFile.set(tempFolder_ + L"rec.mof");
         mofout_reset();
     }
     void TearDown() override
@@ -65,7 +66,7 @@ protected:
         ASSERT_EQ(mofout_putValues(&h40, v, 10), 1);
         ASSERT_EQ(mofout_flush(), 0);
     }
-    const std::wstring& path() const { return prgText().motionRecordFile; }
+    const std::wstring& path() const { return prgText().motionRecordFile.name(); }
 };
 
 TEST_F(MofFile, RecordsAreAppendedAfterTheHeaderAndReadBackInOrder)
@@ -101,6 +102,26 @@ TEST_F(MofFile, RecordsAreAppendedAfterTheHeaderAndReadBackInOrder)
     EXPECT_EQ(r.size, 56) << "a record without values reads as a bare header";
     EXPECT_EQ(getmofrec(6268 + 80, &r, values), 0);
     EXPECT_EQ(r.kind, 9);
+}
+
+// A program load names the record file while the writer holds the last one open: the next
+// record goes to the new file and the old one goes; naming the same file again keeps it.
+TEST_F(MofFile, RecordsFollowTheFileALoadNames)
+{
+    WriteThree();
+    const std::wstring first = path();
+    const size_t threeRecords = readBytes(first).size();
+    const mof_records h4 = Header(4);
+    double v[3] = {};
+    prgText().motionRecordFile.set(first);
+    ASSERT_EQ(mofout_putValues(&h4, v, 3), 1);
+    ASSERT_EQ(mofout_flush(), 0);
+    EXPECT_EQ(readBytes(first).size(), threeRecords + 80);
+    prgText().motionRecordFile.set(tempFolder_ + L"next.mof");
+    ASSERT_EQ(mofout_putValues(&h4, v, 3), 1);
+    ASSERT_EQ(mofout_flush(), 0);
+    EXPECT_FALSE(platPathExists(first.c_str()));
+    EXPECT_EQ(readBytes(path()).size(), 6268u + 80);
 }
 
 // A long run's records are written in blocks: each is read back in order and whole,
@@ -177,13 +198,13 @@ TEST_F(MofFile, LyingSizesAndShortFilesAreRefusedWithoutReadingPastTheBuffer)
 
 TEST_F(MofFile, AFailedCreationWritesNothingMoreUntilTheStateIsReset)
 {
-    prgText().motionRecordFile = tempFolder_ + L"no/such/rec.mof";
+    prgText().motionRecordFile.set(tempFolder_ + L"no/such/rec.mof");
     const mof_records h4 = Header(4);
     double v[3] = {};
     EXPECT_EQ(mofout_putValues(&h4, v, 3), -1);
     EXPECT_EQ(mofout_putValues(&h4, v, 3), -1);
     mofout_reset();
-    prgText().motionRecordFile = tempFolder_ + L"rec.mof";
+    prgText().motionRecordFile.set(tempFolder_ + L"rec.mof");
     EXPECT_EQ(mofout_putValues(&h4, v, 3), 1);
 }
 
@@ -206,7 +227,7 @@ TEST_F(MofFile, AReplayOfARunMakesTheSameSteps)
     contexec();
     const std::vector<Step> live = steps();
     ASSERT_GT(live.size(), 10u);
-    const std::wstring file = prgText().motionRecordFile;
+    const std::wstring file = prgText().motionRecordFile.name();
     ASSERT_FALSE(file.empty());
     steps().clear();
     EXPECT_GT(mofReplayPath(2, 0, nullptr), 5);
@@ -230,7 +251,7 @@ TEST_F(MofFile, ARunHasWrittenEveryRecordWhenItStopsOrEnds)
     takePosted();
     // Sizes of the records whose header the file holds, walked from the raw bytes.
     const auto recordsOnDisk = [&] {
-        const std::string bytes = readBytes(prgText().motionRecordFile);
+        const std::string bytes = readBytes(prgText().motionRecordFile.name());
         std::vector<int16_t> kinds;
         for (size_t at = 6268; at + 56 <= bytes.size();) {
             mof_records r;
