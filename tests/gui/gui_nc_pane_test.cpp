@@ -231,6 +231,14 @@ public:
                 return dock->findChild<QTabWidget*>();
         return nullptr;
     }
+    // The NC pane's status list as the window shows it, or null.
+    QTableWidget* statusList() const
+    {
+        for (QDockWidget* dock : peer->Window()->findChildren<QDockWidget*>())
+            if (dock->windowTitle() == QString::fromStdWString(pane().GetWindowText()))
+                return dock->findChild<QTableWidget*>();
+        return nullptr;
+    }
     // The text pane of that title, or null.
     QPlainTextEdit* textPane(const std::wstring& title) const
     {
@@ -1172,10 +1180,7 @@ TEST_F(GuiNcPane, StartHereFromAProgramsRightClickMenuStartsTheRunAtThatProgram)
 // the simulation settings on the status list's page.
 TEST_F(GuiNcPane, AStatusRowsRightClickMenuOpensTheStatusListSettings)
 {
-    QTableWidget* rows = nullptr;
-    for (QDockWidget* dock : s().peer->Window()->findChildren<QDockWidget*>())
-        if (dock->windowTitle() == QString::fromStdWString(s().pane().GetWindowText()))
-            rows = dock->findChild<QTableWidget*>();
+    QTableWidget* rows = s().statusList();
     ASSERT_NE(rows, nullptr);
     s().qt->ProcessEventsFor(100);
     ASSERT_GT(rows->rowCount(), 0);
@@ -1233,10 +1238,7 @@ ShownCell shownCell(QMainWindow& window, QTableWidget& rows, int row, int column
 // value stays red in it (TX_GUI_NC_STATUS_SCREENSHOT names the PNG of the pane).
 TEST_F(GuiNcPane, TheStatusListShowsItsColoursAndTheChangedValues)
 {
-    QTableWidget* rows = nullptr;
-    for (QDockWidget* dock : s().peer->Window()->findChildren<QDockWidget*>())
-        if (dock->windowTitle() == QString::fromStdWString(s().pane().GetWindowText()))
-            rows = dock->findChild<QTableWidget*>();
+    QTableWidget* rows = s().statusList();
     ASSERT_NE(rows, nullptr);
     ASSERT_TRUE(s().run("R&eset"));
     std::vector<TxDockRow> status;
