@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tools/channel_tools.h"
+#include "tools/holder_combine.h"
 #include "tools/preview_outline.h"
 #include "tools/tool_gui_state.h"
 #include "txl_biteshape.h"
@@ -107,6 +108,8 @@ void toolDrawPreviewProfile(long kind)
     }
     else if (kind == kPreviewInsert)
         txlShowBite(0x1 | 0x2 | 0x10, toolPreviewInsert().biteShape, kEdgeColour, kHolderColour);
+    else if (CHolderCombine& combine = CHolderCombine::GetInstance(); combine.IsEnable())
+        combine.DrawOutLine(); // a combined holder is being edited: its pieces, not the last plain holder
     else if (tagHolderList* holder = toolShownPreviewHolder())
         drawPreviewHolder(*holder);
     if (kind != kPreviewInsert)
@@ -140,6 +143,18 @@ bool previewLinesBox(txpos* lo, txpos* hi)
     return true;
 }
 
+// The box of the combined holder being edited, turned about its axis: its pieces stacked
+// on the candidate chosen beside them.
+bool combinationBox(txpos* lo, txpos* hi)
+{
+    txpos min{}, max{};
+    if (!CHolderCombine::GetInstance().GetMinMax(&min, &max))
+        return false;
+    *lo = {-max.x, -max.x, 0.0};
+    *hi = {max.x, max.x, max.z};
+    return true;
+}
+
 // The box of the solid, holder or insert the preview shows.
 bool shownBox(long kind, txpos* lo, txpos* hi)
 {
@@ -154,6 +169,8 @@ bool shownBox(long kind, txpos* lo, txpos* hi)
             radius = std::max(radius, holder->maxDia / 2.0);
             height += holder->length;
         }
+    } else if (kind == kPreviewHolder && CHolderCombine::GetInstance().IsEnable()) {
+        return combinationBox(lo, hi);
     } else if (kind == kPreviewHolder) {
         const tagHolderList* holder = toolShownPreviewHolder();
         if (!holder)

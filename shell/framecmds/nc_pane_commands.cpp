@@ -92,19 +92,25 @@ TxDockTabs CNcPaneCommands::PaneDock(int channel)
     tabs.page = [pane](int i) -> CView* { return pane->GetView(i); };
     tabs.current = [pane] { return pane->Tabs().GetCurrent(); };
     tabs.select = [pane](int i) { pane->SelectTab(i); };
-    tabs.rows = [pane] {
-        std::vector<std::pair<std::wstring, std::wstring>> rows;
-        for (const CNcStatWnd::StatusRow& row : pane->StatusRows())
-            rows.emplace_back(row.name, row.value);
-        return rows;
-    };
+    tabs.rows = [pane] { return pane->StatusRows(); };
     tabs.rowsRevision = [pane] { return pane->StatusRevision(); };
     tabs.shown = [pane] { return pane->IsVisible() != FALSE; };
     tabs.raised = [panes, channel] { return panes->ShowCount(channel); };
     tabs.closed = [pane] { pane->ShowPane(FALSE); };
     tabs.paneId = ID_NC_PANE_FIRST + static_cast<UINT>(channel);
     tabs.rowMenu = [pane](int row) { pane->StatusList().RightClick(row, 0); };
+    tabs.filesDropped = [this, channel](const std::vector<std::wstring>& paths) { OpenDroppedFiles(channel, paths); };
     return tabs;
+}
+
+void CNcPaneCommands::OpenDroppedFiles(int channel, const std::vector<std::wstring>& paths)
+{
+    // the drop replaces the channel's programs: never under a running job, and their edits
+    // are saved or let go first
+    CNcStatWnd* pane = m_pPanes ? m_pPanes->GetPane(channel) : nullptr;
+    if (!pane || paths.empty() || m_core.DocumentCommandsBusy() || m_core.QuerySaveNc(channel) == IDCANCEL)
+        return;
+    pane->OpenFiles(0, paths);
 }
 
 void CNcPaneCommands::AddDocks(TxFrameLayout& layout)

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frame_command_group.h"
 #include "ncpanes/nc_pane_host.h"
@@ -55,6 +56,8 @@ public:
 private:
     // What the window shows of the channel's pane.
     TxDockTabs PaneDock(int channel);
+    // Files dropped on the channel's pane become its programs, the first the one it runs.
+    void OpenDroppedFiles(int channel, const std::vector<std::wstring>& paths);
     std::wstring ProgramNumberText();
     void OnShowNcPane(UINT id);
     void OnShowProgramNumbers();

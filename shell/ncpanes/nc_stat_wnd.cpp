@@ -121,15 +121,31 @@ void CNcStatWnd::AdjustLayout()
 // refresh, so they are read from a fresh view every time and copied at once.
 const tagStatTarvex* CNcStatWnd::StatView() const { return m_pStatView ? guiStatNC_GetView(m_nChannel) : nullptr; }
 
-std::vector<CNcStatWnd::StatusRow> CNcStatWnd::StatusRows() const
+namespace {
+
+// How a cell of the status list looks: bold, in the list's colours; a value the engine
+// marks stands out in red, also in the selected row.
+TxDockRow::Look statusLook(bool value, bool marked)
 {
-    std::vector<StatusRow> rows;
+    if (value && marked)
+        return {{kNcStatHighlight, kNcStatText}, {kNcStatHighlight, kNcStatText}, true};
+    return {{kNcStatBack, kNcStatText}, {kNcStatSelBack, kNcStatSelText}, true};
+}
+
+bool marked(const tagStatTarvexItem& item) { return item.flags && (*item.flags & 1); }
+
+} // namespace
+
+std::vector<TxDockRow> CNcStatWnd::StatusRows() const
+{
+    std::vector<TxDockRow> rows;
     const tagStatTarvex* view = StatView();
     if (!view)
         return rows;
     for (int i = 0; i < view->count; ++i) {
         const tagStatTarvexItem& item = view->items[i];
-        rows.push_back({item.name ? item.name : L"", item.value ? item.value : L"", item.flags && (*item.flags & 1)});
+        rows.push_back({item.name ? item.name : L"", item.value ? item.value : L"", statusLook(false, false),
+                        statusLook(true, marked(item))});
     }
     return rows;
 }
@@ -143,20 +159,15 @@ LRESULT CNcStatWnd::OnListCellInfo(WPARAM wParam, LPARAM lParam)
     if (!view || view->count <= 0 || info->nItem < 0 || info->nItem >= view->count)
         return 0;
     const tagStatTarvexItem& item = view->items[info->nItem];
-    info->clrBack = kNcStatBack;
-    info->clrText = kNcStatText;
-    info->clrSelBack = kNcStatSelBack;
-    info->clrSelText = kNcStatSelText;
-    if (info->nSubItem == 0) {
-        info->strText = item.name ? item.name : L"";
-    } else {
-        info->strText = item.value ? item.value : L"";
-        if (item.flags && (*item.flags & 1)) {
-            // the engine's highlighted value stands out also in the selected row
-            info->clrBack = info->clrSelBack = kNcStatHighlight;
-            info->clrSelText = kNcStatText;
-        }
-    }
+    const bool value = info->nSubItem != 0;
+    const TxDockRow::Look look = statusLook(value, marked(item));
+    info->strText = value ? (item.value ? item.value : L"") : (item.name ? item.name : L"");
+    info->nFormat = value ? 2 : 0;
+    info->bBold = look.bold;
+    info->clrBack = look.normal.back;
+    info->clrText = look.normal.text;
+    info->clrSelBack = look.selected.back;
+    info->clrSelText = look.selected.text;
     return 0;
 }
 

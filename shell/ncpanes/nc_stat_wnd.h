@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dockable_pane.h"
+#include "window_peer.h"
 #include "ncpanes/nc_doc.h"
 #include "ncpanes/nc_drop_target.h"
 #include "ncpanes/nc_tab_ctrl.h"
@@ -49,12 +50,9 @@ public:
     void SelectTab(int index);
     // The current tab's line cache, or null.
     CNcBuffer* GetActiveBuffer() const;
-    // A status row's name and value, and whether the engine marks it.
-    struct StatusRow {
-        std::wstring name, value;
-        bool highlighted = false;
-    };
-    std::vector<StatusRow> StatusRows() const;
+    // The status rows as they stand now: names, values and the list's colours (a value the
+    // engine marks stands out).
+    std::vector<TxDockRow> StatusRows() const;
 
     // Program tabs: 0 on success, the store's error, or -1.
     long InsertTab(int index, const wchar_t* path, int isMaclib);

@@ -1,6 +1,8 @@
 // The animation page.
 #include "options/options_anim_page.h"
 
+#include <optional>
+
 #include "foundation/string_helpers.h"
 #include "gui_engine_views.h"
 #include "modal_host.h"
@@ -22,6 +24,18 @@ constexpr int kSlowest = 0, kFastest = 4;
 UINT editOf(size_t index)
 {
     return index == kFixedFeedIndex ? CAnimSetting::kFixedFeed : CAnimSetting::kFirstStep + static_cast<UINT>(index);
+}
+
+// The value a refused edit takes: the slower level's, else the faster level's (0 for the
+// fixed feed, which has neither).
+double replacementOf(size_t index, UINT refusal, const std::array<double, CAnimSetting::kLevels + 1>& values)
+{
+    const bool lower = index > 0 && index < kFixedFeedIndex, upper = index + 1 < kFixedFeedIndex;
+    if (refusal == kTextBelowLower || (refusal == kTextNotAboveZero && lower))
+        return values[index - 1];
+    if (upper)
+        return values[index + 1];
+    return 0.0;
 }
 
 } // namespace
@@ -110,6 +124,50 @@ BOOL CAnimSetting::WriteValues()
     m_loadedTexts = m_texts;
     m_bWritten = true;
     return TRUE;
+}
+
+std::array<double, CAnimSetting::kLevels + 1> CAnimSetting::ShownValues()
+{
+    std::array<double, kLevels + 1> values{};
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!TxParseNumber(Control(editOf(i)).text, values[i]))
+            values[i] = 0.0;
+    return values;
+}
+
+std::optional<size_t> CAnimSetting::EditIndex(UINT id)
+{
+    for (size_t index = 0; index <= kFixedFeedIndex; ++index)
+        if (editOf(index) == id)
+            return index;
+    return std::nullopt;
+}
+
+void CAnimSetting::FormTyped(UINT id, const std::wstring& text)
+{
+    CTxPropertyPage::FormTyped(id, text);
+    if (const std::optional<size_t> index = EditIndex(id))
+        m_typed[*index] = true;
+}
+
+void CAnimSetting::FormCommitted(UINT id)
+{
+    const std::optional<size_t> edited = EditIndex(id);
+    if (!edited || !m_typed[*edited])
+        return;
+    const size_t index = *edited;
+    m_typed[index] = false;
+    const std::array<double, kLevels + 1> values = ShownValues();
+    const UINT refusal = Refusal(index, values);
+    if (!refusal)
+        return;
+    AfxMessageBox(refusal, MB_ICONERROR);
+    TxFormControl& edit = Control(id);
+    edit.text = TxFormatValue(replacementOf(index, refusal, values));
+    edit.selectionStart = 0;
+    edit.selectionEnd = static_cast<int>(edit.text.size());
+    ++edit.caretRequest;
+    ++edit.focusRequest;
 }
 
 void CAnimSetting::FormClicked(UINT id)

@@ -4,6 +4,7 @@
 // level and keeps the display lock itself.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 #include "gui_types.h"
@@ -29,6 +30,10 @@ public:
     // order, is refused with its text and the page stays open.
     BOOL WriteValues() override;
     void FormClicked(UINT id) override;
+    // A finished edit is checked at once: a value not above zero or out of the levels' order
+    // is refused and replaced by its neighbour's, the user sent back into the field.
+    void FormCommitted(UINT id) override;
+    void FormTyped(UINT id, const std::wstring& text) override;
 
     // Whether OK wrote the page (the user changed it).
     bool Written() const { return m_bWritten; }
@@ -38,6 +43,10 @@ private:
     // The text id of what is wrong with edit index (0-4 a level, 5 the fixed feed); 0 when
     // nothing is.
     UINT Refusal(size_t index, const std::array<double, kLevels + 1>& values) const;
+    // The edit's index (0-4 a level, 5 the fixed feed); none for another control.
+    static std::optional<size_t> EditIndex(UINT id);
+    // The values the edits show now (a text that is no number counts as 0).
+    std::array<double, kLevels + 1> ShownValues();
 
     std::array<double, kLevels> m_steps{};
     double m_dFixedFeed = 0.0;
@@ -47,4 +56,7 @@ private:
     bool m_bWritten = false;
     // The edits' texts as shown and as loaded: an edit the user left alone is not checked.
     std::array<std::wstring, kLevels + 1> m_texts, m_loadedTexts;
+    // Edits typed into since their last check: leaving an edit the user did not change
+    // (the focus passing through it) checks nothing.
+    std::array<bool, kLevels + 1> m_typed{};
 };

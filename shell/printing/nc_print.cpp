@@ -441,6 +441,8 @@ bool CNcPrint::PageSetup()
     dialog.m_choice.printerName = s.m_printer;
     dialog.m_choice.paperSize = s.m_nPaperSize;
     dialog.m_choice.orientation = s.m_nOrientation;
+    for (size_t i = 0; i < dialog.m_choice.margins.size(); ++i)
+        dialog.m_choice.margins[i] = s.m_nMargin[i] * 100L;
     if (dialog.DoModal() != IDOK)
         return false;
     g_printer = dialog.m_choice;
@@ -448,6 +450,8 @@ bool CNcPrint::PageSetup()
     s.m_printer = dialog.m_choice.printerName.substr(0, 31);
     s.m_nPaperSize = static_cast<int16_t>(dialog.m_choice.paperSize);
     s.m_nOrientation = static_cast<int16_t>(dialog.m_choice.orientation);
+    for (size_t i = 0; i < dialog.m_choice.margins.size(); ++i)
+        s.m_nMargin[i] = static_cast<int32_t>(std::max(dialog.m_choice.margins[i], 0L) / 100);
     s.Save();
     if (PrepareDevice())
         Paginate();

@@ -193,6 +193,8 @@ bool CToolHolderCombParam::CreateParam(long channel, int32_t kind, CTxFormDialog
     CHolderCombine::GetInstance().Init(channel);
     m_kindNames.clear();
     GetToolKindNames(m_kindNames);
+    // several candidates may be added at once, in their order in the list
+    form.List(kCandidates).m_bMultiSelect = true;
     form.Control(kTotalLength).readOnly = form.Control(kLargestDiameter).readOnly = true;
     form.List(kCandidates).SetItemCountEx(static_cast<int>(CHolderCombine::GetInstance().GetHolderCount()));
     PiecesChanged();
@@ -208,6 +210,10 @@ void CToolHolderCombParam::LoadCurrent(long number)
 }
 
 int CToolHolderCombParam::SaveCurrent() { return guiSetCurCombineHolderlistData(); }
+
+// While the combined-holder editor is on, the engine's preview draws its pieces (and the
+// candidate chosen beside them) by itself: the holder editor only fits and redraws it.
+void CToolHolderCombParam::UpdatePreview() {}
 
 bool CToolHolderCombParam::CheckParam(long number) { return guiCheckCombineHolderParams(number) == 0; }
 
@@ -240,7 +246,7 @@ bool CToolHolderCombParam::OnButton(UINT id)
     CHolderCombine& combine = CHolderCombine::GetInstance();
     switch (id) {
     case kAdd:
-        if (const int row = m_pForm->List(kCandidates).GetSelectedItem(); row >= 0)
+        for (const int row : m_pForm->List(kCandidates).GetSelectedItems())
             combine.AddParam(row);
         combine.SetSelectParam(-1);
         break;

@@ -100,7 +100,7 @@ public:
     void InitDefault() override {}
     void LoadCurrent(long number) override;
     int SaveCurrent() override;
-    void UpdatePreview() override {}
+    void UpdatePreview() override;
     bool CheckParam(long number) override;
     bool OnButton(UINT id) override;
     bool OnCellInfo(UINT list, TXLISTCELLINFO& cell) override;

@@ -18,12 +18,19 @@
 #include <QTabWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSplitter>
+#include <QUrl>
 #include <QTableWidget>
 #include <QCheckBox>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +231,14 @@ public:
                 return dock->findChild<QTabWidget*>();
         return nullptr;
     }
+    // The NC pane's status list as the window shows it, or null.
+    QTableWidget* statusList() const
+    {
+        for (QDockWidget* dock : peer->Window()->findChildren<QDockWidget*>())
+            if (dock->windowTitle() == QString::fromStdWString(pane().GetWindowText()))
+                return dock->findChild<QTableWidget*>();
+        return nullptr;
+    }
     // The text pane of that title, or null.
     QPlainTextEdit* textPane(const std::wstring& title) const
     {
@@ -401,6 +416,76 @@ TEST_F(GuiNcPane, PrintSettingsFromThePreviewChangeTheLayout)
     EXPECT_EQ(preview->Preview()->Settings()->m_nColumns, 3);
     EXPECT_TRUE(preview->Preview()->Settings()->m_bFooter);
     AfxGetBackend().CloseModeless(*preview);
+}
+
+// The left edge of the text on a PDF's first page in millimetres (pdftotext's word boxes);
+// -1 when it cannot be read.
+double pdfTextLeft(const std::string& pdf, const std::string& boxes)
+{
+    if (std::system(("pdftotext -bbox -f 1 -l 1 '" + pdf + "' '" + boxes + "' 2>/dev/null").c_str()) != 0)
+        return -1;
+    std::ifstream in(boxes);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    double left = -1;
+    for (size_t at = text.find("<word xMin=\""); at != std::string::npos; at = text.find("<word xMin=\"", at + 1)) {
+        const double x = std::atof(text.c_str() + at + 12);
+        left = left < 0 ? x : std::min(left, x);
+    }
+    return left < 0 ? -1 : left * 25.4 / 72;
+}
+
+// Printer and paper from the preview: the printer dialog opens with the print settings'
+// margins (20 mm) and a left margin of 45 mm set there moves the printed text to 45 mm from
+// the paper's edge, and stays in the settings.
+TEST_F(GuiNcPane, AMarginSetWithThePrinterAndPaperMovesThePrintedText)
+{
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    TxOptionRecord& o = Options();
+    const std::wstring spaces = o.ncPrintSpaces;
+    o.ncPrintColumns = 1;
+    o.ncPrintSpaces = L"20:20:20:20:8:1";
+    o.ncPrintHeader = {L"", L"", L""};
+    o.ncPrintFooter = {L"", L"", L""};
+    ASSERT_TRUE(s().trigger("Print pre&view of the NC program"));
+    s().qt->ProcessEventsFor(300);
+    TXNCPRINT::CNcPrintFrame* preview = s().frame->CommandGroup<CNcPrintCommands>()->PrintPreview();
+    ASSERT_NE(preview, nullptr);
+    QDialog* frame = lastShownDialog();
+    ASSERT_NE(frame, nullptr);
+    auto* pageSetup = frame->findChild<QPushButton*>(QString::number(TXNCPRINT::CNcPrintFrame::kPageSetup));
+    ASSERT_NE(pageSetup, nullptr);
+    // the user sets the left margin on the dialog's page properties and prints on
+    QMarginsF shown(-1, -1, -1, -1);
+    s().qt->SetPolicy(TxModalPolicy::Unattended);
+    QTimer::singleShot(400, [&shown] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = dialog->printer()->pageLayout().margins(QPageLayout::Millimeter);
+        dialog->printer()->setPageMargins(QMarginsF(45, 20, 20, 20), QPageLayout::Millimeter);
+        dialog->accept();
+    });
+    pageSetup->click();
+    s().qt->ProcessEventsFor(300);
+    s().qt->SetPolicy(TxModalPolicy::Strict);
+    EXPECT_NEAR(shown.left(), 20, 0.01);
+    EXPECT_NEAR(shown.bottom(), 20, 0.01);
+    EXPECT_EQ(preview->Preview()->Settings()->m_nMargin[0], 45);
+    EXPECT_EQ(o.ncPrintSpaces, L"45:20:20:20:8:1");
+    frame->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    s().qt->ProcessEventsFor(100);
+
+    const TempFolder out("nc-margin-");
+    const std::wstring pdf = out.file(L"job.pdf");
+    s().qt->AddResponder(kTxPrintDialogTemplate, [pdf](CDialogEx& dialog) {
+        static_cast<CTxPrintDialog&>(dialog).m_choice.outputFile = pdf;
+        return IDOK;
+    });
+    ASSERT_TRUE(s().trigger("&Print the NC program..."));
+    s().qt->ProcessEventsFor(500);
+    EXPECT_NEAR(pdfTextLeft(platToUtf8(pdf), platToUtf8(out.file(L"boxes.html"))), 45, 1.0);
+    o.ncPrintSpaces = spaces;
 }
 
 // A header or footer field's placeholder menu inserts at the caret the user left in the
@@ -1095,10 +1180,7 @@ TEST_F(GuiNcPane, StartHereFromAProgramsRightClickMenuStartsTheRunAtThatProgram)
 // the simulation settings on the status list's page.
 TEST_F(GuiNcPane, AStatusRowsRightClickMenuOpensTheStatusListSettings)
 {
-    QTableWidget* rows = nullptr;
-    for (QDockWidget* dock : s().peer->Window()->findChildren<QDockWidget*>())
-        if (dock->windowTitle() == QString::fromStdWString(s().pane().GetWindowText()))
-            rows = dock->findChild<QTableWidget*>();
+    QTableWidget* rows = s().statusList();
     ASSERT_NE(rows, nullptr);
     s().qt->ProcessEventsFor(100);
     ASSERT_GT(rows->rowCount(), 0);
@@ -1116,6 +1198,130 @@ TEST_F(GuiNcPane, AStatusRowsRightClickMenuOpensTheStatusListSettings)
     ASSERT_TRUE(choice->clicked) << choice->shown.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(onStatusPage);
+}
+
+// The NC pane's status list as the X server shows it (the window's own pixels): the most
+// common colour of each cell and whether its text colour is among its pixels.
+struct ShownCell {
+    std::array<int, 3> back{};
+    bool hasText = false;
+};
+ShownCell shownCell(QMainWindow& window, QTableWidget& rows, int row, int column, std::array<int, 3> text)
+{
+    ShownCell cell;
+    rows.scrollToItem(rows.item(row, column));
+    QTest::qWait(100);
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!TxQtGrabPixels(window, &width, &height, &rgba))
+        return cell;
+    const QRect rect = rows.visualItemRect(rows.item(row, column)).adjusted(1, 1, -1, -1);
+    const QPoint at = rows.viewport()->mapTo(&window, rect.topLeft());
+    std::map<std::array<int, 3>, int> counts;
+    for (int y = at.y(); y < at.y() + rect.height() && y < height; ++y)
+        for (int x = at.x(); x < at.x() + rect.width() && x < width; ++x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            ++counts[{p[0], p[1], p[2]}];
+        }
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > most) {
+            most = count;
+            cell.back = colour;
+        }
+    cell.hasText = counts.contains(text);
+    return cell;
+}
+
+// After a block was run, the status list shows its rows bold in light grey on blue and the
+// values the block changed on red; the row clicked turns dark red on grey, and a changed
+// value stays red in it (TX_GUI_NC_STATUS_SCREENSHOT names the PNG of the pane).
+TEST_F(GuiNcPane, TheStatusListShowsItsColoursAndTheChangedValues)
+{
+    QTableWidget* rows = s().statusList();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(s().run("R&eset"));
+    std::vector<TxDockRow> status;
+    int changed = -1, kept = -1;
+    // the first blocks of the example set modes; a move changes some of the values
+    for (int block = 0; block < 10 && (changed < 0 || kept < 0); ++block) {
+        ASSERT_TRUE(s().run("&One block"));
+        s().qt->ProcessEventsFor(300);
+        status = s().pane().StatusRows();
+        changed = kept = -1;
+        for (size_t i = 0; i < status.size(); ++i)
+            (status[i].valueLook.normal.back == kNcStatHighlight ? changed : kept) = static_cast<int>(i);
+    }
+    ASSERT_GE(changed, 0) << "a value the block changed";
+    ASSERT_GE(kept, 0) << "a value it left";
+    ASSERT_EQ(rows->rowCount(), static_cast<int>(status.size()));
+    // the list given room for its rows, as the user drags the bar above it
+    if (auto* split = qobject_cast<QSplitter*>(rows->parentWidget()))
+        split->setSizes({split->height() - rows->rowHeight(0) * (rows->rowCount() + 1), rows->rowHeight(0) * (rows->rowCount() + 1)});
+    constexpr std::array<int, 3> blue{58, 110, 165}, grey{180, 180, 180}, red{200, 0, 0}, light{220, 220, 220},
+        darkRed{120, 0, 0};
+    QMainWindow& window = *s().peer->Window();
+    const auto cell = [&](int row, int column, std::array<int, 3> text) {
+        return shownCell(window, *rows, row, column, text);
+    };
+    ShownCell shown = cell(kept, 0, light);
+    EXPECT_EQ(shown.back, blue);
+    EXPECT_TRUE(shown.hasText) << "the name in light grey";
+    EXPECT_EQ(cell(kept, 1, light).back, blue);
+    EXPECT_EQ(cell(changed, 1, light).back, red) << "the changed value";
+    EXPECT_TRUE(rows->item(kept, 0)->font().bold() && rows->item(changed, 1)->font().bold());
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(changed, 0)).center());
+    s().qt->ProcessEventsFor(200);
+    if (const char* screenshot = std::getenv("TX_GUI_NC_STATUS_SCREENSHOT")) {
+        EXPECT_TRUE(TxQtGrabWindow(*rows->parentWidget(), platFromUtf8(screenshot))) << screenshot;
+    }
+    shown = cell(changed, 0, darkRed);
+    EXPECT_EQ(shown.back, grey) << "the selected row";
+    EXPECT_TRUE(shown.hasText) << "its name in dark red";
+    shown = cell(changed, 1, light);
+    EXPECT_EQ(shown.back, red) << "the changed value, also selected";
+    EXPECT_TRUE(shown.hasText);
+    EXPECT_EQ(cell(kept, 0, light).back, blue) << "the other rows as they were";
+}
+
+// Three programs dragged from a file manager onto the NC pane (a drop of their files' URLs on
+// the program's text): the first becomes the channel's program, the other two are appended
+// to it, and the pane keeps its one tab.
+TEST_F(GuiNcPane, ProgramsDroppedOnThePaneBecomeTheChannelsProgram)
+{
+    s().reopenExampleProgram();
+    QTabWidget* tabs = s().tabs();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 1);
+    QList<QUrl> urls;
+    const char* texts[] = {"O3100\nG00 X1.\n", "O3200\nG00 X2.\n", "O3300\nG00 X3.\nM30\n"};
+    for (int i = 0; i < 3; ++i) {
+        const fs::path file = s().data_.path() / ("dropped" + std::to_string(i) + ".nc");
+        std::ofstream(file) << texts[i];
+        urls << QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    }
+    QWidget* page = tabs->currentWidget();
+    ASSERT_NE(page, nullptr);
+    QWidget* target = page->childAt(page->rect().center());
+    target = target ? target : page;
+    const QPoint at = target->rect().center();
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "the pane takes the files";
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(s().waitForJob());
+    s().qt->ProcessEventsFor(200);
+    EXPECT_EQ(tabs->count(), 1) << "no tab added";
+    const std::wstring program = s().storeText();
+    const size_t first = program.find(L"O3100"), second = program.find(L"O3200"), third = program.find(L"O3300");
+    EXPECT_EQ(first, 0u) << platToUtf8(program);
+    EXPECT_TRUE(second != std::wstring::npos && third != std::wstring::npos && first < second && second < third)
+        << platToUtf8(program);
+    s().reopenExampleProgram();
 }
 
 // File > Print the tool path: the plot settings typed and ticked in their dialog (line width

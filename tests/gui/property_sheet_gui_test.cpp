@@ -3,6 +3,7 @@
 // (TX_GUI_OPTIONS_SIMULATION_SCREENSHOT names the PNG of the simulation page as it opens,
 // TX_GUI_SHEET_SCREENSHOT the one of the animation page chosen in the tree).
 #include "gui/qt_session.h"
+#include "gui/gui_window.h"
 #include "options/settings_commands.h"
 
 #include <QAbstractItemView>
@@ -21,6 +22,7 @@
 #include <QTreeWidget>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -260,6 +262,85 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_NE(spindleSwitch(), toolAtSpindle) << "the machine model page's tool at the spindle";
     EXPECT_NE(viewSelectionSwitch(), viewSelection) << "the project page's views fitted to the work they show";
     EXPECT_EQ(frame_.CommandGroup<CSettingsCommands>()->m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
+}
+
+// The animation page checks a frame time as soon as the user leaves its edit (Tab): a level
+// typed below the slower level's time, above the faster level's or at 0 is refused with its
+// message, and the edit gets the neighbour's time (0 for the fixed feed, which has none),
+// focused with its text selected to be typed over.
+TEST_F(PropertySheetWindow, TheAnimationPageRefusesAFrameTimeWhenItsEditIsLeft)
+{
+    struct Case {
+        unsigned edit;     // 0 to 4 the levels, 5 the fixed feed
+        const char* typed; // "half" / "double": the neighbour's time halved or doubled
+        const char* message;
+        int takes; // the edit whose time it takes, -1: 0
+    } cases[] = {
+        {1, "half", "A level's frame time cannot be smaller than the slower level's.", 0},
+        {2, "double", "A level's frame time cannot be greater than the faster level's.", 3},
+        {0, "0", "Enter a number greater than 0.", 1},
+        {4, "0", "Enter a number greater than 0.", 3},
+        {5, "0", "Enter a number greater than 0.", -1},
+    };
+    const auto editOf = [](unsigned index) { return index == 5 ? CAnimSetting::kFixedFeed : CAnimSetting::kFirstStep + index; };
+    qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+        QWidget* window = sheetOnPage(1, 1);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        window->activateWindow(); // the focus goes where the user clicks only in the active window
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        auto* fixedFeedOn = shown<QCheckBox>(window, QString::number(CAnimSetting::kFixedFeedOn));
+        if (fixedFeedOn && !fixedFeedOn->isChecked())
+            fixedFeedOn->click();
+        for (const Case& c : cases) {
+            auto* edit = shown<QLineEdit>(window, QString::number(editOf(c.edit)));
+            auto* neighbour = c.takes >= 0 ? shown<QLineEdit>(window, QString::number(editOf(c.takes))) : nullptr;
+            EXPECT_TRUE(edit && (neighbour || c.takes < 0)) << c.edit;
+            if (!edit || (!neighbour && c.takes >= 0))
+                continue;
+            const QString expected = neighbour ? neighbour->text() : QString();
+            QString typed = QString::fromLatin1(c.typed);
+            if (neighbour && typed == "half")
+                typed = QString::number(neighbour->text().toDouble() / 2);
+            else if (neighbour && typed == "double")
+                typed = QString::number(neighbour->text().toDouble() * 2);
+            QTest::mouseClick(edit, Qt::LeftButton);
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            ShownBox said;
+            qt_.get()->SetPolicy(TxModalPolicy::Unattended);
+            answerNextBox(&said, QStringLiteral("OK"));
+            QTest::keyClick(edit, Qt::Key_Tab);
+            qt_.get()->ProcessEventsFor(100);
+            qt_.get()->SetPolicy(TxModalPolicy::Strict);
+            EXPECT_EQ(said.text.toStdString(), c.message) << c.edit << " typed " << typed.toStdString();
+            EXPECT_EQ(said.icon, QMessageBox::Critical) << c.edit;
+            if (neighbour) {
+                EXPECT_EQ(edit->text(), expected) << c.edit;
+            } else {
+                EXPECT_EQ(edit->text().toDouble(), 0.0) << edit->text().toStdString();
+            }
+            EXPECT_TRUE(edit->hasFocus()) << c.edit;
+            EXPECT_EQ(edit->selectedText(), edit->text()) << c.edit;
+        }
+        // a time in order passes without a word
+        auto* medium = shown<QLineEdit>(window, QString::number(editOf(2)));
+        auto* slow = shown<QLineEdit>(window, QString::number(editOf(1)));
+        ShownBox said;
+        qt_.get()->SetPolicy(TxModalPolicy::Unattended);
+        answerNextBox(&said, QStringLiteral("OK"));
+        QTest::mouseClick(medium, Qt::LeftButton);
+        medium->selectAll();
+        QTest::keyClicks(medium, slow->text());
+        QTest::keyClick(medium, Qt::Key_Tab);
+        qt_.get()->ProcessEventsFor(600);
+        qt_.get()->SetPolicy(TxModalPolicy::Strict);
+        EXPECT_TRUE(said.text.isEmpty()) << said.text.toStdString();
+        named<QPushButton>(window, QStringLiteral("cancel"))->click();
+        return INT_PTR(IDCANCEL);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
 }
 
 // A format double-clicked on the tool offsets tab and given the other kind in its editor moves:

@@ -431,3 +431,88 @@ TEST_F(ToolSettingWindow, ShiftWithOutlineFromADrawingChoosesTheDrawingsLayer)
     EXPECT_EQ(said, (std::vector<std::wstring>{L"The DXF elements do not form a chain."})) << "layer 0 taken plainly";
     EXPECT_EQ(plain, fromFirst) << "a refused drawing leaves the outline as it was";
 }
+
+// A click on the row of a form's list, with the keys held.
+void clickRow(QTableView* table, int row, Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    if (table)
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, keys, table->visualRect(table->model()->index(row, 0)).center());
+}
+
+// Holder 1 (D40 L60) seen in its editor, then a new combined holder: its preview is empty,
+// not the holder seen before; a candidate clicked shows in it (dashed), Add stacks it, both
+// candidates selected with Ctrl and added come after it in their order; a candidate clicked
+// again shows beside the stack and a click into the pieces takes it out of the picture
+// (TX_GUI_COMBINED_PREVIEW_SCREENSHOT names the form's PNG with the candidate beside three
+// pieces).
+TEST_F(ToolSettingWindow, TheCombinedHoldersPreviewDrawsItsPiecesAndTheCandidateClicked)
+{
+    Open("job");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    constexpr int kHolderOneRow = 4; // after the three tools and holder 0
+    constexpr UINT kCombinedHolderButton = 2593;
+    using C = CToolHolderCombParam;
+    size_t empty = 0, candidate = 0, onePiece = 0, threePieces = 0;
+    bool candidateShown = false, candidateGone = false;
+    QStringList pieces;
+    QString length;
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        qt_->AddResponder(CToolHolder::IDD, [&](CDialogEx&) {
+            qt_->ProcessEventsFor(300);
+            if (auto* close = onTop<QPushButton>(CToolHolder::kClose))
+                close->click();
+            return IDOK;
+        });
+        dynamic_cast<CToolSetting&>(dialog).List(CToolSetting::kList).DoubleClick(kHolderOneRow);
+        qt_->AddResponder(CToolHolder::IDD, [&](CDialogEx&) {
+            const auto shown = [&] {
+                qt_->ProcessEventsFor(300);
+                return drawnPixels(onTop<QWidget>(CToolHolder::kPreview));
+            };
+            auto* candidates = onTop<QTableView>(C::kCandidates);
+            auto* add = onTop<QPushButton>(C::kAdd);
+            empty = shown();
+            clickRow(candidates, 1);
+            candidate = shown();
+            if (add)
+                add->click();
+            onePiece = shown();
+            clickRow(candidates, 0, Qt::ControlModifier);
+            if (add)
+                add->click();
+            threePieces = shown();
+            const Grab stack(onTop<QWidget>(CToolHolder::kPreview));
+            clickRow(candidates, 1);
+            shown();
+            candidateShown = Grab(onTop<QWidget>(CToolHolder::kPreview)).rgba != stack.rgba;
+            if (const char* path = std::getenv("TX_GUI_COMBINED_PREVIEW_SCREENSHOT"))
+                EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(path))) << path;
+            clickRow(onTop<QTableView>(C::kPieces), 0);
+            shown();
+            candidateGone = Grab(onTop<QWidget>(CToolHolder::kPreview)).rgba == stack.rgba;
+            if (auto* table = onTop<QTableView>(C::kPieces))
+                for (int row = 0; row < table->model()->rowCount(); ++row)
+                    pieces << table->model()->index(row, 0).data().toString();
+            if (auto* field = onTop<QLineEdit>(C::kTotalLength))
+                length = field->text();
+            if (auto* close = onTop<QPushButton>(CToolHolder::kClose))
+                close->click();
+            return IDOK;
+        });
+        if (auto* button = onTop<QPushButton>(kCombinedHolderButton))
+            button->click();
+        if (auto* ok = buttonOnTop("ok"))
+            ok->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_LT(empty, 50u) << "a new combined holder has nothing to show";
+    EXPECT_GT(candidate, 100u) << "the candidate clicked";
+    EXPECT_GT(onePiece, candidate) << "the piece stacked on the candidate";
+    EXPECT_GT(threePieces, onePiece);
+    EXPECT_EQ(pieces, (QStringList{"1", "0", "1"})) << "both selected candidates added in their order";
+    EXPECT_TRUE(candidateShown) << "the candidate beside the stack";
+    EXPECT_TRUE(candidateGone) << "the stack alone again";
+    EXPECT_FALSE(length.isEmpty());
+}

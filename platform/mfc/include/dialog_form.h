@@ -39,6 +39,8 @@ struct TxFormControl {
     // counting caretRequest up: the field then shows that selection.
     int selectionStart = -1, selectionEnd = -1;
     unsigned caretRequest = 0;
+    // Counted up by the dialog, the edit takes the focus.
+    unsigned focusRequest = 0;
     int position = 0;
     int lower = 0;
     int upper = 100;
@@ -175,6 +177,8 @@ public:
     virtual TxFormControl FormState(UINT id) = 0;
     // The user changed an edit's text.
     virtual void FormTyped(UINT id, const std::wstring& text) = 0;
+    // The user finished an edit's changed text: Enter, or the focus left the field.
+    virtual void FormCommitted(UINT) {}
     // The user moved an edit's caret or changed its selection.
     virtual void FormCaretMoved(UINT, int /*start*/, int /*end*/) {}
     // The user clicked a check box, a radio button or a push button, or a browse edit's

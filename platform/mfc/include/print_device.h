@@ -3,6 +3,7 @@
 // where the pages go. The back-end makes the device: Qt prints through its print support
 // (a printer, or a PDF file, which is what the tests print to); headless there is none.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +57,9 @@ struct TxPrinterChoice {
     int orientation = 1;
     // Only the page's metrics are asked (a preview): a PDF page that is never written.
     bool measureOnly = false;
+    // The margins (left, top, right, bottom, in hundredths of a millimetre) the user sees and
+    // sets in the dialog. The device keeps none: the caller's layout places them itself.
+    std::array<long, 4> margins{};
 };
 
 constexpr UINT kTxPrintDialogTemplate = 0x7E02;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame_wnd.h"
+#include "list_ctrl_ex.h"
 #include "property_grid.h"
 #include "tree_ctrl_ex.h"
 #include "tx_static.h"
@@ -79,6 +80,19 @@ struct TxDockGrid {
 class CToolBarSliderButton;
 class CView;
 
+// A row of a tabs pane's list: its name and value, and how each of the two cells looks.
+struct TxDockRow {
+    struct Look {
+        TxListCellColors normal{kTxListColorUnset, kTxListColorUnset}; // unset: the list's own
+        TxListCellColors selected{kTxListColorUnset, kTxListColorUnset};
+        bool bold = false;
+        bool operator==(const Look&) const = default;
+    };
+    std::wstring name, value;
+    Look nameLook{}, valueLook{};
+    bool operator==(const TxDockRow&) const = default;
+};
+
 // A dockable pane of tabs above a two-column list (name, value): each tab a self-drawn
 // view the back-end gives a widget. Read again when the GUI goes idle; a view stays alive
 // as long as the pane that showed it.
@@ -92,7 +106,7 @@ struct TxDockTabs {
     std::function<void(int)> select;
     // The list's rows, read again only when the revision changed (reading may wait for
     // a running job).
-    std::function<std::vector<std::pair<std::wstring, std::wstring>>()> rows;
+    std::function<std::vector<TxDockRow>()> rows;
     std::function<unsigned long()> rowsRevision;
     // Shown while shown() says so, brought to the front each time raised() counts up; the
     // user closing the pane calls closed().
@@ -102,6 +116,8 @@ struct TxDockTabs {
     UINT paneId = 0;
     // A right click with the pointer on a row of the list (-1 below the rows), when set.
     std::function<void(int row)> rowMenu{};
+    // Files the user dropped on the pane (their paths), when set.
+    std::function<void(const std::vector<std::wstring>& paths)> filesDropped{};
 };
 
 class CTxTreeCtrlEx;

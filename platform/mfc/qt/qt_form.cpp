@@ -415,6 +415,7 @@ constexpr const char* kImageProperty = "txImage";
 // value it keeps, but the text being typed stays as typed.
 constexpr const char* kTypingProperty = "txTyping";
 constexpr const char* kCaretRequestProperty = "txCaretRequest";
+constexpr const char* kFocusRequestProperty = "txFocusRequest";
 
 QToolButton* menuButton(const TxFormEntry& entry, QWidget* parent)
 {
@@ -891,6 +892,11 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
         edit->setMaxLength(state.maxChars > 0 ? state.maxChars : 32767);
         if (edit->text() != text && !edit->property(kTypingProperty).toBool())
             edit->setText(text);
+        // the dialog sends the user back into the field (a value it put right): once per request
+        if (edit->property(kFocusRequestProperty).toUInt() != state.focusRequest) {
+            edit->setProperty(kFocusRequestProperty, state.focusRequest);
+            edit->setFocus(Qt::OtherFocusReason);
+        }
         // the dialog placed the caret (after text it inserted, say): shown once per request
         if (edit->property(kCaretRequestProperty).toUInt() != state.caretRequest && state.selectionStart >= 0) {
             edit->setProperty(kCaretRequestProperty, state.caretRequest);
@@ -981,11 +987,13 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
     };
     // The form answers typing as it goes, but a text it set meanwhile (a value it formatted
     // or refused) waits while the user types: Enter or leaving the field shows it.
-    const auto connectTyping = [&typedInto, shown, context](QLineEdit* edit) {
+    const auto connectTyping = [&typedInto, &form, id, shown, context](QLineEdit* edit) {
         QObject::connect(edit, &QLineEdit::textEdited, context, typedInto(edit));
-        QObject::connect(edit, &QLineEdit::editingFinished, context, [shown, edit = QPointer<QLineEdit>(edit)] {
-            if (edit && edit->window()->isVisible())
-                shown();
+        QObject::connect(edit, &QLineEdit::editingFinished, context, [&form, id, shown, edit = QPointer<QLineEdit>(edit)] {
+            if (!edit || !edit->window()->isVisible())
+                return;
+            form.FormCommitted(id);
+            shown();
         });
     };
     const auto moved = [&form, shown, id](int position) {

@@ -33,6 +33,7 @@
 #include <memory>
 
 #include "mfc/qt/qt_pane_splitter.h"
+#include "mfc/qt/qt_tabs_dock_rows.h"
 #include "mfc/qt/qt_text.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "status_bar.h"
@@ -815,6 +816,9 @@ void TxQtFramePeer::AddTabsDock(const TxDockTabs& pane)
     list->horizontalHeader()->setStretchLastSection(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setItemDelegate(new TxQtRowLookDelegate(list));
+    if (pane.filesDropped)
+        new TxQtFileDrop(*splitter, pane.filesDropped);
     // what the pages and rows hold never resizes the dock (and with it the 3D view)
     for (QWidget* part : {static_cast<QWidget*>(tabs), static_cast<QWidget*>(list)})
         part->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -903,20 +907,8 @@ void TxQtFramePeer::RefreshTabsDock(TabsDock& dock)
         return;
     dock.rows = std::move(rows);
     dock.list->setRowCount(static_cast<int>(dock.rows.size()));
-    for (int row = 0; row < static_cast<int>(dock.rows.size()); ++row) {
-        const auto& [name, value] = dock.rows[static_cast<size_t>(row)];
-        for (int column = 0; column < 2; ++column) {
-            const QString text = txToQt(column == 0 ? name : value);
-            QTableWidgetItem* item = dock.list->item(row, column);
-            if (!item) {
-                item = new QTableWidgetItem(text);
-                item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-                dock.list->setItem(row, column, item);
-            } else if (item->text() != text) {
-                item->setText(text);
-            }
-        }
-    }
+    for (int row = 0; row < static_cast<int>(dock.rows.size()); ++row)
+        txShowDockRow(*dock.list, row, dock.rows[static_cast<size_t>(row)]);
 }
 
 void TxQtFramePeer::AddTreeDock(const TxDockTree& pane)

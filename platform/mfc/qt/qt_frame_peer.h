@@ -114,7 +114,7 @@ private:
         QTabWidget* tabs;
         QTableWidget* list;
         std::vector<CView*> pages;
-        std::vector<std::pair<std::wstring, std::wstring>> rows;
+        std::vector<TxDockRow> rows;
         unsigned long rowsRevision = ~0UL;
         unsigned long raised = 0;
     };

@@ -15,6 +15,9 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <array>
+#include <cmath>
 #include <QTimer>
 
 #include "image_encoders.h"
@@ -350,6 +353,9 @@ INT_PTR txRunPrintDialog(CTxPrintDialog& dialog, const TxDialogResponder* respon
         return (*responder)(dialog) == IDOK ? IDOK : IDCANCEL;
     QPrinter printer(QPrinter::HighResolution);
     applyChoice(printer, dialog.m_choice);
+    const std::array<long, 4>& margins = dialog.m_choice.margins;
+    printer.setPageMargins(QMarginsF(margins[0] / 100.0, margins[1] / 100.0, margins[2] / 100.0, margins[3] / 100.0),
+                           QPageLayout::Millimeter);
     QPrintDialog qt(&printer);
     qt.setOption(QAbstractPrintDialog::PrintPageRange, false);
     qt.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -361,5 +367,8 @@ INT_PTR txRunPrintDialog(CTxPrintDialog& dialog, const TxDialogResponder* respon
     choice.printerName = txFromQt(printer.printerName());
     choice.paperSize = codeOf(printer.pageLayout().pageSize().id());
     choice.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    const QMarginsF chosen = printer.pageLayout().margins(QPageLayout::Millimeter);
+    choice.margins = {std::lround(chosen.left() * 100), std::lround(chosen.top() * 100), std::lround(chosen.right() * 100),
+                      std::lround(chosen.bottom() * 100)};
     return IDOK;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -306,6 +307,27 @@ TEST_F(NcPrint, SetUpDialogChangesTheLayout)
     EXPECT_EQ(print.S().m_slots[4], L"Page &[Page]");
     EXPECT_TRUE(print.S().m_bFooter);
     EXPECT_EQ(Options().ncPrintColumns, 2) << "the settings reach the option record";
+}
+
+// The page set-up shows the settings' margins and takes the ones the user set there, whole
+// millimetres: they reach the layout and the option record.
+TEST_F(NcPrint, PageSetUpShowsTheMarginsAndTakesTheChosenOnes)
+{
+    LinesPrint print(std::vector<std::wstring>(40, L"G1X1"));
+    ASSERT_TRUE(print.Layout());
+    std::array<long, 4> shown{};
+    backend_.AddResponder(kTxPrintDialogTemplate, [&](CDialogEx& dialog) -> INT_PTR {
+        auto& choice = static_cast<CTxPrintDialog&>(dialog).m_choice;
+        shown = choice.margins;
+        choice.margins = {3500, 1000, 2049, -300};
+        return IDOK;
+    });
+    EXPECT_TRUE(print.PageSetup());
+    EXPECT_EQ(shown, (std::array<long, 4>{2000, 2000, 2000, 2000})) << "in hundredths of a millimetre";
+    const CNcPrintSettings& s = print.S();
+    EXPECT_EQ(std::vector<int32_t>(s.m_nMargin, s.m_nMargin + 4), (std::vector<int32_t>{35, 10, 20, 0}));
+    EXPECT_EQ(s.m_nLeft, 35 * 600 * 10 / 254) << "the layout follows";
+    EXPECT_EQ(Options().ncPrintSpaces, L"35:10:20:0:8:1");
 }
 
 TEST(NcPrintSetup, PlaceholdersGoInPlaceOfTheSelection)
