@@ -301,7 +301,16 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
     std::vector<BassNormalFixItem> outgoing;
     // Kept from round to round, so that a worker going on lane after lane allocates no lists.
     std::vector<size_t> wake;
+    // The moves a round finished are closed after the next round's entry has run: the next
+    // entry is often what the lanes beside wait for, and closing can wait a moment.
     std::vector<BassMoveRecord*> done;
+    bool admit = false;
+    const auto closeFinished = [&] {
+        CloseFinished(done);
+        if (admit)
+            AdmitParked();
+        admit = false;
+    };
     Lock lock(laneLock_);
     for (;;) {
         BassLane& l = *current;
@@ -329,6 +338,7 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         if (!run && fixes.empty()) {
             l.busy = false;
             lock.unlock();
+            closeFinished();
             RunMissedWork(worker);
             return;
         }
@@ -337,6 +347,7 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         BassBlockResult outcome;
         if (run)
             RunEntry(lane, entry, outcome, outgoing);
+        closeFinished();
         lock.lock();
         wake.clear();
         for (BassLaneFixes& batch : fixes)
@@ -355,21 +366,20 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
                 Wake(lane - 1, wake);
             Wake(lane + 1, wake);
         }
-        const bool admit = released && parkedCount_.load() != 0;
-        if (wake.empty() && done.empty() && !admit)
+        admit = released && parkedCount_.load() != 0;
+        if (wake.empty())
             continue;
         // With nothing left here this worker goes on with a lane it woke.
         const bool idle = !EntryRunnable(lane) && !FixesDue(lane);
-        if (idle && !wake.empty()) {
+        if (idle) {
             l.busy = false;
             lane = TakeOwnLane(wake);
             current = &lanes_[lane];
         }
+        if (wake.empty())
+            continue;
         lock.unlock();
         PushLanes(wake, -1);
-        CloseFinished(done);
-        if (admit)
-            AdmitParked();
         lock.lock();
     }
 }

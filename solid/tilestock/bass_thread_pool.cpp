@@ -124,7 +124,7 @@ int32_t BassThreadPool::TakeIdleWorker(int32_t preferred)
     return w;
 }
 
-bool BassThreadPool::Dispatch(int priority, BassTask& task, int32_t preferred)
+bool BassThreadPool::Dispatch(int priority, BassTask& task, int32_t preferred, int32_t* woken)
 {
     if (workers.empty() || stopping)
         return false;
@@ -132,7 +132,10 @@ bool BassThreadPool::Dispatch(int priority, BassTask& task, int32_t preferred)
     if (w >= 0) {
         slots[w] = std::move(task);
         handed[w].store(true, std::memory_order_release);
-        wakeSignals[w]->notify_one();
+        if (woken)
+            *woken = w;
+        else
+            wakeSignals[w]->notify_one();
         return true;
     }
     // A queue without room leaves the task to the caller, who runs it at once: it is moved
@@ -145,12 +148,20 @@ bool BassThreadPool::Dispatch(int priority, BassTask& task, int32_t preferred)
     return true;
 }
 
+// A worker is woken once the lock is given up: woken under it, it would first wait for it.
+// Its task is already in its slot, and a worker taken from the idle list keeps the pool from
+// stopping before it has run it, so the wake-up cannot be missed.
 void BassThreadPool::Push(int priority, BassTask task, int32_t worker)
 {
     priority = std::clamp(priority, 0, kPriorityCount - 1);
     Lock lock(mutex);
-    if (Dispatch(priority, task, worker))
+    int32_t woken = kBassNoWorker;
+    if (Dispatch(priority, task, worker, &woken)) {
+        lock.unlock();
+        if (woken >= 0)
+            wakeSignals[static_cast<size_t>(woken)]->notify_one();
         return;
+    }
     lock.unlock();
     RunGuarded(task, 0);
 }
@@ -162,11 +173,22 @@ void BassThreadPool::PushBatch(std::vector<BassTask> tasks, int priority, const 
     priority = std::clamp(priority, 0, kPriorityCount - 1);
     size_t dispatched = 0;
     const auto preferred = [&](size_t k) { return k < workers.size() ? workers[k] : kBassNoWorker; };
+    // Few enough to keep on the stack: a batch is a handful of lanes.
+    constexpr size_t kWokenOnStack = 16;
+    int32_t woken[kWokenOnStack];
+    size_t wokenCount = 0;
     {
         Lock lock(mutex);
-        while (dispatched < tasks.size() && Dispatch(priority, tasks[dispatched], preferred(dispatched)))
-            ++dispatched;
+        for (; dispatched < tasks.size(); ++dispatched) {
+            int32_t w = kBassNoWorker;
+            if (!Dispatch(priority, tasks[dispatched], preferred(dispatched), wokenCount < kWokenOnStack ? &w : nullptr))
+                break;
+            if (w >= 0)
+                woken[wokenCount++] = w;
+        }
     }
+    for (size_t k = 0; k < wokenCount; ++k)
+        wakeSignals[static_cast<size_t>(woken[k])]->notify_one();
     for (size_t k = dispatched; k < tasks.size(); ++k)
         RunGuarded(tasks[k], 0);
 }

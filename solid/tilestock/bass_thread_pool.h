@@ -113,7 +113,8 @@ private:
     bool Quiet() const;
     // Hands a task to the last idle worker or queues it; returns false when no worker will
     // ever take it (stopped or stopping), in which case the caller runs it itself, unlocked.
-    bool Dispatch(int priority, BassTask& task, int32_t preferred = kBassNoWorker);
+    // With `woken`, a worker handed the task is named there for the caller to wake unlocked.
+    bool Dispatch(int priority, BassTask& task, int32_t preferred = kBassNoWorker, int32_t* woken = nullptr);
     void AdvanceSerialLocked();
     // The open-ticket count at which a taker held up by the limit goes on.
     size_t ResumeLevel() const;

@@ -104,17 +104,23 @@ TEST_F(PoolTest, QueuedTasksStartByPriorityThenPushOrder)
     EXPECT_EQ(log.Order(), (std::vector<int>{0, 0, 1, 2}));
 }
 
+// With every worker idle a batch wakes them all, more than a handful at once on a large
+// pool: a worker handed a task and never woken would hang the wait.
 TEST_F(PoolTest, BatchRunsEveryTaskOnce)
 {
-    slBassThreadPoolInit(3);
-    std::atomic<int> sum{0};
-    std::vector<BassTask> batch;
-    for (int i = 1; i <= 100; ++i)
-        batch.push_back([&sum, i](int32_t) { sum += i; });
-    pool.PushBatch(std::move(batch), 1);
-    pool.PushBatch({}, 0);
-    slBassThreadPoolWait();
-    EXPECT_EQ(sum.load(), 5050);
+    for (int workers : {3, 24}) {
+        slBassThreadPoolInit(workers);
+        slBassThreadPoolWait();
+        std::atomic<int> sum{0};
+        std::vector<BassTask> batch;
+        for (int i = 1; i <= 100; ++i)
+            batch.push_back([&sum, i](int32_t) { sum += i; });
+        pool.PushBatch(std::move(batch), 1);
+        pool.PushBatch({}, 0);
+        slBassThreadPoolWait();
+        EXPECT_EQ(sum.load(), 5050) << workers;
+        slBassThreadPoolTerm();
+    }
 }
 
 TEST_F(PoolTest, MostRecentlyIdleWorkerTakesTheNextTask)
