@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "analysis/model_comp.h"
 #include "core/engine_state.h"
@@ -345,43 +346,52 @@ TEST_F(ModelCompDefaultTiles, TheRaisedDesignReachesTheFirstClassOfBothKinds)
     expectTheRaisedDesignReachesTheFirstClasses(file(L"cut.STL"));
 }
 
-// The design is the uncut stock's box: the whole cut lies inside it, so the faced top (1 under
-// the design), the pocket and the holes are gouges of the last class and nothing is uncut,
-// not even where the box's raster is inexact along its faces' diagonals (ends one position
-// short of a tile's far edge, a tile's board lost). Turned over about X onto itself, the box
-// has its diagonals the other way.
-TEST_F(ModelCompDefaultTiles, TheUncutBoxHoldsTheWholeCut)
+// The design is a box over the stock's plan: either the uncut stock's box, which holds the
+// whole cut (the faced top lies 1 under it), or the faced box whose top is the faced top and
+// whose sides and floor coincide with the stock's. Either way the pocket and the holes are
+// gouges of the last class and nothing is uncut, not even where the box's raster is inexact
+// along its faces' diagonals (ends one position short of a tile's far edge, a tile's board
+// lost) or where the facing passes ran over the side faces the design shares. Turned over
+// about X onto itself, the box has its diagonals the other way.
+TEST_F(ModelCompDefaultTiles, AStockBoxDesignHoldsTheWholeCut)
 {
     const ExampleJob job;
-    ASSERT_EQ(writeStlBoxFile(file(L"uncut.stl"), job.stockX, job.stockY, job.stockZ), 0);
     const struct {
         const char* name;
-        txpos at, rotation;
-    } cases[] = {{"as written", {0, 0, 0}, {0, 0, 0}}, {"turned over", {0, job.stockY, job.stockZ}, {180, 0, 0}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        compResetModelComp();
-        ASSERT_EQ(setDesign(file(L"uncut.stl")), 0);
-        ASSERT_EQ(placeAt(c.at), 0);
-        tagGUIPackParams turn{};
-        turn.leadInts[6] = 1;
-        turn.trailDbls[27] = c.rotation.x;
-        ASSERT_EQ(guiSetDesignModelComp(&turn), 0);
-        txpos min{}, max{};
-        ASSERT_EQ(guiGetModelCompMinMax(&min, &max), 1);
-        EXPECT_NEAR(min.y, 0, 1e-6);
-        EXPECT_NEAR(max.z, job.stockZ, 1e-6);
-        ASSERT_EQ(guiDoModelComp(), 0);
-        long gouge = 7, uncut = 7;
-        ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
-        EXPECT_EQ(gouge, 2);
-        EXPECT_EQ(uncut, -1);
-        double value = 0;
-        txpos from{}, to{};
-        compState().info->GetInit();
-        while (compState().info->GetNext(value, from, to))
-            if (value < 0)
-                ADD_FAILURE() << "uncut " << value << " at " << from.x << " " << from.y << " " << from.z;
+        double height;
+    } boxes[] = {{"uncut box", job.stockZ}, {"faced box", job.topZ()}};
+    const struct {
+        const char* name;
+        bool turned;
+    } placings[] = {{"as written", false}, {"turned over", true}};
+    for (const auto& box : boxes) {
+        ASSERT_EQ(writeStlBoxFile(file(L"box.stl"), job.stockX, job.stockY, box.height), 0);
+        for (const auto& placing : placings) {
+            SCOPED_TRACE(std::string(box.name) + ", " + placing.name);
+            compResetModelComp();
+            ASSERT_EQ(setDesign(file(L"box.stl")), 0);
+            ASSERT_EQ(placeAt(placing.turned ? txpos{0, job.stockY, box.height} : txpos{0, 0, 0}), 0);
+            tagGUIPackParams turn{};
+            turn.leadInts[6] = 1;
+            turn.trailDbls[27] = placing.turned ? 180 : 0;
+            ASSERT_EQ(guiSetDesignModelComp(&turn), 0);
+            txpos min{}, max{};
+            ASSERT_EQ(guiGetModelCompMinMax(&min, &max), 1);
+            EXPECT_NEAR(min.y, 0, 1e-6);
+            EXPECT_NEAR(max.z, box.height, 1e-6);
+            ASSERT_EQ(guiDoModelComp(), 0);
+            long gouge = 7, uncut = 7;
+            ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+            EXPECT_EQ(gouge, 2);
+            EXPECT_EQ(uncut, -1);
+            double value = 0;
+            txpos from{}, to{};
+            compState().info->GetInit();
+            while (compState().info->GetNext(value, from, to))
+                if (value < 0)
+                    ADD_FAILURE() << "uncut " << value << " from " << from.x << " " << from.y << " " << from.z
+                                  << " to " << to.x << " " << to.y << " " << to.z;
+        }
     }
 }
 
