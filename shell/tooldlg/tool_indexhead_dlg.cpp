@@ -344,13 +344,14 @@ void CIndexheadShape::RebuildPreview()
     RedrawPreview(kPreview);
 }
 
-void CIndexheadShape::MovePreview()
+void CIndexheadShape::MovePreview(bool rebuild)
 {
     if (m_wndPreview.Number() < 0)
         return;
     tagGUIPackParams block{};
     BuildShapeParams(block);
-    guiSetPreviewIdxhead(&block, 0);
+    if (guiSetPreviewIdxhead(&block, rebuild ? 1 : 0) != 0 && rebuild)
+        m_services.showErrors();
     RedrawPreview(kPreview);
 }
 
@@ -389,9 +390,10 @@ void CIndexheadShape::OnPreviewPaint(UINT id, PlatDrawSurface& surface) { m_wndP
 void CIndexheadShape::FormSurface(UINT id, PlatDrawSurface* surface)
 {
     CTxFormDialog::FormSurface(id, surface);
-    // the solids built when the dialog opened are the engine's still: the new view only shows them
+    // closing the first view freed the attachment's solids with it, so the new view builds
+    // them again; at once, as the window is being shown, not behind a progress dialog
     if (m_wndPreview.SurfaceChanged(id, surface))
-        MovePreview();
+        MovePreview(true);
 }
 
 void CIndexheadShape::RestoreTitle() { SetWindowText(TxLoadString(kTextTitle).c_str()); }

@@ -83,7 +83,8 @@ private:
     // The attachment of the values built anew (behind the frame's progress dialog), or only
     // moved for a placement row, and drawn again.
     void RebuildPreview();
-    void MovePreview();
+    // rebuild: the solids built anew from the values, else only moved to their placement
+    void MovePreview(bool rebuild = false);
     // Shape file 1 (file 0) or 2 (file 1) chosen in the shape file dialog: a STEP file turns
     // the kind into its STEP variant and brings the tessellation set for it.
     void ChooseFile(int file);

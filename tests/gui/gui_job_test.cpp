@@ -3632,6 +3632,48 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
     EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
 }
 
+// Each kind chosen with a click on its button keeps its value boxes wide enough to show the
+// whole value: a kind with fewer rows gives its labels no more room than the others have.
+TEST_F(GuiJob, TheShapeDialogsValueBoxesShowTheWholeValueOfEachKind)
+{
+    struct Kind {
+        UINT button;
+        const char* name;
+    };
+    const Kind kinds[] = {{1452, "Box"}, {1453, "Cylinder"}, {1454, "Cylinder with a bore"}, {1452, "Box again"}};
+    std::vector<std::string> cut;
+    int narrowest = 0, widest = 0;
+    session_->qt->AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx&) {
+        QTest::qWait(100);
+        for (const Kind& kind : kinds) {
+            if (auto* button = formControl<QRadioButton>(kind.button))
+                button->click();
+            QTest::qWait(50);
+            auto* value = formControl<QLineEdit>(CSetWrkJigShape::kValue);
+            if (!value) {
+                cut.push_back(std::string(kind.name) + ": no value box");
+                continue;
+            }
+            const int room = value->contentsRect().width();
+            const int needed = value->fontMetrics().horizontalAdvance(value->text());
+            if (needed >= room - 4)
+                cut.push_back(std::string(kind.name) + ": " + value->text().toStdString() + " needs " +
+                              std::to_string(needed) + " of " + std::to_string(room));
+            narrowest = narrowest == 0 ? room : std::min(narrowest, room);
+            widest = std::max(widest, room);
+        }
+        closeForm("cancel");
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(onTheStockPageOfTheSetUp(*session_, [] {
+        if (auto* button = formControl<QPushButton>(CWorkDlg::kShapeButton))
+            button->click();
+    }));
+    EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    EXPECT_TRUE(cut.empty()) << (cut.empty() ? std::string() : cut.front());
+    EXPECT_GT(narrowest, 0) << "no value box measured";
+}
+
 // Run > Run, then on the set-up's stock page "Box around the last run" (a mill's; the lathe's bar
 // command is hidden): the shape becomes the box around the example job's cutting moves, 120
 // by 80 (X -10..110, Y 0..80) and 12 * 1.03 high (Z 19..31, 3 % deeper below), placed at X -10

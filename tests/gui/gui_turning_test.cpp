@@ -1,6 +1,7 @@
 // The turning edition's window: the lathe example's project opened from File > Open
 // project and run; the view shows the revolved bar and the tool path.
 #include "gui/edition_window.h"
+#include "gui/user_input.h"
 
 #include <QAction>
 #include <QApplication>
@@ -293,11 +294,18 @@ TEST_F(TurningWindow, TheTurningPagesBoxButtonDefinesABoxAttachment)
     openLatheProject();
     TxQtBackend* qt = qt_;
     std::wstring kindTitle;
+    size_t openedDrawn = 0;
+    auto previewPixels = [] {
+        QWidget* form = QApplication::activeModalWidget();
+        return drawnPixels(form ? form->findChild<QWidget*>(QString::number(CIndexheadShape::kPreview)) : nullptr);
+    };
     qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
         qt_->ProcessEventsFor(200);
         qt_->AddResponder(565, [&](CDialogEx& shown) {
             auto& editor = dynamic_cast<CIndexheadShape&>(shown);
             kindTitle = editor.Control(CIndexheadShape::kKindTitle).text;
+            qt->ProcessEventsFor(300);
+            openedDrawn = previewPixels();
             editor.FormTyped(CIndexheadShape::kNumber, L"1");
             editor.FormTyped(CIndexheadShape::kName, L"box beside the chuck");
             CTxListCtrlEx& values = editor.List(CIndexheadShape::kList);
@@ -320,6 +328,8 @@ TEST_F(TurningWindow, TheTurningPagesBoxButtonDefinesABoxAttachment)
     });
     ASSERT_TRUE(trigger("Too&l setting..."));
     EXPECT_EQ(kindTitle, L"Turning attachment  BOX");
+    // the box's body, not only the marker of the tool's axis, before any value is edited
+    EXPECT_GT(openedDrawn, 3000u) << "the preview on opening";
     tagGUIPackParams block{};
     ASSERT_EQ(guiGetAttachParams(0, 1, &block), 0);
     EXPECT_EQ(block.ints[1], 0x10000002);

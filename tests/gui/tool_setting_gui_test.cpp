@@ -216,19 +216,6 @@ TEST_F(ToolSettingWindow, SavingAnUnchangedToolAsksNothingAChangedOneAsks)
     EXPECT_EQ(qt_->UnusedScripts(), 0u);
 }
 
-// Pixels of the widget, as the X server shows it, that are not its corner's colour.
-size_t drawnPixels(QWidget* widget)
-{
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    if (!widget || !TxQtGrabPixels(*widget, &width, &height, &rgba) || rgba.empty())
-        return 0;
-    size_t drawn = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-        drawn += !std::equal(&rgba[i], &rgba[i] + 3, rgba.data());
-    return drawn;
-}
-
 // The example's holder 1, a collet holder D40 L60, in its editor's preview: the body of the
 // holder, not its outline (a line around it covers some hundred pixels, the body thousands).
 TEST_F(ToolSettingWindow, TheHolderEditorPreviewsTheHolderAsABody)

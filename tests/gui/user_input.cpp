@@ -7,8 +7,13 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "mfc/qt/qt_view_peer.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_dlg.h"
 
@@ -125,6 +130,18 @@ size_t drawnPixels(const Image& image)
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
             drawn += image.at(x, y) != background;
+    return drawn;
+}
+
+size_t drawnPixels(QWidget* widget)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!widget || !TxQtGrabPixels(*widget, &width, &height, &rgba) || rgba.empty())
+        return 0;
+    size_t drawn = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        drawn += !std::equal(&rgba[i], &rgba[i] + 3, rgba.data());
     return drawn;
 }
 

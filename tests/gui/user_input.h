@@ -41,3 +41,5 @@ void chooseAddPage();
 bool addStockFromTheAddPage();
 // Pixels of the image that are not its background (its corner's colour).
 size_t drawnPixels(const Image& image);
+// Pixels of the widget, as the X server shows it, that are not its corner's colour (0 without one).
+size_t drawnPixels(QWidget* widget);

@@ -567,7 +567,12 @@ QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& for
 {
     const QString text = txToQt(entry.text);
     switch (entry.kind) {
-    case TxFormKind::Edit: return new QLineEdit(parent);
+    case TxFormKind::Edit: {
+        // a layout short of room squeezes its edits first: never below a whole number's room
+        auto* edit = new QLineEdit(parent);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-00000.000")) + 12);
+        return edit;
+    }
     case TxFormKind::KeyCapture: return new TxQtKeyCapture(parent);
     case TxFormKind::CheckBox: return new QCheckBox(text, parent);
     case TxFormKind::RadioButton: return new TxQtRadioButton(text, parent);
