@@ -3402,6 +3402,15 @@ bool openSetUpPressing(GuiSession& session, std::vector<UINT> buttons, std::func
 // The set-up opened from its menu item, `user` played on its first tab's stock page, then
 // cancelled.
 bool onTheStockPageOfTheSetUp(GuiSession& session, std::function<void()> user) { return openSetUpPressing(session, {}, std::move(user)); }
+
+// The set-up's stock page, its Shape button clicked: the shape dialog's responder does the rest.
+bool openTheShapeDialog(GuiSession& session)
+{
+    return onTheStockPageOfTheSetUp(session, [] {
+        if (auto* button = formControl<QPushButton>(CWorkDlg::kShapeButton))
+            button->click();
+    });
+}
 bool openWorkCoordinatesFromTheSetUp(GuiSession& session) { return openSetUpPressing(session, {CSetWrkJigDlg::kWorkCoords}); }
 
 // The set-up's work coordinates: the list shows the machine's named systems with a column
@@ -3624,10 +3633,7 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
         closeForm("cancel");
         return IDCANCEL;
     });
-    ASSERT_TRUE(onTheStockPageOfTheSetUp(*session_, [] {
-        if (auto* button = formControl<QPushButton>(CWorkDlg::kShapeButton))
-            button->click();
-    }));
+    ASSERT_TRUE(openTheShapeDialog(*session_));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
 }
@@ -3665,10 +3671,7 @@ TEST_F(GuiJob, TheShapeDialogsValueBoxesShowTheWholeValueOfEachKind)
         closeForm("cancel");
         return IDCANCEL;
     });
-    ASSERT_TRUE(onTheStockPageOfTheSetUp(*session_, [] {
-        if (auto* button = formControl<QPushButton>(CWorkDlg::kShapeButton))
-            button->click();
-    }));
+    ASSERT_TRUE(openTheShapeDialog(*session_));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_TRUE(cut.empty()) << (cut.empty() ? std::string() : cut.front());
     EXPECT_GT(narrowest, 0) << "no value box measured";
