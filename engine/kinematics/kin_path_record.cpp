@@ -106,7 +106,7 @@ bool kinMachinePoint(txpos& out, const txpos& p)
     if (!h)
         return false;
     if (machinePointIsItsMatrix(h)) {
-        out = posMultiM4x4(p, kinPathRecords()[ch].progToMachine);
+        out = posThroughM4(p, kinPathRecords()[ch].progToMachine);
         return true;
     }
     double a = p.x, b = p.y, c = p.z;

@@ -71,7 +71,7 @@ struct KinPathRecord {
     // The tables' turn the last tool-feature record put outermost on tableTransform.
     KinM4 toolFeatureTurn = kKinIdentity;
     KinM4 tableTransformInverse = kKinIdentity, tableTransformInverse2 = kKinIdentity;
-    KinM4 progToMachine = kKinIdentity;
+    StampedM4 progToMachine;
     KinM4 tableMoveMatrix = kKinIdentity;
     KinM4 forwardMatrix = kKinIdentity;
     KinM4 compositeA = kKinIdentity, compositeB = kKinIdentity, compositeC = kKinIdentity;

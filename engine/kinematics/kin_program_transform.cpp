@@ -209,7 +209,7 @@ namespace {
 // asked for. The stamps tell the same matrices (bit for bit) without comparing them.
 struct FrameProduct {
     uint64_t table = 0, program = 0, slant = 0;
-    KinM4 frame{}, inverse{};
+    StampedM4 frame, inverse;
     bool made = false, inverted = false;
 };
 
@@ -220,16 +220,16 @@ FrameProduct& currentFrame()
     if (!last.made || r.tableTransform.stamp() != last.table || r.programTransform.stamp() != last.program ||
         r.slantFrame.stamp() != last.slant) {
         last = {r.tableTransform.stamp(), r.programTransform.stamp(), r.slantFrame.stamp(),
-                times(times(r.tableTransform, r.programTransform), r.slantFrame), {}, true, false};
+                StampedM4(times(times(r.tableTransform, r.programTransform), r.slantFrame)), {}, true, false};
     }
     return last;
 }
 
 } // namespace
 
-const KinM4& kinProgramFrame() { return currentFrame().frame; }
+const StampedM4& kinProgramFrame() { return currentFrame().frame; }
 
-KinM4 kinProgramFrameInverse()
+const StampedM4& kinProgramFrameInverse()
 {
     FrameProduct& f = currentFrame();
     if (!f.inverted) {
