@@ -574,7 +574,8 @@ void motStepUpdate(PathMotion& path, int stepType, int pathClass, double x, doub
         const bool known = cutStep(s, type, p0, q, frame.on, onWork);
         const auto jigs = motSinks().checkToolAgainstJigs;
         // a step that hit a jig is drawn in the collision colour
-        if (checked && jigs && jigs(p0, q) > 0 && s.steps.size() != stored && !s.steps.empty())
+        if (checked && jigs && motJigsHeld() && jigs(p0, q) > 0 && s.steps.size() != stored &&
+            !s.steps.empty())
             s.steps.back().colour = motStepColour(1, type);
         rememberLastStep(path, q, frame.on, onWork, known);
     }
