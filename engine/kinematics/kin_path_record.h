@@ -78,7 +78,7 @@ struct KinPathRecord {
     KinM4 headMatrix = kKinIdentity;
     // The mounted turret station's turn of its insert on the holder (TURRET_STATION_TURN).
     KinM4 insertOrientation = kKinIdentity;
-    KinM4 inverseMatrix = kKinIdentity;
+    StampedM4 inverseMatrix;
     KinM4 setupRotationInverse = kKinIdentity;
     KinM4 inverseA = kKinIdentity, inverseB = kKinIdentity, inverseC = kKinIdentity;
     KinM4 tiltRotation = kKinIdentity;

@@ -138,7 +138,7 @@ double determinant3(const KinM4& f)
     txpos helicalEnd = planar ? m.end : toMachine(helical, frame);
     m.helicalEnd = coord(helicalEnd, ax.normal);
     // A mirror turns the arc the other way round.
-    if (determinant3(frame) < 0)
+    if (!frame.isIdentity() && determinant3(frame) < 0)
         kind = oppositeArcKind(kind);
     m.turns = in.next();
     for (int skipped = 0; skipped < 3; ++skipped)
