@@ -213,15 +213,20 @@ struct FrameProduct {
     bool made = false, inverted = false;
 };
 
+// Apart from the check, which every point passes: its frame stays small.
+[[gnu::noinline]] void remakeFrame(FrameProduct& last, const KinPathRecord& r)
+{
+    last = {r.tableTransform.stamp(), r.programTransform.stamp(), r.slantFrame.stamp(),
+            StampedM4(times(times(r.tableTransform, r.programTransform), r.slantFrame)), {}, true, false};
+}
+
 FrameProduct& currentFrame()
 {
     thread_local FrameProduct last;
     const KinPathRecord& r = kinCurrentRecord();
     if (!last.made || r.tableTransform.stamp() != last.table || r.programTransform.stamp() != last.program ||
-        r.slantFrame.stamp() != last.slant) {
-        last = {r.tableTransform.stamp(), r.programTransform.stamp(), r.slantFrame.stamp(),
-                StampedM4(times(times(r.tableTransform, r.programTransform), r.slantFrame)), {}, true, false};
-    }
+        r.slantFrame.stamp() != last.slant) [[unlikely]]
+        remakeFrame(last, r);
     return last;
 }
 
