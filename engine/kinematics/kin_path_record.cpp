@@ -84,17 +84,30 @@ namespace {
 
 // The machine types whose machine point is the program point through progToMachine and
 // nothing else: every move asks for it, so they are spared the handler's call.
-bool machinePointIsItsMatrix(KinHandler h)
+[[gnu::noinline]] bool typeUsesItsMatrix(KinHandler h)
 {
     static constexpr KinHandler kByMatrix[] = {kinTableABC, kinTableC,  kinIgnoreABC, kinSpnIndexTblYonC,
                                                kinExSpnBTblC, kinSpnA, kinIngersoll};
+    return std::find(std::begin(kByMatrix), std::end(kByMatrix), h) != std::end(kByMatrix);
+}
+
+bool machinePointIsItsMatrix(KinHandler h)
+{
     thread_local KinHandler lastHandler = nullptr;
     thread_local bool lastAnswer = false;
-    if (h != lastHandler) {
-        lastAnswer = std::find(std::begin(kByMatrix), std::end(kByMatrix), h) != std::end(kByMatrix);
+    if (h != lastHandler) [[unlikely]] {
+        lastAnswer = typeUsesItsMatrix(h);
         lastHandler = h;
     }
     return lastAnswer;
+}
+
+// Kept out of the way of the types that use their matrix, which every point takes.
+[[gnu::noinline]] bool machinePointByHandler(KinHandler h, txpos& out, const txpos& p)
+{
+    double a = p.x, b = p.y, c = p.z;
+    h(&out, KIN_CMD_MACHINE_POINT, &a, &b, &c, nullptr);
+    return true;
 }
 
 } // namespace
@@ -106,12 +119,10 @@ bool kinMachinePoint(txpos& out, const txpos& p)
     if (!h)
         return false;
     if (machinePointIsItsMatrix(h)) {
-        out = posMultiM4x4(p, kinPathRecords()[ch].progToMachine);
+        out = posThroughM4(p, kinPathRecords()[ch].progToMachine);
         return true;
     }
-    double a = p.x, b = p.y, c = p.z;
-    h(&out, KIN_CMD_MACHINE_POINT, &a, &b, &c, nullptr);
-    return true;
+    return machinePointByHandler(h, out, p);
 }
 
 KinM4 kinStationToolSetting()

@@ -71,14 +71,14 @@ struct KinPathRecord {
     // The tables' turn the last tool-feature record put outermost on tableTransform.
     KinM4 toolFeatureTurn = kKinIdentity;
     KinM4 tableTransformInverse = kKinIdentity, tableTransformInverse2 = kKinIdentity;
-    KinM4 progToMachine = kKinIdentity;
+    StampedM4 progToMachine;
     KinM4 tableMoveMatrix = kKinIdentity;
     KinM4 forwardMatrix = kKinIdentity;
     KinM4 compositeA = kKinIdentity, compositeB = kKinIdentity, compositeC = kKinIdentity;
     KinM4 headMatrix = kKinIdentity;
     // The mounted turret station's turn of its insert on the holder (TURRET_STATION_TURN).
     KinM4 insertOrientation = kKinIdentity;
-    KinM4 inverseMatrix = kKinIdentity;
+    StampedM4 inverseMatrix;
     KinM4 setupRotationInverse = kKinIdentity;
     KinM4 inverseA = kKinIdentity, inverseB = kKinIdentity, inverseC = kKinIdentity;
     KinM4 tiltRotation = kKinIdentity;

@@ -209,27 +209,32 @@ namespace {
 // asked for. The stamps tell the same matrices (bit for bit) without comparing them.
 struct FrameProduct {
     uint64_t table = 0, program = 0, slant = 0;
-    KinM4 frame{}, inverse{};
+    StampedM4 frame, inverse;
     bool made = false, inverted = false;
 };
+
+// Apart from the check, which every point passes: its frame stays small.
+[[gnu::noinline]] void remakeFrame(FrameProduct& last, const KinPathRecord& r)
+{
+    last = {r.tableTransform.stamp(), r.programTransform.stamp(), r.slantFrame.stamp(),
+            StampedM4(times(times(r.tableTransform, r.programTransform), r.slantFrame)), {}, true, false};
+}
 
 FrameProduct& currentFrame()
 {
     thread_local FrameProduct last;
     const KinPathRecord& r = kinCurrentRecord();
     if (!last.made || r.tableTransform.stamp() != last.table || r.programTransform.stamp() != last.program ||
-        r.slantFrame.stamp() != last.slant) {
-        last = {r.tableTransform.stamp(), r.programTransform.stamp(), r.slantFrame.stamp(),
-                times(times(r.tableTransform, r.programTransform), r.slantFrame), {}, true, false};
-    }
+        r.slantFrame.stamp() != last.slant) [[unlikely]]
+        remakeFrame(last, r);
     return last;
 }
 
 } // namespace
 
-const KinM4& kinProgramFrame() { return currentFrame().frame; }
+const StampedM4& kinProgramFrame() { return currentFrame().frame; }
 
-KinM4 kinProgramFrameInverse()
+const StampedM4& kinProgramFrameInverse()
 {
     FrameProduct& f = currentFrame();
     if (!f.inverted) {

@@ -11,9 +11,9 @@ void kinBuildPathRotationMatrices();
 // The program's transforms of the current path as one matrix: the plain slant frame first,
 // then the program transform (rotation, mirror, scaling), then the spatial rotation. The
 // matrix referred to holds until the next call after one of those changes.
-const KinM4& kinProgramFrame();
-// Its inverse.
-KinM4 kinProgramFrameInverse();
+const StampedM4& kinProgramFrame();
+// Its inverse, held as long.
+const StampedM4& kinProgramFrameInverse();
 void kinSetMirrorAxis(const double* block);
 void kinSetScaling(const double* block);
 void kinRotaryMotionTransform(const double* block);

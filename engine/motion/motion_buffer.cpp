@@ -273,6 +273,7 @@ void mofResetBuffer()
 }
 
 constinit MotionSinks g_motionSinks;
+constinit bool g_motionJigsHeld = false;
 
 void motAddToolCircle(int motionType, double x, double y)
 {

@@ -27,9 +27,9 @@ namespace {
 
 // The point through the program's own transforms (rotation, mirror and scaling, then a
 // spatial rotation: the frame), then through the path's machine-type handler when it has one.
-txpos transform(const txpos& p, const KinM4& frame)
+txpos transform(const txpos& p, const StampedM4& frame)
 {
-    const txpos q = posMultiM4x4(p, frame);
+    const txpos q = posThroughM4(p, frame);
     txpos out{};
     return kinMachinePoint(out, q) ? out : q;
 }
@@ -44,7 +44,7 @@ txpos recordOrigin()
 // A record's point (in the frame of its producer) as a machine point of the tool tip. A
 // record with several points passes the frame it took once: reading it compares the
 // transforms it is made of.
-txpos toMachine(const txpos& recordPoint, const KinM4& frame)
+txpos toMachine(const txpos& recordPoint, const StampedM4& frame)
 {
     return slvec::Add(transform(recordPoint, frame), recordOrigin());
 }
@@ -120,8 +120,8 @@ double determinant3(const KinM4& f)
                                               MotionRecordKind kind, int16_t motionType, int32_t pathClass)
 {
     const ArcKindAxes ax = motArcKindAxes(kind);
-    const KinM4& frame = kinProgramFrame(); // no transform changes before the interpolator
-    const txpos recordStart = posMultiM4x4(slvec::Sub(m.start, recordOrigin()), kinProgramFrameInverse());
+    const StampedM4& frame = kinProgramFrame(); // no transform changes before the interpolator
+    const txpos recordStart = posThroughM4(slvec::Sub(m.start, recordOrigin()), kinProgramFrameInverse());
     txpos recordEnd = recordStart, recordCentre = recordStart;
     coord(recordEnd, ax.first) = in.next();
     coord(recordEnd, ax.second) = in.next();
@@ -138,7 +138,7 @@ double determinant3(const KinM4& f)
     txpos helicalEnd = planar ? m.end : toMachine(helical, frame);
     m.helicalEnd = coord(helicalEnd, ax.normal);
     // A mirror turns the arc the other way round.
-    if (determinant3(frame) < 0)
+    if (!frame.isIdentity() && determinant3(frame) < 0)
         kind = oppositeArcKind(kind);
     m.turns = in.next();
     for (int skipped = 0; skipped < 3; ++skipped)

@@ -60,5 +60,10 @@ struct MotionSinks {
 // Read several times a step, so reached without a call.
 extern constinit MotionSinks g_motionSinks;
 inline MotionSinks& motSinks() { return g_motionSinks; }
+// Whether some work unit holds a jig or a chuck, kept by the work layer wherever its lists
+// change: without one the jig check has nothing to meet, and no step asks it. Apart from
+// the sinks, which the start-up and tests assign whole.
+extern constinit bool g_motionJigsHeld;
+inline bool& motJigsHeld() { return g_motionJigsHeld; }
 // A move's last step reached (x, y): the tool circle of every odd motion type below 16.
 void motAddToolCircle(int motionType, double x, double y);

@@ -185,10 +185,10 @@ txpos axisPointOf(const txpos& stepPoint, const StepFrame& frame)
     txpos machinePoint;
     if (r.transformFlag) {
         const txpos o = path.frameOrigin;
-        machinePoint = posMultiM4x4({spindle.x - o.x, spindle.y - o.y, spindle.z - o.z}, r.inverseMatrix);
+        machinePoint = posThroughM4({spindle.x - o.x, spindle.y - o.y, spindle.z - o.z}, r.inverseMatrix);
         machinePoint = {machinePoint.x + o.x, machinePoint.y + o.y, machinePoint.z + o.z};
     } else {
-        machinePoint = posMultiM4x4(spindle, r.inverseMatrix);
+        machinePoint = posThroughM4(spindle, r.inverseMatrix);
     }
     // The inverse chain turns about the origin; tables turn about their own lines, as the
     // cut has them, which shifts the point by where the tables carry the origin.
@@ -574,7 +574,8 @@ void motStepUpdate(PathMotion& path, int stepType, int pathClass, double x, doub
         const bool known = cutStep(s, type, p0, q, frame.on, onWork);
         const auto jigs = motSinks().checkToolAgainstJigs;
         // a step that hit a jig is drawn in the collision colour
-        if (checked && jigs && jigs(p0, q) > 0 && s.steps.size() != stored && !s.steps.empty())
+        if (checked && jigs && motJigsHeld() && jigs(p0, q) > 0 && s.steps.size() != stored &&
+            !s.steps.empty())
             s.steps.back().colour = motStepColour(1, type);
         rememberLastStep(path, q, frame.on, onWork, known);
     }

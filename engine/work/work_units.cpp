@@ -13,6 +13,7 @@
 #include "core/message_texts.h"
 #include "core/path_registry.h"
 #include "drawing/frame_outside_lock.h"
+#include "motion/motion_sinks.h"
 #include "sl_bass.h"
 #include "sl_facets.h"
 #include "sl_matrix.h"
@@ -180,6 +181,15 @@ void releaseWorkHoldings(int32_t id)
     wrkClearWorkFilePath(id);
 }
 
+// Told to the steps wherever a jig or chuck list changes: a run without any checks none.
+void noteJigsHeld()
+{
+    bool held = false;
+    for (const UnitSlot& slot : g_units)
+        held = held || slot.unit.jigs || slot.unit.chucks;
+    motJigsHeld() = held;
+}
+
 void deleteUnit(int32_t n)
 {
     WorkUnit& unit = g_units[n].unit;
@@ -283,6 +293,7 @@ long wrkDeleteUnit(int32_t n)
     for (int32_t u = 0; u < kWrkUnitCount; ++u)
         if ((n == -1 || n == u) && g_units[u].exists)
             deleteUnit(u);
+    noteJigsHeld();
     return kWrkOk;
 }
 
@@ -347,6 +358,7 @@ long wrkSetJigChuckParam(int32_t kind, int32_t unitNo, tagWrkJigInterface* recor
     if (!item)
         return kEngNoMemory;
     appendItem(head, item);
+    noteJigsHeld();
     return wrkApplyItemParams(kind, item, record);
 }
 

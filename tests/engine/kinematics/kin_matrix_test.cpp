@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_matrix.h"
@@ -44,6 +45,48 @@ TEST(KinMatrix, APointIsTurnedThenMovedByElements3And7And11)
         EXPECT_DOUBLE_EQ(p.x, c.out.x);
         EXPECT_DOUBLE_EQ(p.y, c.out.y);
         EXPECT_DOUBLE_EQ(p.z, c.out.z);
+    }
+}
+
+uint64_t bits(double v)
+{
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// A stamped matrix holding the identity, however it got there, lets points skip the
+// products; everything else keeps them. Either way a point comes out bit for bit as the
+// products make it: zeros of either sign, large and tiny values, and points the products
+// turn into NaN (0 times an infinite coordinate).
+TEST(KinMatrix, AStampedIdentityPassesPointsAsTheProductsWould)
+{
+    const KinM4 shift = kinM4x4Translate({1, 2, 3});
+    const KinM4 negativeZeros = {1, -0.0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    StampedM4 byDefault, written, reverted(shift), made(kKinIdentity), almost;
+    written = shift;
+    written = kKinIdentity;
+    reverted = kKinIdentity;
+    almost = negativeZeros;
+    EXPECT_TRUE(byDefault.isIdentity());
+    EXPECT_TRUE(written.isIdentity());
+    EXPECT_TRUE(reverted.isIdentity());
+    EXPECT_TRUE(made.isIdentity());
+    EXPECT_FALSE(almost.isIdentity()) << "a -0 off the diagonal is not the identity's bits";
+    EXPECT_FALSE(StampedM4(shift).isIdentity());
+    const StampedM4 copied = written;
+    EXPECT_TRUE(copied.isIdentity());
+
+    const double inf = INFINITY, nan = NAN;
+    const txpos points[] = {{-0.0, -0.0, -0.0}, {0.0, -5.0, -0.0}, {-0.0, 7.0, 1e-310}, {1e308, 1e308, -1e-300},
+                            {-12.5, 3.25, 0.1},  {inf, 1, 2},        {1, nan, 2},        {1, 2, -inf}};
+    for (const StampedM4* m : {&byDefault, &written, &almost}) {
+        for (const txpos& p : points) {
+            const txpos got = posThroughM4(p, *m), want = posMultiM4x4(p, *m);
+            EXPECT_EQ(bits(got.x), bits(want.x)) << p.x << " " << p.y << " " << p.z;
+            EXPECT_EQ(bits(got.y), bits(want.y)) << p.x << " " << p.y << " " << p.z;
+            EXPECT_EQ(bits(got.z), bits(want.z)) << p.x << " " << p.y << " " << p.z;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "core/path_registry.h"
+#include "motion/motion_sinks.h"
 #include "engine/work/work_fixture.h"
 #include "sl_bass.h"
 #include "txl_stock.h"
@@ -220,6 +221,36 @@ TEST_F(WorkUnitsTest, ChucksKeepJawAndClamp)
     EXPECT_EQ(out.clamp, 1);
     EXPECT_EQ(out.clampval, 2.5);
     EXPECT_EQ(wrkGetUnit(0)->chucks->currentClamp, 1);
+}
+
+// The steps of a run ask the jig check only while some unit holds a jig or a chuck: each
+// change of the lists tells them, or a run would check jigs that are gone or miss new ones.
+TEST_F(WorkUnitsTest, TheStepsKnowWhetherAnyUnitHoldsAJigOrAChuck)
+{
+    static constexpr auto addItem = [](int32_t kind, int32_t unit) {
+        tagWrkJigInterface r = boxRecord(1, 5, 5, 5);
+        r.unit = unit;
+        return wrkSetJigChuckParam(kind, unit, &r);
+    };
+    ASSERT_EQ(wrkCreateUnit(1), 0);
+    struct Step {
+        const char* what;
+        long (*change)();
+        bool held;
+    };
+    const Step steps[] = {
+        {"a jig added", [] { return addItem(kWrkKindJig, 0); }, true},
+        {"its unit deleted", [] { return wrkDeleteUnit(0); }, false},
+        {"a chuck added in unit 1", [] { return addItem(kWrkKindChuck, 1); }, true},
+        {"every unit deleted", [] { return wrkDeleteUnit(-1); }, false},
+        {"a jig added again", [] { return addItem(kWrkKindJig, 1); }, true},
+        {"the units ended", [] { wrkTermUnits(); return 0L; }, false},
+    };
+    EXPECT_FALSE(motJigsHeld()) << "at start";
+    for (const Step& step : steps) {
+        ASSERT_EQ(step.change(), 0) << step.what;
+        EXPECT_EQ(motJigsHeld(), step.held) << step.what;
+    }
 }
 
 } // namespace
