@@ -242,15 +242,13 @@ void ncRotaryTurns(const BlockWords& words, double* values)
     rotaryTurnsOf(moveWords.rotary, moveWords.incremental, values);
 }
 
-double motPositionCompAxis(int16_t negativeWord, double base, double move, bool incremental)
+double motPositionCompensatedAxis(int16_t negativeWord, double base, double move, bool incremental)
 {
     const ModalState& m = ncModal();
     double offset = positionCompOffset(m);
     const bool noTravel = ncIsZero(move);
     if (negativeWord == 1 && noTravel && incremental)
         offset = -offset;
-    if (m.posCompMode == kPosCompNone)
-        return base + move;
     if (noTravel)
         return incremental || m.posCompOnZeroMove ? base + offset : base;
     return move > 0 ? base + move + offset : base + move - offset;

@@ -3,14 +3,22 @@
 #pragma once
 #include <cstdint>
 
+#include "core/modal_state.h"
 #include "motion/mof_records.h"
 #include "motion/motion_record_kinds.h"
 #include "sl_types.h"
 #include "ncdata/block_words.h"
 
-// Target of one axis under the one-shot position compensation; incremental: the move is put
-// in incremental mode (a written zero travel then still takes the offset).
-double motPositionCompAxis(int16_t negativeWord, double base, double move, bool incremental);
+// Target of one axis under the one-shot position compensation in force; incremental: the move
+// is put in incremental mode (a written zero travel then still takes the offset).
+double motPositionCompensatedAxis(int16_t negativeWord, double base, double move, bool incremental);
+// The same for any move: inline, as nearly every move runs without that compensation.
+inline double motPositionCompAxis(int16_t negativeWord, double base, double move, bool incremental)
+{
+    if (ncModal().posCompMode == kPosCompNone)
+        return base + move;
+    return motPositionCompensatedAxis(negativeWord, base, move, incremental);
+}
 
 // One word a move reads: whether it is given, its value and whether it was written
 // negative (the one-shot position compensation turns on the sign of a zero travel).
