@@ -403,10 +403,16 @@ bool keptLineReady(const KeptLineWords& words, const KeywordDefinition& def)
         return false;
     if (!ncInSearchRun() && !ncVmActAxesSkipLinearWords())
         return false;
-    for (int i = 0; i < 3; ++i)
-        if (words.present[i] && !ncKeptAxisWordAsWritten(static_cast<wchar_t>(L'X' + i), words.hasPoint[i], words.value[i]))
+    unsigned written = 0; // the words with a point and a number, asked for at once
+    for (int i = 0; i < 3; ++i) {
+        if (!words.present[i])
+            continue;
+        if (words.hasPoint[i] && words.value[i] == words.value[i])
+            written |= 1u << i;
+        else if (!ncKeptAxisWordAsWritten(static_cast<wchar_t>(L'X' + i), words.hasPoint[i], words.value[i]))
             return false;
-    return true;
+    }
+    return ncKeptXyzAsWritten(written);
 }
 
 // An arc's handler runs its move alone where no conversion, cycle, compensation or corner
@@ -425,10 +431,16 @@ bool keptLineReady(const KeptLineWords& words, const KeywordDefinition& def)
 template <class Words>
 bool writtenXyzAsWritten(const Words& words)
 {
-    for (const wchar_t letter : {L'X', L'Y', L'Z'})
-        if (const auto* w = words.word(letter); w->present && !ncKeptAxisWordAsWritten(letter, true, w->value))
+    unsigned written = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto* w = words.word(static_cast<wchar_t>(L'X' + i));
+        if (!w->present)
+            continue;
+        if (w->value != w->value) // not a number: its handler takes it
             return false;
-    return true;
+        written |= 1u << i;
+    }
+    return ncKeptXyzAsWritten(written);
 }
 
 // A block whose axis words are all written with a point needs only its X, Y and Z words'
