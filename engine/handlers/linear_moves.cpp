@@ -330,9 +330,9 @@ bool plainLineReady(const KeywordDefinition& def)
     return !ncBlockState().additionalAxisWordSeen && lineStateReady(def);
 }
 
-MoveWords keptLineTarget(const KeptLineWords& kept)
+PlainLineWords keptLineTarget(const KeptLineWords& kept)
 {
-    MoveWords target;
+    PlainLineWords target;
     for (int i = 0; i < 3; ++i) {
         target.linear[i].present = kept.present[i];
         target.linear[i].value = kept.value[i];
@@ -363,18 +363,22 @@ long lineMove(const BlockWords& words, const KeptLineWords* kept, AddressDefinit
     m.motionCode = motionCode;
     if (!kept && !blockMoves(words, true))
         return 0;
-    MoveWords target = kept ? keptLineTarget(*kept) : ncBlockLineWords(words);
-    if (rapid)
-        target.incremental = target.incremental || m.forceIncrementalRapid;
+    const bool incrementalRapid = rapid && m.forceIncrementalRapid;
     const bool asRapid = rapid || m.machineCoordMove ||
                          (m.rapidFeedThreshold > kZeroTolerance && m.feedModal >= m.rapidFeedThreshold);
-    if (kept) // keptLineReady allows the plain line
+    if (kept) { // keptLineReady allows the plain line
+        PlainLineWords target = keptLineTarget(*kept);
+        target.incremental = target.incremental || incrementalRapid;
         motGeneratePlainLine(words, target, asRapid ? kMotionTypeRapid : kMotionTypeCutting,
                              asRapid ? kLineKindRapid : kLineKindCutting);
-    else if (asRapid)
-        motGenerateMove(words, target, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
-    else
-        motGenerateMove(words, target, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    } else {
+        MoveWords target = ncBlockLineWords(words);
+        target.incremental = target.incremental || incrementalRapid;
+        if (asRapid)
+            motGenerateMove(words, target, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+        else
+            motGenerateMove(words, target, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    }
     if (rapid)
         m.extraTime += m.rapidExtraTime;
     if (!kept) // a kept line has no rotary words, and its block's words are not in the table

@@ -42,6 +42,12 @@ struct MoveWords {
     bool Moves() const; // any linear or rotary word, or an additional axis word
 };
 
+// What a plain line goes to: its linear words alone, in the mode they are read in.
+struct PlainLineWords {
+    MoveWord linear[3];
+    bool incremental = false;
+};
+
 // The move words of a block, in the mode the words are read in.
 MoveWords ncBlockMoveWords(const BlockWords& words);
 // The same for a block whose only axis words are X, Y and Z (no rotary, tool-axis or
@@ -59,7 +65,7 @@ void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t mo
 // compensation (automatic included), machine coordinates, multi-axis record or head move,
 // no axis conversion or initial modal block, and no rotary word. In the pre-scan the line
 // goes to its end point, length and extents without being put as a record.
-void motGeneratePlainLine(const BlockWords& block, const MoveWords& words, int16_t motionType, int32_t lineKind);
+void motGeneratePlainLine(const BlockWords& block, const PlainLineWords& words, int16_t motionType, int32_t lineKind);
 // Generates the move the block's words give; its rotary words are then spent.
 void ncGenerateBlockMove(const BlockWords& words, int16_t motionType, double motionTag, int32_t lineKind);
 // Marks the block's rotary words spent once a move turned the axes to them, so that a
