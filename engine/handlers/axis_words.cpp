@@ -2,6 +2,7 @@
 // C, I, J, K or R word, in program units (values written without a point count in least
 // increments) and as an absolute target unless the program is incremental.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 
@@ -321,6 +322,20 @@ bool ncKeptAxisWordAsWritten(wchar_t letter, bool hasPoint, double value)
     kept.hasPoint = hasPoint ? 1 : 0;
     kept.value = value;
     return linearWordKeeps(kLinearRule, kept);
+}
+
+bool ncKeptXyzAsWritten(unsigned letters)
+{
+    const BlockWordTable& table = ncCurrentBlockWords().table();
+    BlockWordScalars kept;
+    kept.hasPoint = 1;
+    kept.value = 0.0;
+    for (; letters; letters &= letters - 1) {
+        kept.diameterMode = table.at(static_cast<wchar_t>(L'X' + std::countr_zero(letters))).diameterMode;
+        if (!linearWordKeeps(kLinearRule, kept))
+            return false;
+    }
+    return true;
 }
 
 bool ncPlainAxisWordsAsWritten(const BlockWords& words, bool arcWords)

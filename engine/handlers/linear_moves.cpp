@@ -330,9 +330,9 @@ bool plainLineReady(const KeywordDefinition& def)
     return !ncBlockState().additionalAxisWordSeen && lineStateReady(def);
 }
 
-MoveWords keptLineTarget(const KeptLineWords& kept)
+PlainLineWords keptLineTarget(const KeptLineWords& kept)
 {
-    MoveWords target;
+    PlainLineWords target;
     for (int i = 0; i < 3; ++i) {
         target.linear[i].present = kept.present[i];
         target.linear[i].value = kept.value[i];
@@ -363,18 +363,22 @@ long lineMove(const BlockWords& words, const KeptLineWords* kept, AddressDefinit
     m.motionCode = motionCode;
     if (!kept && !blockMoves(words, true))
         return 0;
-    MoveWords target = kept ? keptLineTarget(*kept) : ncBlockLineWords(words);
-    if (rapid)
-        target.incremental = target.incremental || m.forceIncrementalRapid;
+    const bool incrementalRapid = rapid && m.forceIncrementalRapid;
     const bool asRapid = rapid || m.machineCoordMove ||
                          (m.rapidFeedThreshold > kZeroTolerance && m.feedModal >= m.rapidFeedThreshold);
-    if (kept) // keptLineReady allows the plain line
+    if (kept) { // keptLineReady allows the plain line
+        PlainLineWords target = keptLineTarget(*kept);
+        target.incremental = target.incremental || incrementalRapid;
         motGeneratePlainLine(words, target, asRapid ? kMotionTypeRapid : kMotionTypeCutting,
                              asRapid ? kLineKindRapid : kLineKindCutting);
-    else if (asRapid)
-        motGenerateMove(words, target, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
-    else
-        motGenerateMove(words, target, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    } else {
+        MoveWords target = ncBlockLineWords(words);
+        target.incremental = target.incremental || incrementalRapid;
+        if (asRapid)
+            motGenerateMove(words, target, kMotionTypeRapid, kMotionTagRapid, kLineKindRapid);
+        else
+            motGenerateMove(words, target, kMotionTypeCutting, kMotionTagCutting, kLineKindCutting);
+    }
     if (rapid)
         m.extraTime += m.rapidExtraTime;
     if (!kept) // a kept line has no rotary words, and its block's words are not in the table
@@ -403,10 +407,16 @@ bool keptLineReady(const KeptLineWords& words, const KeywordDefinition& def)
         return false;
     if (!ncInSearchRun() && !ncVmActAxesSkipLinearWords())
         return false;
-    for (int i = 0; i < 3; ++i)
-        if (words.present[i] && !ncKeptAxisWordAsWritten(static_cast<wchar_t>(L'X' + i), words.hasPoint[i], words.value[i]))
+    unsigned written = 0; // the words with a point and a number, asked for at once
+    for (int i = 0; i < 3; ++i) {
+        if (!words.present[i])
+            continue;
+        if (words.hasPoint[i] && words.value[i] == words.value[i])
+            written |= 1u << i;
+        else if (!ncKeptAxisWordAsWritten(static_cast<wchar_t>(L'X' + i), words.hasPoint[i], words.value[i]))
             return false;
-    return true;
+    }
+    return ncKeptXyzAsWritten(written);
 }
 
 // An arc's handler runs its move alone where no conversion, cycle, compensation or corner
@@ -425,10 +435,16 @@ bool keptLineReady(const KeptLineWords& words, const KeywordDefinition& def)
 template <class Words>
 bool writtenXyzAsWritten(const Words& words)
 {
-    for (const wchar_t letter : {L'X', L'Y', L'Z'})
-        if (const auto* w = words.word(letter); w->present && !ncKeptAxisWordAsWritten(letter, true, w->value))
+    unsigned written = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto* w = words.word(static_cast<wchar_t>(L'X' + i));
+        if (!w->present)
+            continue;
+        if (w->value != w->value) // not a number: its handler takes it
             return false;
-    return true;
+        written |= 1u << i;
+    }
+    return ncKeptXyzAsWritten(written);
 }
 
 // A block whose axis words are all written with a point needs only its X, Y and Z words'

@@ -2,6 +2,7 @@
 // compensation), the record layouts of a generated move and the position update after it.
 #include "handlers/motion_generator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -67,7 +68,8 @@ bool putsRecordsAsTheyAre()
 
 // Writes the target into values 0-2 and moves moveShift / machinePos on; returns the
 // nominal (programmed) end point. Inline in both callers, as it was in the one.
-[[gnu::always_inline]] inline txpos resolveTarget(const MoveWords& words, double* values)
+template <class Words>
+[[gnu::always_inline]] inline txpos resolveTarget(const Words& words, double* values)
 {
     ModalState& m = ncModal();
     const bool incremental = words.incremental && m.machineCoordMove == 0;
@@ -242,15 +244,13 @@ void ncRotaryTurns(const BlockWords& words, double* values)
     rotaryTurnsOf(moveWords.rotary, moveWords.incremental, values);
 }
 
-double motPositionCompAxis(int16_t negativeWord, double base, double move, bool incremental)
+double motPositionCompensatedAxis(int16_t negativeWord, double base, double move, bool incremental)
 {
     const ModalState& m = ncModal();
     double offset = positionCompOffset(m);
     const bool noTravel = ncIsZero(move);
     if (negativeWord == 1 && noTravel && incremental)
         offset = -offset;
-    if (m.posCompMode == kPosCompNone)
-        return base + move;
     if (noTravel)
         return incremental || m.posCompOnZeroMove ? base + offset : base;
     return move > 0 ? base + move + offset : base + move - offset;
@@ -314,19 +314,23 @@ void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t mo
     }
 }
 
-void motGeneratePlainLine(const BlockWords& block, const MoveWords& words, int16_t motionType, int32_t lineKind)
+void motGeneratePlainLine(const BlockWords& block, const PlainLineWords& words, int16_t motionType, int32_t lineKind)
 {
     ModalState& m = ncModal();
-    if (!words.Moves() && !m.HeadMovedFlag)
+    if (!words.linear[0].present && !words.linear[1].present && !words.linear[2].present && !m.HeadMovedFlag)
         return;
-    double values[kMoveValueCount] = {};
+    // the target fills the first three values, all that the pre-scan's and the run's short
+    // ways read; a record put otherwise gets the others cleared, as every record has them
+    double values[kMoveValueCount];
     const txpos keptShift = m.moveShift;
     const txpos nominal = resolveTarget(words, values);
     // the pre-scan takes the line to its end point, length and extents without a record; the
     // run puts a record the axis conversions leave as it is straight to its move and the file
     if (!mofPutPreScanLine(values, motionType, lineKind) &&
-        !(putsRecordsAsTheyAre() && mofPutRunLine(values, motionType, lineKind, words.incremental)))
+        !(putsRecordsAsTheyAre() && mofPutRunLine(values, motionType, lineKind, words.incremental))) {
+        std::fill(values + 3, values + kMoveValueCount, 0.0);
         motPutArcMotion(block, MotionRecordKind::Line, values, motionType, lineKind, words.incremental);
+    }
     m.moveStartPos = keptShift + m.programPos;
     m.moveEndPos = m.lastOutputPos = {values[0], values[1], values[2]};
     ncSetPositionFromProgram(nominal.x, nominal.y, nominal.z);

@@ -3,14 +3,22 @@
 #pragma once
 #include <cstdint>
 
+#include "core/modal_state.h"
 #include "motion/mof_records.h"
 #include "motion/motion_record_kinds.h"
 #include "sl_types.h"
 #include "ncdata/block_words.h"
 
-// Target of one axis under the one-shot position compensation; incremental: the move is put
-// in incremental mode (a written zero travel then still takes the offset).
-double motPositionCompAxis(int16_t negativeWord, double base, double move, bool incremental);
+// Target of one axis under the one-shot position compensation in force; incremental: the move
+// is put in incremental mode (a written zero travel then still takes the offset).
+double motPositionCompensatedAxis(int16_t negativeWord, double base, double move, bool incremental);
+// The same for any move: inline, as nearly every move runs without that compensation.
+inline double motPositionCompAxis(int16_t negativeWord, double base, double move, bool incremental)
+{
+    if (ncModal().posCompMode == kPosCompNone)
+        return base + move;
+    return motPositionCompensatedAxis(negativeWord, base, move, incremental);
+}
 
 // One word a move reads: whether it is given, its value and whether it was written
 // negative (the one-shot position compensation turns on the sign of a zero travel).
@@ -34,6 +42,12 @@ struct MoveWords {
     bool Moves() const; // any linear or rotary word, or an additional axis word
 };
 
+// What a plain line goes to: its linear words alone, in the mode they are read in.
+struct PlainLineWords {
+    MoveWord linear[3];
+    bool incremental = false;
+};
+
 // The move words of a block, in the mode the words are read in.
 MoveWords ncBlockMoveWords(const BlockWords& words);
 // The same for a block whose only axis words are X, Y and Z (no rotary, tool-axis or
@@ -51,7 +65,7 @@ void motGenerateMove(const BlockWords& block, const MoveWords& words, int16_t mo
 // compensation (automatic included), machine coordinates, multi-axis record or head move,
 // no axis conversion or initial modal block, and no rotary word. In the pre-scan the line
 // goes to its end point, length and extents without being put as a record.
-void motGeneratePlainLine(const BlockWords& block, const MoveWords& words, int16_t motionType, int32_t lineKind);
+void motGeneratePlainLine(const BlockWords& block, const PlainLineWords& words, int16_t motionType, int32_t lineKind);
 // Generates the move the block's words give; its rotary words are then spent.
 void ncGenerateBlockMove(const BlockWords& words, int16_t motionType, double motionTag, int32_t lineKind);
 // Marks the block's rotary words spent once a move turned the axes to them, so that a

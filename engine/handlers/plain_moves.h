@@ -14,3 +14,6 @@ bool ncPlainAxisWordsAsWritten(const BlockWords& words, bool arcWords);
 // Whether a kept X, Y or Z word (its point and value) is one its handler leaves as written,
 // in the axis mode its letter's table record holds.
 bool ncKeptAxisWordAsWritten(wchar_t letter, bool hasPoint, double value);
+// The same for kept X, Y and Z words at once (bit i of letters: the word of letter X + i), each
+// written with a point and a number.
+bool ncKeptXyzAsWritten(unsigned letters);

@@ -688,17 +688,18 @@ void runKeptBlock(const KeptSelections<Words>& kept, InsertedBlock& inserted, Mo
     for (int k = 0; k < kept.codeCount; ++k)
         index.entries[kept.codeEntries[k]].def->group->value = kept.codes[k];
     ncBlockConsumed() = 1; // the motion word's group takes the block's move
-    for (int k = 0; k < kept.entryCount; ++k) {
+    // only the block's steps do more than mark the handlers as run (decided when kept)
+    for (int s = 0; s < kept.stepCount; ++s) {
+        const int k = kept.steps[s];
         const IndexedDefinition& e = index.entries[kept.entries[k]];
-        if (!e.def->handler)
-            continue;
         remember(e.address, *e.def);
         if (kept.entries[k] == kept.motionEntry)
             move(e);
         else
             beside(k, e);
-        block.ncBlockStatus |= kBlockFlagHandlerRan;
     }
+    if (kept.handlers)
+        block.ncBlockStatus |= kBlockFlagHandlerRan;
     if (!cncEndOfPlainMoveDoesNothing())
         cncEndOfBlock(inserted);
     ++slots.blocksRun;

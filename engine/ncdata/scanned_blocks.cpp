@@ -423,6 +423,21 @@ void markFeedEntries(KeptLine& line, const ScannedWord& feed, const DefinitionIn
     }
 }
 
+// The kept block's steps (see KeptSelections): beside marks the places whose handlers run
+// beside the move.
+template <int Words>
+void decideSteps(KeptSelections<Words>& kept, const DefinitionIndex& index, uint16_t beside)
+{
+    for (int k = 0; k < kept.entryCount; ++k) {
+        const KeywordDefinition& def = *index.entries[kept.entries[k]].def;
+        if (!def.handler)
+            continue;
+        kept.handlers = true;
+        if (def.group || kept.entries[k] == kept.motionEntry || (beside >> k & 1))
+            kept.steps[kept.stepCount++] = static_cast<int8_t>(k);
+    }
+}
+
 bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
 {
     const PlainMoveSlots& slots = ncPlainMoveSlots();
@@ -450,6 +465,7 @@ bool fillKeptLine(const ScannedBlock& block, KeptLine& line)
         line.feedHasPoint = feed->hasPoint;
         markFeedEntries(line, *feed, index);
     }
+    decideSteps(line.kept, index, line.feedEntries);
     return words.present[0] || words.present[1] || words.present[2];
 }
 
@@ -463,7 +479,9 @@ bool fillKeptArc(const ScannedBlock& block, KeptArc& arc)
     if (!fillKept(block, arc.kept, false, KeptArcWords::kWords, L"XYZIJKR", axis,
                   [](const ScannedWord&) { return false; }))
         return false;
-    const auto& options = ncDefinitionIndex().entries[arc.kept.motionEntry].def->options;
+    const DefinitionIndex& index = ncDefinitionIndex();
+    decideSteps(arc.kept, index, 0);
+    const auto& options = index.entries[arc.kept.motionEntry].def->options;
     words.motionOptions = std::any_of(options.begin(), options.end(), [](const auto& option) { return option[0] != 0; });
     return true;
 }

@@ -73,6 +73,13 @@ struct KeptSelections {
     double codes[kEntries] = {};
     AddressDefinition* addresses[Words] = {};
     double values[Words] = {};
+    // What the block's run does with its entries, decided when it is kept: the places k in
+    // entries whose handler runs (the motion word's and those beside it) or whose group
+    // remembers its definition, in index order; every other entry's handler only marks the
+    // block as one whose handlers ran (handlers: some entry has one).
+    int8_t stepCount = 0;
+    bool handlers = false;
+    int8_t steps[kEntries] = {};
 };
 
 // A kept block that is a line's motion word and X, Y and Z words written with a point, each
