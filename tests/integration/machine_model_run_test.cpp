@@ -157,6 +157,32 @@ TEST(MachineModelRun, TheHeadMeetsTheStockAsCutNotTheLoadedBox)
         }
 }
 
+// A box turned 30 degrees about Z: the grid holds it turned while the model turns the work's
+// component by the same rotation, so the grid edition meets the head where the tile one does.
+TEST(MachineModelRun, TheHeadMeetsATurnedStockWhereItStands)
+{
+    struct Case {
+        const char* at;
+        bool meets;
+    };
+    const Case cases[] = {{"X-150. Y10.", true}, {"X-150. Y50.", true}, {"X-150. Y-30.", false}};
+    for (const char* edition : {"-qor_%_", "-kestal_%_"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(edition) + " " + c.at);
+            const MachineBatch batch;
+            writeBytes(batch.file(L"mill3.msf"), exampleText("mill3.msf"));
+            writeBytes(batch.file(L"short.tol"), "/1 STD_HOLDER 12 3\nT1 FLAT 10 12 12 1 /1\n");
+            const std::string output =
+                batch.runEdition(edition, "LOADBOXMATERIAL 100 40 30 20 10 0 0 0 30", exampleText("job.mch"),
+                                 std::string("O1\nG90 G00 Z0\nG00 ") + c.at + "\nG00 Z-181.\nG00 Z0\nM30\n",
+                                 "LOADTOOLSET short.tol\nLOAD_VM on mill3.msf\nCUT part.h\n")
+                    .output;
+            EXPECT_EQ(output.find("part.h:4: error -5020: Machine collision: head meets Work1") != std::string::npos,
+                      c.meets)
+                << output;
+        }
+}
+
 // The definition with M03 bound to the work spindle, so that it turns the work's unit.
 std::string withWorkSpindleM03(std::string definition)
 {
