@@ -124,6 +124,17 @@ TEST(MachineModelRun, TheHeadMeetsTheWorkInEveryEditionWithAStock)
     }
 }
 
+// A run on the example job machine with its model and one short tool, whose holder leaves the
+// head close above the tool's tip: the batch's output.
+std::string runWithShortTool(const MachineBatch& batch, const char* edition, const std::string& stock,
+                             const std::string& program, const std::string& commands)
+{
+    writeBytes(batch.file(L"mill3.msf"), exampleText("mill3.msf"));
+    writeBytes(batch.file(L"short.tol"), "/1 STD_HOLDER 12 3\nT1 FLAT 10 12 12 1 /1\n");
+    return batch.runEdition(edition, stock, exampleText("job.mch"), program, "LOADTOOLSET short.tol\n" + commands)
+        .output;
+}
+
 // The 100 x 80 x 30 box faced down to Z20 over Y45 to Y80 on the example job machine, then the
 // head brought down over the faced part: with its face at Z25 it clears the cut stock by more
 // than the margin, at Z19 it meets it. The grid edition holds its stock as heights, and its
@@ -145,12 +156,8 @@ TEST(MachineModelRun, TheHeadMeetsTheStockAsCutNotTheLoadedBox)
         for (const Case& c : orders) {
             SCOPED_TRACE(std::string(edition) + ", " + c.order);
             const MachineBatch batch;
-            writeBytes(batch.file(L"mill3.msf"), exampleText("mill3.msf"));
-            writeBytes(batch.file(L"short.tol"), "/1 STD_HOLDER 12 3\nT1 FLAT 10 12 12 1 /1\n");
             writeBytes(batch.file(L"head.h"), head);
-            const std::string output = batch.runEdition(edition, "LOADBOXMATERIAL 100 80 30", exampleText("job.mch"),
-                                                        facing, std::string("LOADTOOLSET short.tol\n") + c.commands)
-                                           .output;
+            const std::string output = runWithShortTool(batch, edition, "LOADBOXMATERIAL 100 80 30", facing, c.commands);
             EXPECT_EQ(output.find("head.h:4: error -5020"), std::string::npos) << output;
             EXPECT_NE(output.find("head.h:6: error -5020: Machine collision: head meets Work1"), std::string::npos)
                 << output;
@@ -170,13 +177,10 @@ TEST(MachineModelRun, TheHeadMeetsATurnedStockWhereItStands)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(edition) + " " + c.at);
             const MachineBatch batch;
-            writeBytes(batch.file(L"mill3.msf"), exampleText("mill3.msf"));
-            writeBytes(batch.file(L"short.tol"), "/1 STD_HOLDER 12 3\nT1 FLAT 10 12 12 1 /1\n");
             const std::string output =
-                batch.runEdition(edition, "LOADBOXMATERIAL 100 40 30 20 10 0 0 0 30", exampleText("job.mch"),
+                runWithShortTool(batch, edition, "LOADBOXMATERIAL 100 40 30 20 10 0 0 0 30",
                                  std::string("O1\nG90 G00 Z0\nG00 ") + c.at + "\nG00 Z-181.\nG00 Z0\nM30\n",
-                                 "LOADTOOLSET short.tol\nLOAD_VM on mill3.msf\nCUT part.h\n")
-                    .output;
+                                 "LOAD_VM on mill3.msf\nCUT part.h\n");
             EXPECT_EQ(output.find("part.h:4: error -5020: Machine collision: head meets Work1") != std::string::npos,
                       c.meets)
                 << output;
