@@ -98,7 +98,7 @@ long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end)
     // warnings raised on the way are reported once the move's last step is cut
     wrkForEachItem(kWrkKindWork,
                    [&](int32_t, WorkItem* work) { wrkReportCutWarnings(work->id, work->name, move.tool); });
-    // the machine model checks the next moves against the stock as this move left it
+    // the machine model meets the stock as this move left it, from this move's end on
     wrkRefreshStockPolygons();
     return 0;
 }

@@ -32,7 +32,8 @@ namespace {
 
 constexpr uint32_t kPickBits = 0x3FF0000;
 
-// The coarse outline of each work's tile stock that the machine model draws for it.
+// The coarse outline of each work's stock, which the machine model draws (and, for a height
+// grid, meets in its collision checks).
 std::array<tagSLpolygon4*, kWrkWorkTableSize> g_outlines{};
 
 // The work model's change count when each outline was last built.
