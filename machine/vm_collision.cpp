@@ -307,9 +307,16 @@ bool Candidate(const tagVmCompNode* a, const tagVmCompNode* b, long mask)
            !ShapeMissing(b->comp);
 }
 
+// A work handed a stock outline is what is left of its stock after cutting: the outline
+// stands for it (without one, or when the outline cannot be turned into triangles, its mesh).
 const tagfacets* MeshOf(const tagVmComponents* comp)
 {
-    return comp->shapeKind == 1 ? comp->shape->mesh : (comp->shapeKind == 3 ? comp->shape->rvlMesh : nullptr);
+    if (comp->shapeKind == 3)
+        return comp->shape->rvlMesh;
+    if (comp->shapeKind != 1)
+        return nullptr;
+    const tagfacets* outline = nullptr;
+    return vmOutlineMesh(comp->shape, &outline) == kVmlOk ? outline : comp->shape->mesh;
 }
 
 // A tile stock's tree lies in its body frame, which the component's world matrix places

@@ -58,6 +58,10 @@ long vmShapeKind(const tagVmShape* shape);
 void vmSetShapeFacets(tagVmShape* shape, tagfacets* mesh);
 void vmClearShape(tagVmShape* shape);
 void vmFreeShape(tagVmShape* shape);
+// The triangles of the stock outline handed for the shape, built again when it was handed
+// since: 0 (null when the outline holds no area), kVmlErrNoRecord without an outline, or
+// kVmlErrMemory.
+long vmOutlineMesh(tagVmShape* shape, const tagfacets** mesh);
 long vmCompLocalBox(tagVmComponents* comp);
 // Marks or clears an identifier in the set of its range (ordinary or special).
 void vmMarkId(tagVmMchStructures* vm, long id, bool inUse);

@@ -331,6 +331,9 @@ VML_API long vmlSetSpecCompBassPolygon(long handle, long specialId, tagSLpolygon
         return kVmlErrNoRecord;
     if (node->comp->shape == nullptr)
         return kVmlErrShapeKind;
-    node->comp->shape->stockOutline = outline;
+    tagVmShape* shape = node->comp->shape;
+    shape->stockOutline = outline;
+    // the holder fills the same set anew after each change of the stock and hands it again
+    shape->outlineMeshStale = 1;
     return kVmlOk;
 }

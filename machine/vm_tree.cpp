@@ -504,6 +504,7 @@ void vmClearShape(tagVmShape* shape)
     if (shape == nullptr)
         return;
     slDestroyFacets(shape->mesh);
+    slDestroyFacets(shape->outlineMesh);
     slDestroyFacets(shape->partMeshes[0]);
     slDestroyFacets(shape->partMeshes[1]);
     std::memset(shape, 0, sizeof(*shape));

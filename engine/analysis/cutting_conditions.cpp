@@ -14,8 +14,12 @@
 #include "core/modal_state.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
+#include "motion/motion_state.h"
+#include "sl_types.h"
+#include "stockengine/tool_frame.h"
 #include "gui_load.h"
 #include "txl_tool.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -173,4 +177,44 @@ void anlCheckCuttingMove(const tagToolList* tool, int16_t motionType, long axisC
     const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockText(), kMsgDetailChars);
     const ModalState& m = ncModal();
     motCheckCuttingCondition(tool, axisClass, block.c_str(), m.feedPerRev, m.spindleSpeedModal, m.feedModal);
+}
+
+namespace {
+
+constexpr double kAxisEpsilon = 1e-10;
+constexpr double kRadialEpsilon = 1e-7;
+constexpr double kPlungeAngle = 89.9; // degrees from across the axis
+
+} // namespace
+
+long wrkClassifyMoveAxis(const txpos& start, const txpos& end, const tagSLm4x4s& m, uint8_t* oblique)
+{
+    uint8_t dummy = 0;
+    uint8_t& out = oblique ? *oblique : dummy;
+    out = 1;
+    const txpos d{end.x - start.x, end.y - start.y, end.z - start.z};
+    double a = d.x * m.m[8] + d.y * m.m[9] + d.z * m.m[10] + m.m[11];
+    if (std::fabs(a) < kAxisEpsilon)
+        a = 0.0;
+    const double r1 = d.x * m.m[0] + d.y * m.m[1] + d.z * m.m[2] + m.m[3];
+    const double r2 = d.x * m.m[4] + d.y * m.m[5] + d.z * m.m[6] + m.m[7];
+    const double h = std::sqrt(r1 * r1 + r2 * r2);
+    const double angle = std::fabs(h) < kRadialEpsilon ? 90.0 : std::atan2(std::fabs(a), h) * 180.0 / kPi;
+    if (motStepState().rotaryMove)
+        return 0;
+    if (a == 0.0) {
+        out = 0;
+        return 0;
+    }
+    if (angle > kPlungeAngle) {
+        out = 0;
+        return a < 0 ? 1 : -1;
+    }
+    return 0;
+}
+
+void anlCheckCuttingMoveBetween(const tagToolList* tool, int16_t motionType, const txpos& start, const txpos& end)
+{
+    if (anlCuttingConditionsAsked(tool, motionType))
+        anlCheckCuttingMove(tool, motionType, wrkClassifyMoveAxis(start, end, stkToolToMachine(), nullptr));
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 class tagToolList;
+struct tagSLm4x4s;
+struct txpos;
 
 constexpr long kMsgFeedOffRecommendation = -6003;
 constexpr long kMsgSpindleOffRecommendation = -6004;
@@ -29,3 +31,10 @@ bool anlCuttingConditionsAsked(const tagToolList* tool, int16_t motionType);
 // A move of a stock engine's cut slot: a move the check is asked for is checked with the
 // block and the modal feed and speed.
 void anlCheckCuttingMove(const tagToolList* tool, int16_t motionType, long axisClass);
+// 1 a plunge along the tool axis, -1 a retract, 0 any other move (and any move that also
+// turns a rotary axis); oblique is 1 when the move is neither purely along nor purely across
+// the axis. m is a tool-orientation matrix (tool frame to stock, row vectors).
+long wrkClassifyMoveAxis(const txpos& start, const txpos& end, const tagSLm4x4s& m, uint8_t* oblique);
+// anlCheckCuttingMove with the move's class along the current path's tool axis, worked out
+// only when the check is asked for.
+void anlCheckCuttingMoveBetween(const tagToolList* tool, int16_t motionType, const txpos& start, const txpos& end);

@@ -936,7 +936,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
     const auto colour = static_cast<uint16_t>(std::max(static_cast<int>(batchCutColour(tool->number, tool->cutColor)), 0));
     GridSweepResult swept;
     if (cutting) {
-        anlCheckCuttingMove(tool, motionType, 0);
+        anlCheckCuttingMoveBetween(tool, motionType, start, end);
         const bool sideways = movesSideways(*tool, a, b);
         if (sideways)
             toolRaiseWarning(toolCutWarnings().sidewaysDrill);

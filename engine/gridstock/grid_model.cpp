@@ -261,6 +261,8 @@ void grdFreeModel()
     grdModel().thickness = 0;
 }
 
+double grdWholeCells(double width, double pitch) { return std::max(1.0, std::round(width / pitch)); }
+
 namespace {
 
 // Sizes the grid over the box; false when the budget cannot hold even a coarse grid.
@@ -272,7 +274,7 @@ bool sizeGrid(GridStock& g, int32_t mode, const double box[6], double pitch)
     const double depth = std::max(g.maxy - g.originY, 0.0);
     const int64_t bytesPerCell = mode == kGridMode3Axis ? 6 : 16 * 3; // mode 2 leaves room for the pools
     for (int tries = 0; tries < 200; ++tries, pitch *= 1.1) {
-        const double nxD = std::max(1.0, std::round(width / pitch));
+        const double nxD = grdWholeCells(width, pitch);
         if (nxD > 1e6)
             continue;
         g.nx = static_cast<int32_t>(nxD);

@@ -146,6 +146,9 @@ inline int32_t grdPointQuarters(const GridStock& g, int32_t ix, int32_t iy)
 // The first/last index of a row's cell number.
 inline int32_t grdHeadRecord(const GridStock& g, int32_t ix, int32_t iy) { return iy * g.rowLength + ix + 1; }
 
+// The whole number of cells nearest a width at the pitch asked (at least one): the model's
+// pitch is the width over it before the budget makes it any coarser.
+double grdWholeCells(double width, double pitch);
 // Sizes the model over a box at a pitch (the pitch grows when the budget cannot hold the
 // cells), frees the old model, allocates and empties the cells. 0, or -1 on failure.
 long grdBuildGrid(int32_t mode, const double box[6], double pitch, int64_t budget);

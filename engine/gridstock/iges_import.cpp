@@ -371,8 +371,13 @@ long wrkLoadIgesAsWork(const wchar_t* path, double tolerance)
     long result = 0;
     if (grdEngineGridMode() != 0) {
         result = igesImportToGrid(path ? path : L"", tolerance);
-        const double pitch = grdModel().pitch;
-        if (result == 0 && !g_failed && pitch > tolerance + kIgesPitchSlack) {
+        const GridStock& g = grdModel();
+        const double pitch = g.pitch;
+        // the cells fill the model's box whole, so the pitch rounds to it: only a pitch the
+        // budget made coarser than that is reported
+        const double width = g.sx > 0 ? g.nx / g.sx : 0.0;
+        const double fitted = width > 0 ? width / grdWholeCells(width, tolerance) : tolerance;
+        if (result == 0 && !g_failed && pitch > fitted + kIgesPitchSlack) {
             // the host's text is never used as a format: it comes from outside the engine
             wchar_t number[32];
             const double cut = static_cast<double>(static_cast<int64_t>(pitch * 10000)) * 0.0001;

@@ -2,7 +2,10 @@
 // drawing use, and the colour mark of a 3-axis cell.
 #include "gridstock/stock_outline.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "gridstock/grid_model.h"
 #include "sl_surface_solid.h"
@@ -68,24 +71,17 @@ CellTop top5(int32_t x, int32_t y)
 struct Corner {
     float x, y, z;
     bool solid;
+    uint8_t colour;
 };
-
-Corner cornerAt(int32_t x, int32_t y, TopOf topOf)
-{
-    const GridStock& g = grdModel();
-    const CellTop t = topOf(x, y);
-    return {static_cast<float>(x / g.sx + g.originX), static_cast<float>(y / g.sx + g.originY),
-            static_cast<float>(t.height / g.hs + g.originZ), t.height != 0};
-}
 
 // Fills the set entry by entry; the set computes each polygon's normal from its corners.
 struct OutlineWriter {
     tagSLpolygon4* set;
+    float base;
     long next = 0;
     void add(const Corner* c[4], const bool floor[4], uint8_t colour)
     {
         tagSLpoly4form form{};
-        const float base = static_cast<float>(grdModel().originZ);
         for (int i = 0; i < 4; ++i) {
             form.corners[i][0] = c[i]->x;
             form.corners[i][1] = c[i]->y;
@@ -96,6 +92,62 @@ struct OutlineWriter {
     }
 };
 
+// The block corners of the outline, each cell sampled once: the block starts along an axis
+// and its last cell, where the last block ends.
+struct CornerTable {
+    std::vector<int32_t> columns, rows;
+    size_t columnBlocks, rowBlocks; // one per block start
+    std::vector<Corner> corners;
+    const Corner& at(size_t column, size_t row) const { return corners[row * columns.size() + column]; }
+};
+
+std::vector<int32_t> blockCorners(int32_t count, int32_t step)
+{
+    std::vector<int32_t> corners;
+    for (int32_t i = 0; i < count; i += step)
+        corners.push_back(i);
+    if (corners.back() != count - 1)
+        corners.push_back(count - 1);
+    return corners;
+}
+
+size_t blockCount(int32_t count, int32_t step) { return static_cast<size_t>((count + step - 1) / step); }
+
+CornerTable sampleCorners(const GridStock& g, int32_t L, int32_t Y, const BlockLayout& layout, TopOf topOf)
+{
+    CornerTable t{blockCorners(L, layout.sx), blockCorners(Y, layout.sy), blockCount(L, layout.sx),
+                  blockCount(Y, layout.sy), {}};
+    t.corners.reserve(t.columns.size() * t.rows.size());
+    for (const int32_t y : t.rows)
+        for (const int32_t x : t.columns) {
+            const CellTop top = topOf(x, y);
+            t.corners.push_back({static_cast<float>(x / g.sx + g.originX), static_cast<float>(y / g.sx + g.originY),
+                                 static_cast<float>(top.height / g.hs + g.originZ), top.height != 0, top.colour});
+        }
+    return t;
+}
+
+bool operator==(const Corner& a, const Corner& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.solid == b.solid && a.colour == b.colour;
+}
+
+// The set last filled and the corners it was filled from. A stock is outlined again after
+// each move that cut it, and most moves change no block corner: the same corners would
+// write the same polygons, so the set is left as it is.
+struct LastOutline {
+    const tagSLpolygon4* set = nullptr;
+    int32_t count = -1;
+    float base = 0;
+    CornerTable corners;
+    bool holds(const tagSLpolygon4* s, const CornerTable& t, float b) const
+    {
+        return s == set && s->count == count && s->quads != nullptr && b == base && t.columns == corners.columns &&
+               t.rows == corners.rows && t.corners == corners.corners;
+    }
+};
+LastOutline g_last;
+
 long buildOutline(tagSLpolygon4* set, int64_t total, TopOf topOf)
 {
     const GridStock& g = grdModel();
@@ -103,45 +155,55 @@ long buildOutline(tagSLpolygon4* set, int64_t total, TopOf topOf)
     BlockLayout layout;
     if (!set || L <= 0 || !blockLayout(total, L, layout))
         return kEngFailed;
+    if (Y <= 0) {
+        g_last = {};
+        const long status = slResetPolygon4(set, static_cast<long>(layout.capacity));
+        set->count = 0;
+        return status;
+    }
+    CornerTable t = sampleCorners(g, L, Y, layout, topOf);
+    const float base = static_cast<float>(g.originZ);
+    if (g_last.holds(set, t, base))
+        return 0;
+    g_last = {};
     if (const long status = slResetPolygon4(set, static_cast<long>(layout.capacity)); status != 0)
         return status;
-    OutlineWriter out{set};
+    OutlineWriter out{set, base};
     const bool top[4] = {false, false, false, false};
-    for (int32_t x0 = 0; x0 < L; x0 += layout.sx)
-        for (int32_t y0 = 0; y0 < Y; y0 += layout.sy) {
-            const int32_t x1 = std::min(x0 + layout.sx, L - 1), y1 = std::min(y0 + layout.sy, Y - 1);
-            const Corner p0 = cornerAt(x0, y0, topOf), p1 = cornerAt(x1, y0, topOf);
-            const Corner p2 = cornerAt(x1, y1, topOf), p3 = cornerAt(x0, y1, topOf);
+    // a block runs from its start to the next one, the last to the grid's last cell (a block
+    // that starts there has no width)
+    const size_t columnBlocks = t.columnBlocks, rowBlocks = t.rowBlocks;
+    for (size_t i = 0; i < columnBlocks; ++i)
+        for (size_t j = 0; j < rowBlocks; ++j) {
+            const size_t i1 = std::min(i + 1, t.columns.size() - 1), j1 = std::min(j + 1, t.rows.size() - 1);
+            const Corner &p0 = t.at(i, j), &p1 = t.at(i1, j), &p2 = t.at(i1, j1), &p3 = t.at(i, j1);
             if (p0.solid || p2.solid || p3.solid) {
                 const Corner* q[4] = {&p0, &p1, &p2, &p3};
-                out.add(q, top, topOf(x0, y0).colour);
+                out.add(q, top, p0.colour);
             }
-            if (x0 == 0 && p0.solid && p3.solid) {
+            if (i == 0 && p0.solid && p3.solid) {
                 const Corner* q[4] = {&p0, &p3, &p3, &p0};
                 const bool f[4] = {false, false, true, true};
                 out.add(q, f, 0);
             }
-            // The last column and row of blocks: the one whose blocks reach past the grid's
-            // end, so that a narrowed block before it adds no second wall.
-            const bool lastColumn = x1 == L - 1 && x0 + layout.sx >= L;
-            const bool lastRow = y1 == Y - 1 && y0 + layout.sy >= Y;
-            if (lastColumn && p1.solid && p2.solid) {
+            if (i + 1 == columnBlocks && p1.solid && p2.solid) {
                 const Corner* q[4] = {&p1, &p1, &p2, &p2};
                 const bool f[4] = {false, true, true, false};
                 out.add(q, f, 0);
             }
-            if (y0 == 0 && p0.solid && p1.solid) {
+            if (j == 0 && p0.solid && p1.solid) {
                 const Corner* q[4] = {&p0, &p0, &p1, &p1};
                 const bool f[4] = {false, true, true, false};
                 out.add(q, f, 0);
             }
-            if (lastRow && p2.solid && p3.solid) {
+            if (j + 1 == rowBlocks && p2.solid && p3.solid) {
                 const Corner* q[4] = {&p3, &p2, &p2, &p3};
                 const bool f[4] = {false, false, true, true};
                 out.add(q, f, 0);
             }
         }
     set->count = static_cast<int32_t>(out.next); // the entries past the last polygon stay unused
+    g_last = {set, set->count, base, std::move(t)};
     return 0;
 }
 

@@ -52,9 +52,6 @@ namespace {
 constexpr int16_t kMotionRapid = 5;
 constexpr double kCheckTolerance = 0.01;
 constexpr int32_t kCutSlotLocation = 0x31;
-constexpr double kAxisEpsilon = 1e-10;
-constexpr double kRadialEpsilon = 1e-7;
-constexpr double kPlungeAngle = 89.9; // degrees from across the axis
 constexpr int kFlagHalfTileTolerance = 64;
 
 // On the tile stock the tool-length output (T) measures how far the tool must stand out of
@@ -176,32 +173,6 @@ void updateOptimisedLength(tagToolList& tool, double protrusionBefore)
 }
 
 } // namespace
-
-long wrkClassifyMoveAxis(const txpos& start, const txpos& end, const tagSLm4x4s& m, uint8_t* oblique)
-{
-    uint8_t dummy = 0;
-    uint8_t& out = oblique ? *oblique : dummy;
-    out = 1;
-    const txpos d{end.x - start.x, end.y - start.y, end.z - start.z};
-    double a = d.x * m.m[8] + d.y * m.m[9] + d.z * m.m[10] + m.m[11];
-    if (std::fabs(a) < kAxisEpsilon)
-        a = 0.0;
-    const double r1 = d.x * m.m[0] + d.y * m.m[1] + d.z * m.m[2] + m.m[3];
-    const double r2 = d.x * m.m[4] + d.y * m.m[5] + d.z * m.m[6] + m.m[7];
-    const double h = std::sqrt(r1 * r1 + r2 * r2);
-    const double angle = std::fabs(h) < kRadialEpsilon ? 90.0 : std::atan2(std::fabs(a), h) * 180.0 / kPi;
-    if (motStepState().rotaryMove)
-        return 0;
-    if (a == 0.0) {
-        out = 0;
-        return 0;
-    }
-    if (angle > kPlungeAngle) {
-        out = 0;
-        return a < 0 ? 1 : -1;
-    }
-    return 0;
-}
 
 long wrkCutFlags(const TileCutRequest& r, bool /*turning*/)
 {

@@ -35,9 +35,6 @@ long wrkTileMillMove(TileCutRequest& request);
 long wrkTileTurnMove(TileCutRequest& request);
 // The cut flags word of a request (the flags of every per-move cutting call).
 long wrkCutFlags(const TileCutRequest& request, bool turning);
-// 1 a plunge along the tool axis, -1 a retract, 0 any other move; oblique is 1 when the
-// move is neither purely along nor purely across the axis. m is a tool-orientation matrix.
-long wrkClassifyMoveAxis(const txpos& start, const txpos& end, const tagSLm4x4s& m, uint8_t* oblique);
 
 // Cut-flag bits the slot composes.
 constexpr long kCutFlagRemove = 0x3;

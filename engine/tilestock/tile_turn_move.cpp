@@ -27,7 +27,6 @@
 #include "tilestock/tile_cut_move.h"
 #include "tilestock/tile_cut_volume.h"
 #include "tilestock/turn_off_plane.h"
-#include "stockengine/tool_frame.h"
 #include "tools/cut_warnings.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
@@ -299,8 +298,7 @@ long wrkTileTurnMove(TileCutRequest& r)
     const BatchColourScope colour(*r.tool);
     long result = 0;
     const bool removes = (flags & kCutFlagRemove) == kCutFlagRemove;
-    if (anlCuttingConditionsAsked(r.tool, r.motionType))
-        anlCheckCuttingMove(r.tool, r.motionType, wrkClassifyMoveAxis(r.start, r.end, stkToolToMachine(), nullptr));
+    anlCheckCuttingMoveBetween(r.tool, r.motionType, r.start, r.end);
     if (removes || r.checkCollisions)
         checkOffPlane(r, w);
     if (flags & (kTurnArcCw | kTurnArcCcw))

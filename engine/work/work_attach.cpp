@@ -25,6 +25,7 @@
 #include "txl_tcstock.h"
 #include "vml_machine.h"
 #include "stockengine/stock_engine.h"
+#include "work/work_draw.h"
 #include "work/work_placement.h"
 #include "work/work_shape.h"
 
@@ -85,7 +86,7 @@ long workShape(WorkItem& work, tagSpecCompInterfaces* rec)
         return kEngFailed;
     long result = 0;
     rec->shapeKind = kStockShapeFacets;
-    if ((flags & kModeGridMultiAxis) && work.auxStl) {
+    if (wrkStandsAsAuxStl(work)) {
         if ((rec->facets = auxStlFacets(work)) != nullptr)
             return 0;
         ncSetErrorText(work.auxStlPath);
@@ -144,6 +145,8 @@ WorkItem* firstOf(const WorkUnit& unit, int32_t kind)
 }
 
 } // namespace
+
+bool wrkStandsAsAuxStl(const WorkItem& work) { return (mode() & kModeGridMultiAxis) && work.auxStl; }
 
 long wrkUnitBasePoint(int32_t unit, txpos* point)
 {
@@ -219,6 +222,8 @@ long wrkAttachItem(int32_t unit, int32_t kind, WorkItem* item)
         return failAt(5, kEngOperationFailed);
     if (errorState)
         vmlSetErrSpecComp(model(), id, errorState);
+    if (kind == kWrkKindWork)
+        wrkHandStockPolygon(item->id);
     return result;
 }
 

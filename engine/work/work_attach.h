@@ -25,6 +25,9 @@ long wrkUnitBasePoint(int32_t unit, txpos* point);
 // False without a machine model or a base component.
 bool wrkUnitDisplacement(int32_t unit, tagSLm4x4s* moved);
 
+// True when the work stands in the machine model as its auxiliary STL model (5-axis grid).
+bool wrkStandsAsAuxStl(const WorkItem& work);
+
 // Hangs the item (kind 1 work, 2 jig, 3 chuck) under its unit's base component, replacing
 // the component it had; the model's error state of the component survives. 0, -1 for a
 // work of the 3-axis grid (it is not attached), -7, -9998 or a facet-build failure.

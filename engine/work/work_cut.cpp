@@ -16,6 +16,7 @@
 #include "stockengine/stock_engine.h"
 #include "tools/current_tool.h"
 #include "tools/cut_warnings.h"
+#include "work/work_draw.h"
 #include "work/work_placement.h"
 #include "work/work_units.h"
 #include "core/engine_status.h"
@@ -92,10 +93,13 @@ long wrkCutAllWorks(int16_t motionType, const txpos& start, const txpos& end)
             move.tool = toolCurrentTool();
         cutWork(work, cut, move);
     });
+    if (!lastStep)
+        return 0;
     // warnings raised on the way are reported once the move's last step is cut
-    if (lastStep)
-        wrkForEachItem(kWrkKindWork,
-                       [&](int32_t, WorkItem* work) { wrkReportCutWarnings(work->id, work->name, move.tool); });
+    wrkForEachItem(kWrkKindWork,
+                   [&](int32_t, WorkItem* work) { wrkReportCutWarnings(work->id, work->name, move.tool); });
+    // the machine model meets the stock as this move left it, from this move's end on
+    wrkRefreshStockPolygons();
     return 0;
 }
 

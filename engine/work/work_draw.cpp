@@ -14,6 +14,7 @@
 #include "sl_bass_analysis.h"
 #include "sl_bass_pick.h"
 #include "sl_bass_pool.h"
+#include "sl_matrix.h"
 #include "sl_rvl.h"
 #include "sl_rvl_ops.h"
 #include "txl_stock.h"
@@ -31,10 +32,55 @@ namespace {
 
 constexpr uint32_t kPickBits = 0x3FF0000;
 
-// The coarse outline of each work's tile stock that the machine model draws for it.
+// The coarse outline of each work's stock, which the machine model draws (and, for a height
+// grid, meets in its collision checks).
 std::array<tagSLpolygon4*, kWrkWorkTableSize> g_outlines{};
 
+// The work model's change count when each outline was last built.
+std::array<uint64_t, kWrkWorkTableSize> g_outlineChanges{};
+
 long outlineComponent(int32_t work) { return static_cast<long>(static_cast<uint32_t>(work) | kVmSpecWork); }
+
+// An engine whose works enter the machine model as their loaded facets (a height grid's box)
+// has the model test their collisions against these outlines, which follow the cuts.
+bool outlineStandsForStock()
+{
+    const StockEngineSlots& slots = stkSlots();
+    return slots.buildOutline && !slots.machineComponent;
+}
+
+// The model turns a work's component by the work's own rotation, while the engine holds the
+// stock turned already: the model is handed a copy turned back.
+std::array<tagSLpolygon4*, kWrkWorkTableSize> g_turnedBack{};
+
+tagSLpolygon4* turnedBack(int32_t work, const tagSLpolygon4& outline, const tagSLm4x4s& rotation)
+{
+    tagSLpolygon4*& copy = g_turnedBack[static_cast<size_t>(work)];
+    if (!copy && !(copy = slCreatePolygon4()))
+        return nullptr;
+    if (slResetPolygon4(copy, outline.count) != 0)
+        return nullptr;
+    const tagSLm4x4s back = slM4x4Inverse(rotation);
+    for (int32_t i = 0; i < outline.count; ++i) {
+        tagSLpoly4form form = outline.quads[i];
+        for (float* c : form.corners) {
+            const txpos p = slMultiM4x4(txpos{c[0], c[1], c[2]}, &back);
+            c[0] = static_cast<float>(p.x), c[1] = static_cast<float>(p.y), c[2] = static_cast<float>(p.z);
+        }
+        slSetFormPolygon4(copy, i, &form, form.colour, 0);
+    }
+    return copy;
+}
+
+// The outline as the work's component in the model takes it: none for a work that stands
+// there as its auxiliary STL model (it keeps that model).
+tagSLpolygon4* forTheModel(int32_t work, tagSLpolygon4* outline)
+{
+    const WorkItem* item = vmModelNumber() >= 0 ? wrkFindWork(work) : nullptr;
+    if (!item || wrkStandsAsAuxStl(*item))
+        return nullptr;
+    return item->matrix && outlineStandsForStock() ? turnedBack(work, *outline, *item->matrix) : outline;
+}
 
 // The outline of a stock the engine keeps in its own form (a height grid).
 void updateEngineOutline(int32_t work)
@@ -54,8 +100,9 @@ void updateEngineOutline(int32_t work)
             wrkFreeStockPolygons(work);
         return;
     }
-    if (vmModelNumber() >= 0)
-        vmlSetSpecCompBassPolygon(vmModelNumber(), outlineComponent(work), outline);
+    g_outlineChanges[static_cast<size_t>(work)] = wrkChangeCount();
+    if (tagSLpolygon4* handed = forTheModel(work, outline))
+        vmlSetSpecCompBassPolygon(vmModelNumber(), outlineComponent(work), handed);
 }
 
 // On the machine a stock rides with the component its unit stands on: drawn moved as far as
@@ -89,6 +136,21 @@ long wrkUpdateStockPolygons(postures* view)
     return 0;
 }
 
+void wrkRefreshStockPolygons()
+{
+    if (vmModelNumber() < 0 || !outlineStandsForStock())
+        return;
+    for (int32_t work = 0; work < kWrkWorkTableSize; ++work)
+        if (g_outlines[static_cast<size_t>(work)] && g_outlineChanges[static_cast<size_t>(work)] != wrkChangeCount())
+            updateEngineOutline(work);
+}
+
+void wrkHandStockPolygon(int32_t work)
+{
+    if (work >= 0 && work < kWrkWorkTableSize && vmModelNumber() >= 0 && outlineStandsForStock())
+        updateEngineOutline(work);
+}
+
 void wrkFreeStockPolygons(int32_t work)
 {
     for (int32_t w = work < 0 ? 0 : work; w < (work < 0 ? kWrkWorkTableSize : work + 1) && w < kWrkWorkTableSize;
@@ -99,6 +161,7 @@ void wrkFreeStockPolygons(int32_t work)
         if (vmModelNumber() >= 0)
             vmlSetSpecCompBassPolygon(vmModelNumber(), outlineComponent(w), nullptr);
         outline = slDestroyPolygon4(outline);
+        g_turnedBack[static_cast<size_t>(w)] = slDestroyPolygon4(g_turnedBack[static_cast<size_t>(w)]);
     }
 }
 

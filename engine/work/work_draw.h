@@ -15,6 +15,12 @@ void wrkDrawWorks(postures* view, uint32_t flags, bool onMachine = false);
 // Rebuilds the coarse outline of every work's tile stock and hands each to the machine
 // model, when one is loaded, as the shape of the work's component. 0.
 long wrkUpdateStockPolygons(postures* view);
+// Where the machine model checks the works by their outlines (an engine whose works enter it
+// as their loaded facets): rebuilds and hands again each work's outline made before whose
+// stock changed since.
+void wrkRefreshStockPolygons();
+// The same for one work whatever changed, as its component was just attached.
+void wrkHandStockPolygon(int32_t work);
 // Frees the outline of the work (every work's for a negative index), taking it from the
 // machine model first.
 void wrkFreeStockPolygons(int32_t work);

@@ -92,7 +92,9 @@ constexpr long kVmSettingClampStroke = 2;
 struct tagVmShape {
     tagfacets* mesh;          // owned
     SLbass* stock;            // not owned
-    tagSLpolygon4* stockOutline;
+    tagSLpolygon4* stockOutline;  // not owned
+    tagfacets* outlineMesh;       // owned: the outline's triangles, which a work's collisions test
+    short outlineMeshStale;       // the outline was handed again since outlineMesh was built
     tagRvls* rvl;             // not owned
     tagfacets* rvlMesh;       // not owned
     short rvlTreeBuilt;

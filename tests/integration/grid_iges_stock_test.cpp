@@ -130,6 +130,10 @@ TEST(GridIgesStock, APlaneIsABlockUnderItWhetherFlatOrTilted)
         {"flat", {{128, bilinear(kFlat), "00000000"}}, kPlane * 0.2, 0.2},
         {"flat with a trimmed hole", withHole(kFlat), (kPlane - kHole) * 0.2, 0.2},
         {"tilted 1 mm with a trimmed hole", withHole(kTilted), (kPlane - kHole) * (0.01 + 0.5), 1.01},
+        // 100.495 wide with its margins, 502.475 cells at the pitch: the cells round to 502 whole
+        // ones of 0.2002, which is no pitch raised for the memory
+        {"flat 99.5 x 80", {{128, bilinear("0,0,20,99.5,0,20,0,80,20,99.5,80,20"), "00000000"}}, 99.5 * 80 * 0.2,
+         0.2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

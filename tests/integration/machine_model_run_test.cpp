@@ -124,6 +124,69 @@ TEST(MachineModelRun, TheHeadMeetsTheWorkInEveryEditionWithAStock)
     }
 }
 
+// A run on the example job machine with its model and one short tool, whose holder leaves the
+// head close above the tool's tip: the batch's output.
+std::string runWithShortTool(const MachineBatch& batch, const char* edition, const std::string& stock,
+                             const std::string& program, const std::string& commands)
+{
+    writeBytes(batch.file(L"mill3.msf"), exampleText("mill3.msf"));
+    writeBytes(batch.file(L"short.tol"), "/1 STD_HOLDER 12 3\nT1 FLAT 10 12 12 1 /1\n");
+    return batch.runEdition(edition, stock, exampleText("job.mch"), program, "LOADTOOLSET short.tol\n" + commands)
+        .output;
+}
+
+// The 100 x 80 x 30 box faced down to Z20 over Y45 to Y80 on the example job machine, then the
+// head brought down over the faced part: with its face at Z25 it clears the cut stock by more
+// than the margin, at Z19 it meets it. The grid edition holds its stock as heights, and its
+// machine model must meet the stock as cut, not the box as loaded: whether the model was
+// loaded before the cut (it follows the cuts) or after (it takes the stock as it is then).
+TEST(MachineModelRun, TheHeadMeetsTheStockAsCutNotTheLoadedBox)
+{
+    const std::string facing = "O1\nG90 G00 X-10. Y50. Z50.\nT1 M06\nG01 Z20. F3000.\nG01 X110.\nG01 Y58.\n"
+                               "G01 X-10.\nG01 Y66.\nG01 X110.\nG01 Y74.\nG01 X-10.\nG01 Y82.\nG01 X110.\n"
+                               "G01 Y90.\nG01 X-10.\nG01 Y98.\nG00 Z50.\nM30\n";
+    const std::string head = "O2\nG90 G00 Z0\nG00 X-80. Y40.\nG00 Z-175.\nG00 Z0\nG00 Z-181.\nG00 Z0\nM30\n";
+    struct Case {
+        const char* order;
+        const char* commands;
+    };
+    const Case orders[] = {{"model before the cut", "LOAD_VM on mill3.msf\nCUT part.h\nCUT head.h\n"},
+                           {"model after the cut", "CUT part.h\nLOAD_VM on mill3.msf\nCUT head.h\n"}};
+    for (const char* edition : {"-qor_%_", "-kestal_%_"})
+        for (const Case& c : orders) {
+            SCOPED_TRACE(std::string(edition) + ", " + c.order);
+            const MachineBatch batch;
+            writeBytes(batch.file(L"head.h"), head);
+            const std::string output = runWithShortTool(batch, edition, "LOADBOXMATERIAL 100 80 30", facing, c.commands);
+            EXPECT_EQ(output.find("head.h:4: error -5020"), std::string::npos) << output;
+            EXPECT_NE(output.find("head.h:6: error -5020: Machine collision: head meets Work1"), std::string::npos)
+                << output;
+        }
+}
+
+// A box turned 30 degrees about Z: the grid holds it turned while the model turns the work's
+// component by the same rotation, so the grid edition meets the head where the tile one does.
+TEST(MachineModelRun, TheHeadMeetsATurnedStockWhereItStands)
+{
+    struct Case {
+        const char* at;
+        bool meets;
+    };
+    const Case cases[] = {{"X-150. Y10.", true}, {"X-150. Y50.", true}, {"X-150. Y-30.", false}};
+    for (const char* edition : {"-qor_%_", "-kestal_%_"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(edition) + " " + c.at);
+            const MachineBatch batch;
+            const std::string output =
+                runWithShortTool(batch, edition, "LOADBOXMATERIAL 100 40 30 20 10 0 0 0 30",
+                                 std::string("O1\nG90 G00 Z0\nG00 ") + c.at + "\nG00 Z-181.\nG00 Z0\nM30\n",
+                                 "LOAD_VM on mill3.msf\nCUT part.h\n");
+            EXPECT_EQ(output.find("part.h:4: error -5020: Machine collision: head meets Work1") != std::string::npos,
+                      c.meets)
+                << output;
+        }
+}
+
 // The definition with M03 bound to the work spindle, so that it turns the work's unit.
 std::string withWorkSpindleM03(std::string definition)
 {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "analysis/cutting_conditions.h"
 #include "core/modal_state.h"
 #include "core/run_options.h"
 #include "engine/core/fixture_definition.h"

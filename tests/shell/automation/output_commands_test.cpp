@@ -253,8 +253,9 @@ TEST(ExampleBatchResults, NothingToMeasureOrWriteIsSaidInWords)
 }
 
 // The cutting-condition example as a user runs it: with -kembrasi each block whose feed or
-// speed leaves its tool's recommendation is reported once, with the values checked; without
-// the switch nothing is.
+// speed leaves its tool's recommendation is reported once, with the values checked, in every
+// edition that cuts a stock (a plunge along the tool axis is checked against the finishing
+// feed); without the switch nothing is.
 TEST(ExampleBatchResults, TheCuttingConditionsOfTheToolsAreCheckedWhenAskedFor)
 {
     const TempFolder scratch{"conditions-"}, runtime{"conditions-runtime-"}, data{"conditions-data-"};
@@ -267,19 +268,22 @@ TEST(ExampleBatchResults, TheCuttingConditionsOfTheToolsAreCheckedWhenAskedFor)
         "conditions.nc:19: error -6003", "conditions.nc:26: error -6003",
         "N200 G01 Z19. F150. : T3 F = 150.000 S = 900.000", "conditions.nc:26: warning -6006",
     };
-    ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, scratch.path().string(),
-                                        {"-qor_%_", "-kembrasi", "-batchmode", "-batch", "conditions.txb"});
-    ASSERT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
-    for (const std::string& text : expected)
-        EXPECT_NE(outcome.output.find(text), std::string::npos) << text << "\n" << outcome.output;
-    for (const char* quiet : {"conditions.nc:15:", "conditions.nc:17:", "-1204", "-1201", "-1200"})
-        EXPECT_EQ(outcome.output.find(quiet), std::string::npos) << quiet << "\n" << outcome.output;
-    // the arc of N140 is cut in many steps and reported once
-    const std::string arc = "conditions.nc:19: error -6003";
-    const size_t first = outcome.output.find(arc);
-    EXPECT_EQ(outcome.output.find(arc, first + 1), std::string::npos) << outcome.output;
+    for (const char* edition : {"-qor_%_", "-brenmo_%_", "-kestal_%_"}) {
+        SCOPED_TRACE(edition);
+        const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, scratch.path().string(),
+                                                  {edition, "-kembrasi", "-batchmode", "-batch", "conditions.txb"});
+        ASSERT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
+        for (const std::string& text : expected)
+            EXPECT_NE(outcome.output.find(text), std::string::npos) << text << "\n" << outcome.output;
+        for (const char* quiet : {"conditions.nc:15:", "conditions.nc:17:", "-1204", "-1201", "-1200"})
+            EXPECT_EQ(outcome.output.find(quiet), std::string::npos) << quiet << "\n" << outcome.output;
+        // the arc of N140 is cut in many steps and reported once
+        const std::string arc = "conditions.nc:19: error -6003";
+        const size_t first = outcome.output.find(arc);
+        EXPECT_EQ(outcome.output.find(arc, first + 1), std::string::npos) << outcome.output;
+    }
 
-    outcome = runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-qor_%_", "-batchmode", "-batch", "conditions.txb"});
+    const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, scratch.path().string(), {"-qor_%_", "-batchmode", "-batch", "conditions.txb"});
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_EQ(outcome.output.find("-600"), std::string::npos) << outcome.output;
 }
