@@ -126,27 +126,35 @@ std::string machineOfType(const std::string& multiAxis, bool aTable)
     return definition + "ROTATE_ON       G68.2  feature\r\nROTTOOL_FEATURE G53.1\r\n";
 }
 
-// The machine types whose head tilts the tool or whose tables turn the work under it.
-struct MachineType {
-    const char* multiAxis;
-    bool aTable;
-};
-const MachineType kMachineTypes[] = {{"SPN_BonC 0 0 0 1 1 1 0", false},
-                                     {"SPN_B90_TBL_C 0 0 0 1 1 1 0", false},
-                                     {"SPN_B_TBL_C 0 0 0 1 1 1 0 pivot=100.", false},
-                                     {"SPN_B_TBL_A 0 0 0 1 1 1 0", true},
-                                     {"TABLE_ConB 0 0 0 1 1 1 0", false}};
-
 // A tilted plane's words and the hole a plunge of 5 along its normal leaves on the work.
 struct TiltedPlane {
     const char* words;
     std::array<double, 3> low, high;
 };
-const TiltedPlane kSidePlanes[] = {
-    {"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1", {-5, -30, 10}, {5, -25, 20}},  // front face, normal -Y
-    {"G68.2 X30. Y0 Z15. I90. J90. K0\nG53.1", {25, -5, 10}, {30, 5, 20}},   // right face, normal +X
-    {"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1\nG53.1", {-5, -30, 10}, {5, -25, 20}}, // the turn asked again
+const TiltedPlane kFrontFace{"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1", {-5, -30, 10}, {5, -25, 20}}; // normal -Y
+const TiltedPlane kRightFace{"G68.2 X30. Y0 Z15. I90. J90. K0\nG53.1", {25, -5, 10}, {30, 5, 20}};  // normal +X
+const TiltedPlane kFrontFaceTwice{"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1\nG53.1", {-5, -30, 10}, {5, -25, 20}};
+const TiltedPlane kLeftFace{"G68.2 X-30. Y0 Z15. I-90. J90. K0\nG53.1", {-30, -5, 10}, {-25, 5, 20}}; // normal -X
+const TiltedPlane kBackFace{"G68.2 X0 Y30. Z15. I180. J90. K0\nG53.1", {-5, 25, 10}, {5, 30, 20}};    // normal +Y
+
+// The machine types whose head tilts the tool or whose tables turn the work under it, with
+// the side faces their axes can turn the tool to: one B axis reaches the faces across X, one
+// A axis those across Y.
+struct MachineType {
+    const char* multiAxis;
+    bool aTable;
+    std::vector<const TiltedPlane*> planes;
 };
+const std::vector<const TiltedPlane*> kTwoAxisPlanes{&kFrontFace, &kRightFace, &kFrontFaceTwice};
+const MachineType kMachineTypes[] = {{"SPN_BonC 0 0 0 1 1 1 0", false, kTwoAxisPlanes},
+                                     {"SPN_B90_TBL_C 0 0 0 1 1 1 0", false, kTwoAxisPlanes},
+                                     {"SPN_B_TBL_C 0 0 0 1 1 1 0 pivot=100.", false, kTwoAxisPlanes},
+                                     {"SPN_B_TBL_A 0 0 0 1 1 1 0", true, kTwoAxisPlanes},
+                                     {"TABLE_ConB 0 0 0 1 1 1 0", false, kTwoAxisPlanes},
+                                     {"TABLE_B 0 0 0 1 1 1 0", false, {&kRightFace, &kLeftFace}},
+                                     {"SPN_B 0 0 0 1 1 1 0", false, {&kRightFace, &kLeftFace}},
+                                     {"TABLE_A 0 0 0 1 1 1 0", true, {&kFrontFace, &kBackFace}},
+                                     {"SPN_A 0 0 0 1 1 1 0", true, {&kFrontFace, &kBackFace}}};
 constexpr double kPlaneHole = kPi * 5.0 * 5.0 * 5.0; // the D10 tool's disc, 5 deep
 
 std::string planeProgram(const TiltedPlane& plane)
@@ -162,7 +170,8 @@ std::string planeProgram(const TiltedPlane& plane)
 TEST(FiveAxisTableExample, AToolTurnedToATiltedPlaneCutsWhereThePlaneLies)
 {
     for (const MachineType& type : kMachineTypes)
-        for (const TiltedPlane& plane : kSidePlanes) {
+        for (const TiltedPlane* side : type.planes) {
+            const TiltedPlane& plane = *side;
             SCOPED_TRACE(std::string(type.multiAxis) + ": " + plane.words);
             const TempFolder folder{"tilted-plane-"}, runtime{"tilted-plane-runtime-"};
             const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
@@ -188,6 +197,65 @@ TEST(FiveAxisTableExample, AToolTurnedToATiltedPlaneCutsWhereThePlaneLies)
                 EXPECT_NEAR(hole.high[axis], plane.high[axis], 0.1) << "axis " << axis;
             }
         }
+}
+
+// With the C axis turning by the direction word (the last MULTIAXIS digit 2), the groove of
+// the example turns from C0 to C90 the way the direction keywords ask: counter-clockwise the
+// quarter, clockwise (and with no direction given) the three quarters the other way round.
+TEST(FiveAxisTableExample, TheDirectionKeywordsChooseTheWayTheTableTurns)
+{
+    std::string definition = machineOfType("TABLE_ConB 0 0 0 1 1 1 2", false);
+    definition += "ROTCLW_C M110\r\nROTCCW_C M111\r\n";
+    const struct {
+        const char* what;
+        const char* words;
+        double quarters;
+    } cases[] = {{"no direction", "", 3}, {"clockwise", "M110\n", 3}, {"counter-clockwise", "M111\n", 1},
+                 {"counter-clockwise, then clockwise", "M111\nM110\n", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempFolder folder{"rotary-direction-"}, runtime{"rotary-direction-runtime-"};
+        const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+        copyExampleFiles(folder, {"job.tol"});
+        writeBytes(folder.file(L"m.mch"), definition);
+        const std::string plunge = "G90 G17 G40 G80 G54\nT1 M06\nG00 X0 Y8. Z100. B0 C0 S3000 M03 M08\n"
+                                   "G00 Z32.\nG01 Z28. F300.\n";
+        writeBytes(folder.file(L"g.nc"), plunge + c.words + "G01 C90. F360.\nG00 Z100.\nM30\n");
+        writeBytes(folder.file(L"g.txb"), "LOADMACHINE m.mch\nLOADTOOLSET job.tol\n"
+                                          "LOADBOXMATERIAL 60 60 30 -30 -30 0\nCUTVOLUME on\nCUT g.nc\nEXIT\n");
+        const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                                                  {"-qor_%_", "-batchmode", "-batch", "g.txb", "-batchmanager",
+                                                   "report.txt"});
+        ASSERT_EQ(outcome.status, 0) << outcome.output;
+        EXPECT_EQ(readBytes(folder.file(L"report.txt")), "0,0,3\n") << outcome.output;
+        const std::vector<std::string> graph = csvLines(readBytes(folder.file(L"g.csv")));
+        ASSERT_EQ(graph.size(), 4u) << "the plunge and the turn";
+        EXPECT_NEAR(csvNumberAt(graph[1], 2), kPlunge, 0.03 * kPlunge);
+        EXPECT_NEAR(csvNumberAt(graph[2], 2), c.quarters * kGroove, 0.03 * kGroove);
+    }
+}
+
+// A B table alone cannot turn the tool to a face across Y: the turn fails with one error,
+// reported and counted once although the run meets the block twice (preparing and cutting).
+TEST(FiveAxisTableExample, ADirectionOneTableCannotReachFailsOnce)
+{
+    const TempFolder folder{"unreachable-"}, runtime{"unreachable-runtime-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    copyExampleFiles(folder, {"job.tol"});
+    writeBytes(folder.file(L"m.mch"), machineOfType("TABLE_B 0 0 0 1 1 1 0", false));
+    writeBytes(folder.file(L"plane.nc"), planeProgram(kFrontFace));
+    writeBytes(folder.file(L"plane.txb"), "LOADMACHINE m.mch\nLOADTOOLSET job.tol\n"
+                                          "LOADBOXMATERIAL 60 60 30 -30 -30 0\nCUT plane.nc\nEXIT\n");
+    const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                                              {"-qor_%_", "-batchmode", "-batch", "plane.txb", "-batchmanager",
+                                               "report.txt"});
+    EXPECT_EQ(readBytes(folder.file(L"report.txt")), "1,0,3\n") << outcome.output;
+    const std::string log = readBytes(folder.file(L"plane.log"));
+    size_t reports = 0;
+    for (size_t at = log.find("E:-2088"); at != std::string::npos; at = log.find("E:-2088", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << log;
+    EXPECT_NE(log.find("[Target : (0.000000, -1.000000, 0.000000)]"), std::string::npos) << log;
 }
 
 // What a cut took out of the 60 x 60 x 30 box that the batch centres on the table axis.
@@ -233,7 +301,8 @@ void expectHole(const StlBoxHole& hole, double volume, const std::array<double, 
 TEST(FiveAxisTableExample, TheFiveAxisGridCutsATiltedPlanesPlungeWhereThePlaneLies)
 {
     for (const MachineType& type : kMachineTypes)
-        for (const TiltedPlane& plane : kSidePlanes) {
+        for (const TiltedPlane* side : type.planes) {
+            const TiltedPlane& plane = *side;
             SCOPED_TRACE(std::string(type.multiAxis) + ": " + plane.words);
             const StlBoxHole hole =
                 runOnCentredBox("-kestal_%_", machineOfType(type.multiAxis, type.aTable), planeProgram(plane));
