@@ -258,11 +258,17 @@ TEST(FiveAxisTableExample, ADirectionOneTableCannotReachFailsOnce)
     EXPECT_NE(log.find("[Target : (0.000000, -1.000000, 0.000000)]"), std::string::npos) << log;
 }
 
-// What a cut took out of the 60 x 60 x 30 box that the batch centres on the table axis.
-StlBoxHole holeInCentredBox(const std::wstring& stl) { return stlHoleInBox(stl, {-30, -30, 0}, {60, 60, 30}, 0.05); }
+// What a cut took out of the 60 x 60 x 30 box that the batch centres on the table axis, and
+// where the file puts the stock: the corners' box.
+struct CentredBoxRun {
+    StlBoxHole hole;
+    std::array<double, 3> low, high;
+};
 
-// Runs the batch's lines on the box in the edition and writes its STL; the hole it left.
-StlBoxHole runOnCentredBox(const char* edition, const std::string& definition, const std::string& program)
+// Runs the program on the box in the edition, then the batch lines after it, and writes the
+// STL; the hole it left.
+CentredBoxRun runBatchOnCentredBox(const char* edition, const std::string& definition, const std::string& program,
+                                   const std::string& after)
 {
     const TempFolder folder{"turned-tool-"}, runtime{"turned-tool-runtime-"};
     const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
@@ -270,13 +276,22 @@ StlBoxHole runOnCentredBox(const char* edition, const std::string& definition, c
     writeBytes(folder.file(L"m.mch"), definition);
     writeBytes(folder.file(L"p.nc"), program);
     writeBytes(folder.file(L"p.txb"),
-               "LOADMACHINE m.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 60 60 30 -30 -30 0\nCUT p.nc\nEXIT\n");
+               "LOADMACHINE m.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 60 60 30 -30 -30 0\nCUT p.nc\n" + after + "EXIT\n");
     const ProgramOutcome outcome =
         runProgram(TXSHELL_PROGRAM, folder.path().string(),
                    {edition, "-batchmode", "-batch", "p.txb", "-convstl", "p.stl", "-batchmanager", "report.txt"});
     EXPECT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_EQ(readBytes(folder.file(L"report.txt")), "0,0,3\n") << outcome.output;
-    return holeInCentredBox(folder.file(L"p.stl"));
+    const std::wstring stl = folder.file(L"p.stl");
+    const StlMeshReport mesh = stlMeshCheck(stl);
+    return {stlHoleInBox(stl, {-30, -30, 0}, {60, 60, 30}, 0.05),
+            {mesh.low[0], mesh.low[1], mesh.low[2]},
+            {mesh.high[0], mesh.high[1], mesh.high[2]}};
+}
+
+StlBoxHole runOnCentredBox(const char* edition, const std::string& definition, const std::string& program)
+{
+    return runBatchOnCentredBox(edition, definition, program, "").hole;
 }
 
 // The grid's cells stand 0.2 mm apart and each stands for the square about its point, so a
@@ -307,6 +322,36 @@ TEST(FiveAxisTableExample, TheFiveAxisGridCutsATiltedPlanesPlungeWhereThePlaneLi
             const StlBoxHole hole =
                 runOnCentredBox("-kestal_%_", machineOfType(type.multiAxis, type.aTable), planeProgram(plane));
             expectHole(hole, kPlaneHole, plane.low, plane.high, kGridReach, kGridVolume);
+        }
+}
+
+// A program that ends with its tilted plane still standing leaves the stock where it stood:
+// the STL, and the stock after SAVEWORK or a box loaded again, do not follow the plane (the
+// box's place is checked with the hole). By
+// hand, the plunge of 10 along the right face's normal at the plane's (-10, 10): on the work
+// the disc about (y, z) = (-10, 10), from x 30 down to 20.
+TEST(FiveAxisTableExample, AStockWrittenAfterAPlaneLeftStandingStaysWhereItStood)
+{
+    const std::string program = std::string("G90 G17 G40 G80 G54\nT1 M06\nG00 X0 Y-80. Z100. B0 C0 S3000 M03 M08\n") +
+                                "G68.2 X0 Y0 Z0 I90. J90. K0\nG53.1\nG00 X-10. Y10. Z100.\nG01 Z20. F300.\n"
+                                "G00 Z100.\nM30\n";
+    const double hole = kPi * 5.0 * 5.0 * 10.0;
+    const struct {
+        const char* after;
+        bool cut;
+    } batches[] = {{"", true}, {"SAVEWORK w.wrk\n", true}, {"LOADBOXMATERIAL 60 60 30 -30 -30 0\n", false}};
+    for (const char* type : {"TABLE_ConB 0 0 0 1 1 1 0", "SPN_BonC 0 0 0 1 1 1 0"})
+        for (const auto& batch : batches) {
+            SCOPED_TRACE(std::string(type) + ", then: " + batch.after);
+            const CentredBoxRun run = runBatchOnCentredBox("-qor_%_", machineOfType(type, false), program, batch.after);
+            for (size_t axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(run.low[axis], axis == 2 ? 0 : -30, 1e-3) << "the stock's box, axis " << axis;
+                EXPECT_NEAR(run.high[axis], 30, 1e-3) << "the stock's box, axis " << axis;
+            }
+            if (batch.cut)
+                expectHole(run.hole, hole, {20, -15, 5}, {30, -5, 15}, 0.1, 0.02);
+            else
+                EXPECT_NEAR(run.hole.volume, 0.0, 1.0) << "the box loaded again";
         }
 }
 
