@@ -213,7 +213,7 @@ bool vectorRotation(const BlockWords& words, RotationRecord& r, const KeywordDef
 long setDirection(int axis, int32_t CoordTransformState::*field, int32_t direction)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed; // nothing to record in the look-ahead
     ncCoordTransforms().*field = direction;
     kinRotaryState().direction[axis] = direction;
     return 0;
