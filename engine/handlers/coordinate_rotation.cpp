@@ -208,10 +208,15 @@ bool vectorRotation(const BlockWords& words, RotationRecord& r, const KeywordDef
     return true;
 }
 
-void setDirection(int32_t CoordTransformState::*axis, int32_t direction)
+// The direction of the axis's next rotary moves (1 clockwise, 2 counter-clockwise), kept for
+// the axis-value rule too: a machine whose axis turns by the direction word reads it there.
+long setDirection(int axis, int32_t CoordTransformState::*field, int32_t direction)
 {
-    if (!ncInPreScan())
-        ncCoordTransforms().*axis = direction;
+    if (ncInPreScan())
+        return kEngFailed; // nothing to record in the look-ahead
+    ncCoordTransforms().*field = direction;
+    kinRotaryState().direction[axis] = direction;
+    return 0;
 }
 
 } // namespace
@@ -226,6 +231,7 @@ void ncResetCoordTransforms()
 {
     CoordTransformState& s = ncCoordTransforms();
     s = CoordTransformState{};
+    kinRotaryState().direction = {0, 0, 0};
     slM4x4pReset(&s.slantRotation);
     slM4x4pReset(&s.slantShift);
 }
@@ -493,9 +499,9 @@ long kwRottoolFeature(const BlockWords& words, AddressDefinition*, KeywordDefini
     return 0;
 }
 
-long kwRotclwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(&CoordTransformState::rotaryDirectionA, 1); return 0; }
-long kwRotccwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(&CoordTransformState::rotaryDirectionA, 2); return 0; }
-long kwRotclwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(&CoordTransformState::rotaryDirectionB, 1); return 0; }
-long kwRotccwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(&CoordTransformState::rotaryDirectionB, 2); return 0; }
-long kwRotclwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(&CoordTransformState::rotaryDirectionC, 1); return 0; }
-long kwRotccwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { setDirection(&CoordTransformState::rotaryDirectionC, 2); return 0; }
+long kwRotclwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(0, &CoordTransformState::rotaryDirectionA, 1); }
+long kwRotccwA(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(0, &CoordTransformState::rotaryDirectionA, 2); }
+long kwRotclwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(1, &CoordTransformState::rotaryDirectionB, 1); }
+long kwRotccwB(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(1, &CoordTransformState::rotaryDirectionB, 2); }
+long kwRotclwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(2, &CoordTransformState::rotaryDirectionC, 1); }
+long kwRotccwC(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return setDirection(2, &CoordTransformState::rotaryDirectionC, 2); }

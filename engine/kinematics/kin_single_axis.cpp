@@ -6,6 +6,7 @@
 
 #include "core/message_list.h"
 #include "core/program_text.h"
+#include "core/run_state.h"
 #include "kinematics/kin_axis_values.h"
 #include "kinematics/kin_rotary_axis.h"
 #include "mchdef/mch_definition.h"
@@ -112,6 +113,10 @@ void kinDropSlantAxes()
 
 void kinReportWithBlockText(long code, long location, const std::wstring& detail)
 {
+    // The preparing run, the look-ahead and the modal replay meet the block before the run
+    // that shows it does: only that run reports, so a failure is reported and counted once.
+    if (ncInSearchRun() || ncInPreScan() || ncInInitialModal())
+        return;
     const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockText(), 512);
     ncSetErrorBlockText((block + detail).c_str());
     msgReport(code, 0, location, 0);

@@ -172,8 +172,10 @@ txpos* singleTable(const SingleTable& t, txpos* out, long command, double* a, do
         break;
     case KIN_CMD_TABLE_MOVE: singleTableMove(r, t, *out, angle); break;
     case KIN_CMD_SOLVE: case KIN_CMD_SOLVE_PLUS: case KIN_CMD_SOLVE_MINUS:
-        // a table turns the work: the angle that brings the tool onto the direction is negated
-        component(*out, t.axis) = kinSolveSingleAxis(-t.code, kinToolVector());
+        // The table's slot turns the work against the axis's sense, so the tool stands in the
+        // work as a head's at the same angle would: the solver's turn about the axis from the
+        // reference onto the direction is already the table's angle, not its negative.
+        component(*out, t.axis) = kinSolveSingleAxis(t.code, kinToolVector());
         break;
     case KIN_CMD_SET_CALC_MATRIX: kinEngine().calcMatrix = kinPreviewRotation(t.axis, -valueOf(angle)); break;
     case KIN_CMD_AXIS_MASK: component(*out, t.axis) = 1.0; break;

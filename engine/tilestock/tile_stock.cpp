@@ -132,7 +132,7 @@ TXLstock* emptiedStock(int32_t work)
 long moveStock(int32_t work, const txpos* position)
 {
     txpos p = position ? *position : txpos{0, 0, 0};
-    wrkToMachinePos(&p);
+    wrkToUnframedMachinePos(&p); // as a run sees it, whatever frame the last program left
     return wrkSetStockSettingPos(work, p);
 }
 

@@ -562,7 +562,7 @@ long wrkPlaceAndAttachWork(int32_t unit, WorkItem* work)
     if (!work)
         return kEngFailed;
     txpos machine = work->pos;
-    wrkToMachinePos(&machine);
+    wrkToUnframedMachinePos(&machine); // as a run sees it, whatever frame the last program left
     wrkSetStockPosition(work->id, machine);
     updatePlacementMatrix(work);
     // the machine model must hold the stock just built, not the one this build replaced

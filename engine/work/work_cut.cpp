@@ -133,8 +133,10 @@ long wrkSaveWorkFile(int32_t id, int16_t registerFlag, const wchar_t* path, int1
     }
     const long result = save(id, path);
     if (toOrigin) {
+        // back where the run left it: the stock takes its moves on the work, so a tilted
+        // plane the program left standing does not move it
         txpos machine = work->pos;
-        wrkToMachinePos(&machine);
+        wrkToUnframedMachinePos(&machine);
         wrkSetStockPosition(id, machine);
         turnStock(id, work->rot, false);
     }

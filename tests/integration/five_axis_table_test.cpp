@@ -126,33 +126,89 @@ std::string machineOfType(const std::string& multiAxis, bool aTable)
     return definition + "ROTATE_ON       G68.2  feature\r\nROTTOOL_FEATURE G53.1\r\n";
 }
 
-// The machine types whose head tilts the tool or whose tables turn the work under it.
-struct MachineType {
-    const char* multiAxis;
-    bool aTable;
-};
-const MachineType kMachineTypes[] = {{"SPN_BonC 0 0 0 1 1 1 0", false},
-                                     {"SPN_B90_TBL_C 0 0 0 1 1 1 0", false},
-                                     {"SPN_B_TBL_C 0 0 0 1 1 1 0 pivot=100.", false},
-                                     {"SPN_B_TBL_A 0 0 0 1 1 1 0", true},
-                                     {"TABLE_ConB 0 0 0 1 1 1 0", false}};
-
 // A tilted plane's words and the hole a plunge of 5 along its normal leaves on the work.
 struct TiltedPlane {
     const char* words;
     std::array<double, 3> low, high;
 };
-const TiltedPlane kSidePlanes[] = {
-    {"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1", {-5, -30, 10}, {5, -25, 20}},  // front face, normal -Y
-    {"G68.2 X30. Y0 Z15. I90. J90. K0\nG53.1", {25, -5, 10}, {30, 5, 20}},   // right face, normal +X
-    {"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1\nG53.1", {-5, -30, 10}, {5, -25, 20}}, // the turn asked again
+const TiltedPlane kFrontFace{"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1", {-5, -30, 10}, {5, -25, 20}}; // normal -Y
+const TiltedPlane kRightFace{"G68.2 X30. Y0 Z15. I90. J90. K0\nG53.1", {25, -5, 10}, {30, 5, 20}};  // normal +X
+const TiltedPlane kFrontFaceTwice{"G68.2 X0 Y-30. Z15. I0 J90. K0\nG53.1\nG53.1", {-5, -30, 10}, {5, -25, 20}};
+const TiltedPlane kLeftFace{"G68.2 X-30. Y0 Z15. I-90. J90. K0\nG53.1", {-30, -5, 10}, {-25, 5, 20}}; // normal -X
+const TiltedPlane kBackFace{"G68.2 X0 Y30. Z15. I180. J90. K0\nG53.1", {-5, 25, 10}, {5, 30, 20}};    // normal +Y
+
+// The machine types whose head tilts the tool or whose tables turn the work under it, with
+// the side faces their axes can turn the tool to: one B axis reaches the faces across X, one
+// A axis those across Y.
+struct MachineType {
+    const char* multiAxis;
+    bool aTable;
+    std::vector<const TiltedPlane*> planes;
 };
+const std::vector<const TiltedPlane*> kTwoAxisPlanes{&kFrontFace, &kRightFace, &kFrontFaceTwice};
+const MachineType kMachineTypes[] = {{"SPN_BonC 0 0 0 1 1 1 0", false, kTwoAxisPlanes},
+                                     {"SPN_B90_TBL_C 0 0 0 1 1 1 0", false, kTwoAxisPlanes},
+                                     {"SPN_B_TBL_C 0 0 0 1 1 1 0 pivot=100.", false, kTwoAxisPlanes},
+                                     {"SPN_B_TBL_A 0 0 0 1 1 1 0", true, kTwoAxisPlanes},
+                                     {"TABLE_ConB 0 0 0 1 1 1 0", false, kTwoAxisPlanes},
+                                     {"TABLE_B 0 0 0 1 1 1 0", false, {&kRightFace, &kLeftFace}},
+                                     {"SPN_B 0 0 0 1 1 1 0", false, {&kRightFace, &kLeftFace}},
+                                     {"TABLE_A 0 0 0 1 1 1 0", true, {&kFrontFace, &kBackFace}},
+                                     {"SPN_A 0 0 0 1 1 1 0", true, {&kFrontFace, &kBackFace}}};
 constexpr double kPlaneHole = kPi * 5.0 * 5.0 * 5.0; // the D10 tool's disc, 5 deep
 
 std::string planeProgram(const TiltedPlane& plane)
 {
     return std::string("G90 G17 G40 G80 G54\nT1 M06\nG00 X0 Y-80. Z100. B0 C0 S3000 M03 M08\n") + plane.words +
            "\nG00 X0 Y0 Z20.\nG01 Z-5. F300.\nG00 Z20.\nG69\nM30\n";
+}
+
+// A batch's run on the 60 x 60 x 30 box centred on the table axis: the exit status, the
+// batch manager's report, the run's log, the cut volume per move (the tile edition's only),
+// what the cut took out of the box and where the STL puts the stock (the corners' box).
+struct CentredBoxRun {
+    int status;
+    std::string report, log;
+    std::vector<std::string> graph;
+    StlBoxHole hole;
+    std::array<double, 3> low, high;
+};
+
+// Runs the program on the box in the edition, then the batch lines after it, and writes the
+// STL of the stock.
+CentredBoxRun runBatchOnCentredBox(const char* edition, const std::string& definition, const std::string& program,
+                                   const std::string& after = "")
+{
+    const TempFolder folder{"turned-tool-"}, runtime{"turned-tool-runtime-"};
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    copyExampleFiles(folder, {"job.tol"});
+    writeBytes(folder.file(L"m.mch"), definition);
+    writeBytes(folder.file(L"p.nc"), program);
+    const bool tiles = std::string(edition) == "-qor_%_";
+    writeBytes(folder.file(L"p.txb"), std::string("LOADMACHINE m.mch\nLOADTOOLSET job.tol\n"
+                                                  "LOADBOXMATERIAL 60 60 30 -30 -30 0\n") +
+                                          (tiles ? "CUTVOLUME on\n" : "") + "CUT p.nc\n" + after + "EXIT\n");
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                   {edition, "-batchmode", "-batch", "p.txb", "-convstl", "p.stl", "-batchmanager", "report.txt"});
+    const std::wstring stl = folder.file(L"p.stl");
+    const StlMeshReport mesh = stlMeshCheck(stl);
+    return {outcome.status,
+            readBytes(folder.file(L"report.txt")),
+            readBytes(folder.file(L"p.log")),
+            csvLines(readBytes(folder.file(L"p.csv"))),
+            stlHoleInBox(stl, {-30, -30, 0}, {60, 60, 30}, 0.05),
+            {mesh.low[0], mesh.low[1], mesh.low[2]},
+            {mesh.high[0], mesh.high[1], mesh.high[2]}};
+}
+
+// The hole a run without messages left.
+StlBoxHole runOnCentredBox(const char* edition, const std::string& definition, const std::string& program)
+{
+    const CentredBoxRun run = runBatchOnCentredBox(edition, definition, program);
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(run.report, "0,0,3\n") << run.log;
+    return run.hole;
 }
 
 // A plane on a side face of the box, the tool turned to its normal, then a plunge of 5 into
@@ -162,53 +218,61 @@ std::string planeProgram(const TiltedPlane& plane)
 TEST(FiveAxisTableExample, AToolTurnedToATiltedPlaneCutsWhereThePlaneLies)
 {
     for (const MachineType& type : kMachineTypes)
-        for (const TiltedPlane& plane : kSidePlanes) {
+        for (const TiltedPlane* side : type.planes) {
+            const TiltedPlane& plane = *side;
             SCOPED_TRACE(std::string(type.multiAxis) + ": " + plane.words);
-            const TempFolder folder{"tilted-plane-"}, runtime{"tilted-plane-runtime-"};
-            const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
-            copyExampleFiles(folder, {"job.tol"});
-            writeBytes(folder.file(L"m.mch"), machineOfType(type.multiAxis, type.aTable));
-            writeBytes(folder.file(L"plane.nc"), planeProgram(plane));
-            writeBytes(folder.file(L"plane.txb"), "LOADMACHINE m.mch\nLOADTOOLSET job.tol\n"
-                                                  "LOADBOXMATERIAL 60 60 30 -30 -30 0\nCUTVOLUME on\nCUT plane.nc\nEXIT\n");
-            const ProgramOutcome outcome =
-                runProgram(TXSHELL_PROGRAM, folder.path().string(),
-                           {"-qor_%_", "-batchmode", "-batch", "plane.txb", "-convstl", "plane.stl", "-batchmanager",
-                            "report.txt"});
-            ASSERT_EQ(outcome.status, 0) << outcome.output;
-            EXPECT_EQ(readBytes(folder.file(L"report.txt")), "0,0,3\n") << outcome.output;
-            const std::vector<std::string> graph = csvLines(readBytes(folder.file(L"plane.csv")));
-            ASSERT_EQ(graph.size(), 3u) << "one cutting move";
-            EXPECT_NEAR(csvNumberAt(graph[1], 2), kPlaneHole, 0.02 * kPlaneHole);
+            const CentredBoxRun run =
+                runBatchOnCentredBox("-qor_%_", machineOfType(type.multiAxis, type.aTable), planeProgram(plane));
+            EXPECT_EQ(run.report, "0,0,3\n") << run.log;
+            ASSERT_EQ(run.graph.size(), 3u) << "one cutting move";
+            EXPECT_NEAR(csvNumberAt(run.graph[1], 2), kPlaneHole, 0.02 * kPlaneHole);
             // the tile stock's faces stand within a bar's reach of the box's planes
-            const StlCutSurfaces hole = stlCutSurfaces(folder.file(L"plane.stl"), {-30, -30, 0}, {30, 30, 30}, 0.05);
-            ASSERT_GT(hole.triangles, 0);
+            ASSERT_GT(run.hole.surfaces.triangles, 0);
             for (size_t axis = 0; axis < 3; ++axis) {
-                EXPECT_NEAR(hole.low[axis], plane.low[axis], 0.1) << "axis " << axis;
-                EXPECT_NEAR(hole.high[axis], plane.high[axis], 0.1) << "axis " << axis;
+                EXPECT_NEAR(run.hole.surfaces.low[axis], plane.low[axis], 0.1) << "axis " << axis;
+                EXPECT_NEAR(run.hole.surfaces.high[axis], plane.high[axis], 0.1) << "axis " << axis;
             }
         }
 }
 
-// What a cut took out of the 60 x 60 x 30 box that the batch centres on the table axis.
-StlBoxHole holeInCentredBox(const std::wstring& stl) { return stlHoleInBox(stl, {-30, -30, 0}, {60, 60, 30}, 0.05); }
-
-// Runs the batch's lines on the box in the edition and writes its STL; the hole it left.
-StlBoxHole runOnCentredBox(const char* edition, const std::string& definition, const std::string& program)
+// With the C axis turning by the direction word (the last MULTIAXIS digit 2), the groove of
+// the example turns from C0 to C90 the way the direction keywords ask: counter-clockwise the
+// quarter, clockwise (and with no direction given) the three quarters the other way round.
+TEST(FiveAxisTableExample, TheDirectionKeywordsChooseTheWayTheTableTurns)
 {
-    const TempFolder folder{"turned-tool-"}, runtime{"turned-tool-runtime-"};
-    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
-    copyExampleFiles(folder, {"job.tol"});
-    writeBytes(folder.file(L"m.mch"), definition);
-    writeBytes(folder.file(L"p.nc"), program);
-    writeBytes(folder.file(L"p.txb"),
-               "LOADMACHINE m.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 60 60 30 -30 -30 0\nCUT p.nc\nEXIT\n");
-    const ProgramOutcome outcome =
-        runProgram(TXSHELL_PROGRAM, folder.path().string(),
-                   {edition, "-batchmode", "-batch", "p.txb", "-convstl", "p.stl", "-batchmanager", "report.txt"});
-    EXPECT_EQ(outcome.status, 0) << outcome.output;
-    EXPECT_EQ(readBytes(folder.file(L"report.txt")), "0,0,3\n") << outcome.output;
-    return holeInCentredBox(folder.file(L"p.stl"));
+    const std::string definition =
+        machineOfType("TABLE_ConB 0 0 0 1 1 1 2", false) + "ROTCLW_C M110\r\nROTCCW_C M111\r\n";
+    const std::string plunge = "G90 G17 G40 G80 G54\nT1 M06\nG00 X0 Y8. Z100. B0 C0 S3000 M03 M08\n"
+                               "G00 Z32.\nG01 Z28. F300.\n";
+    const struct {
+        const char* what;
+        const char* words;
+        double quarters;
+    } cases[] = {{"no direction", "", 3}, {"clockwise", "M110\n", 3}, {"counter-clockwise", "M111\n", 1},
+                 {"counter-clockwise, then clockwise", "M111\nM110\n", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CentredBoxRun run = runBatchOnCentredBox(
+            "-qor_%_", definition, plunge + c.words + "G01 C90. F360.\nG00 Z100.\nM30\n");
+        EXPECT_EQ(run.report, "0,0,3\n") << run.log;
+        ASSERT_EQ(run.graph.size(), 4u) << "the plunge and the turn";
+        EXPECT_NEAR(csvNumberAt(run.graph[1], 2), kPlunge, 0.03 * kPlunge);
+        EXPECT_NEAR(csvNumberAt(run.graph[2], 2), c.quarters * kGroove, 0.03 * kGroove);
+    }
+}
+
+// A B table alone cannot turn the tool to a face across Y: the turn fails with one error,
+// reported and counted once although the run meets the block twice (preparing and cutting).
+TEST(FiveAxisTableExample, ADirectionOneTableCannotReachFailsOnce)
+{
+    const CentredBoxRun run =
+        runBatchOnCentredBox("-qor_%_", machineOfType("TABLE_B 0 0 0 1 1 1 0", false), planeProgram(kFrontFace));
+    EXPECT_EQ(run.report, "1,0,3\n") << run.log;
+    size_t reports = 0;
+    for (size_t at = run.log.find("E:-2088"); at != std::string::npos; at = run.log.find("E:-2088", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << run.log;
+    EXPECT_NE(run.log.find("[Target : (0.000000, -1.000000, 0.000000)]"), std::string::npos) << run.log;
 }
 
 // The grid's cells stand 0.2 mm apart and each stands for the square about its point, so a
@@ -233,11 +297,42 @@ void expectHole(const StlBoxHole& hole, double volume, const std::array<double, 
 TEST(FiveAxisTableExample, TheFiveAxisGridCutsATiltedPlanesPlungeWhereThePlaneLies)
 {
     for (const MachineType& type : kMachineTypes)
-        for (const TiltedPlane& plane : kSidePlanes) {
+        for (const TiltedPlane* side : type.planes) {
+            const TiltedPlane& plane = *side;
             SCOPED_TRACE(std::string(type.multiAxis) + ": " + plane.words);
             const StlBoxHole hole =
                 runOnCentredBox("-kestal_%_", machineOfType(type.multiAxis, type.aTable), planeProgram(plane));
             expectHole(hole, kPlaneHole, plane.low, plane.high, kGridReach, kGridVolume);
+        }
+}
+
+// A program that ends with its tilted plane still standing leaves the stock where it stood:
+// the STL, and the stock after SAVEWORK or a box loaded again, do not follow the plane. By
+// hand, the plunge of 10 along the right face's normal at the plane's (-10, 10): on the work
+// the disc about (y, z) = (-10, 10), from x 30 down to 20.
+TEST(FiveAxisTableExample, AStockWrittenAfterAPlaneLeftStandingStaysWhereItStood)
+{
+    const std::string program = std::string("G90 G17 G40 G80 G54\nT1 M06\nG00 X0 Y-80. Z100. B0 C0 S3000 M03 M08\n") +
+                                "G68.2 X0 Y0 Z0 I90. J90. K0\nG53.1\nG00 X-10. Y10. Z100.\nG01 Z20. F300.\n"
+                                "G00 Z100.\nM30\n";
+    const double hole = kPi * 5.0 * 5.0 * 10.0;
+    const struct {
+        const char* after;
+        bool cut;
+    } batches[] = {{"", true}, {"SAVEWORK w.wrk\n", true}, {"LOADBOXMATERIAL 60 60 30 -30 -30 0\n", false}};
+    for (const char* type : {"TABLE_ConB 0 0 0 1 1 1 0", "SPN_BonC 0 0 0 1 1 1 0"})
+        for (const auto& batch : batches) {
+            SCOPED_TRACE(std::string(type) + ", then: " + batch.after);
+            const CentredBoxRun run = runBatchOnCentredBox("-qor_%_", machineOfType(type, false), program, batch.after);
+            EXPECT_EQ(run.report, "0,0,3\n") << run.log;
+            for (size_t axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(run.low[axis], axis == 2 ? 0 : -30, 1e-3) << "the stock's box, axis " << axis;
+                EXPECT_NEAR(run.high[axis], 30, 1e-3) << "the stock's box, axis " << axis;
+            }
+            if (batch.cut)
+                expectHole(run.hole, hole, {20, -15, 5}, {30, -5, 15}, 0.1, 0.02);
+            else
+                EXPECT_NEAR(run.hole.volume, 0.0, 1.0) << "the box loaded again";
         }
 }
 

@@ -206,8 +206,8 @@ TEST_F(SingleAxisSolve, TheTypesAxisTurnsFromWhereItStands)
     const Case cases[] = {
         {"SPN_B 0 0 0 1 1 1 0", {1, 0, 0}, 0, 90},      // the head leans the tool
         {"SPN_B 0 0 0 1 1 1 0", {s, 0, s}, 90, -45},     // from 90 back to 45
-        {"TABLE_B 0 0 0 1 1 1 0", {1, 0, 0}, 0, -90},   // the table leans the work the other way
-        {"TABLE_A 0 0 0 1 1 1 0", {0, -1, 0}, 0, -90},
+        {"TABLE_B 0 0 0 1 1 1 0", {1, 0, 0}, 0, 90},    // the table leans the work the other way,
+        {"TABLE_A 0 0 0 1 1 1 0", {0, -1, 0}, 0, 90},   // so the tool stands in it as the head's
         {"TABLE_A 0 0 0 1 1 1 0", {0, 0, 1}, 350, 10},   // upright again, the short way
         {"SPN_B 0 0 0 1 1 1 0", {0, 0, 0}, 30, -30},     // no direction: upright
     };
