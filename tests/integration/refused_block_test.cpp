@@ -105,7 +105,7 @@ std::vector<RefusedBlockCase> cases()
         {"FanucArcWithoutCentre", "fanuc_mill.mch", isoProgram("#1=40.", "G02 X20. F600.", "X#1"),
          "The arc has no centre."},
         {"TosnucPocketCWithoutQ", "tosnuc_m.mch", isoProgram(",V1=40.", "G112 I5. R32. Z20. C25. F600.", "X[V1]"),
-         "The word is refused by the cycle. ((C))", "CLWCIR_MOVE G112 tosnuc radius\n"},
+         "The word is refused by the cycle. (C)", "CLWCIR_MOVE G112 tosnuc radius\n"},
     };
 }
 
