@@ -129,4 +129,22 @@ TEST_P(RefusedBlockRun, LaterMovesSeeTheValueFromBeforeTheRefusedBlock)
 INSTANTIATE_TEST_SUITE_P(EveryDialect, RefusedBlockRun, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<RefusedBlockCase>& info) { return info.param.name; });
 
+// A handler's message on a block that the reset's search run meets before the run is one
+// line of the output and one error of the batch report.
+TEST(FaultyBlockMessage, IsToldAndCountedOnce)
+{
+    const MachineBatch batch;
+    std::string definition = MachineBatch::definitionText("fanuc_mill.mch");
+    const std::string euler = "ROTATE_ON           G68.2  euler ijk";
+    definition.replace(definition.find(euler), euler.size(), "ROTATE_ON           G68.2  feature");
+    const ProgramOutcome outcome =
+        batch.runDefinition(definition, isoProgram("#1=40.", "G68.2 X0 Y0 Z0 I0 J0 K0\nG69", "X#1"), "CUT part.h\n");
+    ASSERT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
+    const std::string message = "The feature rotation has I, J and K all 0.";
+    const size_t first = outcome.output.find(message);
+    ASSERT_NE(first, std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find(message, first + 1), std::string::npos) << outcome.output;
+    EXPECT_EQ(batch.report().rfind("1,", 0), 0u) << batch.report();
+}
+
 } // namespace
