@@ -112,6 +112,7 @@ void kinDropSlantAxes()
 
 void kinReportWithBlockText(long code, long location, const std::wstring& detail)
 {
+    const SearchRunStatementScope toldByTheRun; // the search run before it only counts it
     const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockText(), 512);
     ncSetErrorBlockText((block + detail).c_str());
     msgReport(code, 0, location, 0);

@@ -7,6 +7,7 @@
 #include "handlers/length_comp.h"
 #include "handlers/polar_coordinates.h"
 #include "handlers/radius_comp.h"
+#include "motion/interpolators.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ TEST_F(ToldOnceRun, EachHandlerMessageOfAFaultyBlockIsListedAndCountedOnce)
         {"feed per revolution without a spindle speed", "G95G01X1.F0.1\nG94\n", kMsgNoSpindleSpeed},
         {"feed too fast near the pole", "G00X40.C0.\nG12.3\nG01X-40.C1.F1000\nG13.1\n", kMsgPolarFeedNearPole},
         {"SEICOS compensation outside the diameter mode", "G141X10.\n", kMsgSeicosCompNotDiameterMode},
+        {"arc whose end is off its circle", "G01X10.F100.\nG02X20.Y0I4.J0\n", kMsgArcRadiusMismatch},
     };
     loadMachine(kBindings, {{"ADDRESS     GM/", "ADDRESS     GM/A5.3B5.3"}, {"D3H3", "D5H5"}});
     for (const Case& c : cases) {
