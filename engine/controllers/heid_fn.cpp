@@ -64,6 +64,7 @@ void heidExecuteFn(const wchar_t* text)
         const tagCalcValue v = calcEvaluate(std::wcschr(p, L'=') ? std::wcschr(p, L'=') + 1 : p);
         const std::wstring detail = std::wstring(heidState().block) + L": " +
                                     std::to_wstring(v.type == kCalcNumber ? calcToInt32(v.value) : 0);
+        const SearchRunStatementScope toldByTheRun; // the search run before it only counts it
         ncSetErrorBlockText(detail.c_str());
         msgReport(kMsgMacroAlarm, 0, msgLocation(kHeidMessageFunction, kSiteFnError), 0);
     } else {

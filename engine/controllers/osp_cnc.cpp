@@ -318,6 +318,7 @@ uint8_t CNCOspBase::ArcPermitted()
     }
     if (ncWordPresent(first) && ncWordPresent(second))
         return 1;
+    const SearchRunStatementScope toldByTheRun; // the search run before it only counts it
     ncSetErrorBlockText(prgAt(ncCurrentBlockPos()));
     msgReport(kMsgOspPlaneWordMissing, 0, msgLocation(kFnOspStatements, 5), 0);
     return 0;

@@ -251,6 +251,7 @@ std::vector<SiemensLevel>& siemensLevels()
 
 void siemensReport(long code, int32_t function, int32_t site, const std::wstring& suffix)
 {
+    const SearchRunStatementScope toldByTheRun; // the search run before it only counts it
     const std::wstring block = ncCurrentBlockText() + suffix;
     ncSetErrorBlockText(block.c_str());
     msgReport(code, 0, msgLocation(function, site), 0);

@@ -52,6 +52,7 @@ constexpr AxisWordRule kLinearRule{L'X', WordKind::Absolute, kRadius, 0};
 struct WordIndexCache {
     int32_t serial = -1;
     bool valid = false;
+    bool told = false; // an address beyond the letters is said once a load, by the run
 };
 
 // Copies a whole record except the chain link, which belongs to the target's own chain.
@@ -231,8 +232,11 @@ long applyAxisWord(AddressDefinition* address, const AxisWordRule& rule, WordInd
     if (cache.serial != ncDefinitionSerial()) {
         cache.serial = ncDefinitionSerial();
         cache.valid = address->letter >= L' ' && address->letter <= L'Z';
-        if (!cache.valid)
-            ncReportBlockMessage(kMsgBadWordValue, rule.location);
+        cache.told = false;
+    }
+    if (!cache.valid && !cache.told && !ncInSearchRun()) {
+        cache.told = true;
+        ncReportBlockMessage(kMsgBadWordValue, rule.location);
     }
     if (!cache.valid)
         return 0;

@@ -45,6 +45,7 @@ double spindleSpeedFor(long location)
     ModalState& m = ncModal();
     if (m.spindleSpeedModal > 0)
         return ncFeedSettings().lastSpindleSpeed = m.spindleSpeedModal;
+    const SearchRunStatementScope toldByTheRun; // the search run before it only counts it
     msgReport(kMsgNoSpindleSpeed, 0, location, 0);
     return ncFeedSettings().lastSpindleSpeed;
 }
@@ -111,11 +112,12 @@ double feedWordFactor(bool hasPoint, const KeywordDefinition* def)
     return factor > 0 ? factor : 1.0;
 }
 
-// A feed address beyond the letters is said once a definition.
+// A feed address beyond the letters is said once a definition, by the run (the reset's
+// search run before it would only count it).
 void checkFeedAddress(const AddressDefinition* address)
 {
     FeedAddress& feed = feedAddress();
-    if (address && feed.checkedSerial != ncDefinitionSerial()) {
+    if (address && !ncInSearchRun() && feed.checkedSerial != ncDefinitionSerial()) {
         feed.checkedSerial = ncDefinitionSerial();
         if (address->letter > L'Z')
             ncReportBlockMessage(-2004, kLocationFeed);

@@ -49,6 +49,10 @@ std::wstring ncCurrentBlockText()
 
 void ncReportBlockMessage(long number, long function, long site)
 {
+    // The reset's search run meets every block again in the run, which tells the message:
+    // there it is only counted, so that the block still fails and a loop failing on every
+    // pass still meets its bound.
+    const SearchRunStatementScope toldByTheRun;
     const std::wstring block = ncCurrentBlockText();
     if (!block.empty())
         ncSetErrorBlockText(block.c_str());

@@ -142,6 +142,7 @@ void loadToolOfText(const std::wstring& text)
 
 void reportWithDetail(long number, long cause, int32_t site, const std::wstring& detail)
 {
+    const SearchRunStatementScope toldByTheRun; // the search run before it only counts it
     ncSetErrorText(detail.c_str());
     msgReport(number, cause, msgLocation(kLocationIndexHead, site), 0);
 }

@@ -16,6 +16,7 @@
 #include "handlers/nc_handlers.h"
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
+#include "handlers/radius_comp.h"
 #include "handlers/tool_change.h"
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr long kLocationLength = 155;
 // The definition's SET_CUTTER_LENGTH_OFFSET options.
 constexpr int32_t kSetlLength = 1, kSetlLengthPivot = 2, kSetlToolNumber = 3;
+constexpr int32_t kControllerSiemens = 28;
 
 bool compensationAllowed()
 {
@@ -119,15 +121,31 @@ void measureHFromTool(int number, int32_t setl)
     toolSetOffsetGeometry(number, length);
 }
 
-void lengthTakeHValue(const BlockWords& words, int number)
+// The length an H number gives, with its wear entry where the definition asks for it.
+double hLength(int number, const KeywordDefinition* def)
+{
+    return toolOffsetLength(number) + (defMatchName(def, L"ofs_m") ? toolOffsetWear(number) : 0.0);
+}
+
+// The length a D word gives outside SIEMENS: the radius table's geometry entry, with its wear
+// entry where the definition asks for it.
+double dLength(int number, const KeywordDefinition* def)
+{
+    double geometry = 0.0, wear = 0.0;
+    toolGetOffset(OffsetTable::Radius, number, false, &geometry);
+    if (defMatchName(def, L"ofs_m"))
+        toolGetOffset(OffsetTable::Radius, number, true, &wear);
+    return geometry + wear;
+}
+
+void lengthTakeValue(const BlockWords& words, double value)
 {
     LengthCompState& l = ncLengthComp();
     ModalState& m = ncModal();
     const bool wasActive = lengthActive(m.lengthCompMode);
     if (wasActive && !l.tal)
         kwLengthCompCancel(words, nullptr, nullptr);
-    l.lengthOffsetValue = toolOffsetLength(number);
-    l.hCodeModal = number;
+    l.lengthOffsetValue = value;
     if (wasActive) {
         // The new length goes into force at once, so that the next move carries it.
         m.lengthCompMode = kLengthCompAxis;
@@ -190,6 +208,7 @@ long ncSelectLengthOffset(const BlockWords& words, AddressDefinition* address, K
     const int32_t setl = mchDef().params.integers[kIntSetlOffset];
     const int number = setl == kSetlToolNumber && tool >= 1 ? tool : static_cast<int>(offsetWord);
     const bool inRange = number >= 0 && number < toolOffsetMemory().count();
+    const wchar_t letter = address ? address->letter : L'H';
     if (!inRange)
         ncReportBlockMessage(kMsgLengthNumberRange, kLocationLength, 5);
     if ((setl == kSetlLength || setl == kSetlLengthPivot) && number > 0 && inRange)
@@ -199,10 +218,14 @@ long ncSelectLengthOffset(const BlockWords& words, AddressDefinition* address, K
     if (number == 0) {
         if (lengthActive(ncModal().lengthCompMode))
             kwLengthCompCancel(words, address, def);
+    } else if (inRange && letter == L'D' && ncControllerTypeId() != kControllerSiemens) {
+        lengthTakeValue(words, dLength(number, def));
+        ncRadiusComp().dCodeModal = number;
     } else if (inRange) {
-        lengthTakeHValue(words, number);
+        lengthTakeValue(words, hLength(number, def));
+        l.hCodeModal = number;
     }
-    showLengthValue(number == 0 ? 0 : address ? address->letter : L'H', number);
+    showLengthValue(number == 0 ? 0 : letter, number);
     return 0;
 }
 

@@ -82,6 +82,7 @@ void checkPoleFeed(int16_t motionType, int16_t& poleWarned, const txpos& point)
         return;
     wchar_t detail[64];
     std::swprintf(detail, 64, L" : Distance=%lf", distance);
+    const SearchRunStatementScope toldByTheRun; // the search run before it only counts it
     ncSetErrorBlockText((ncCurrentBlockText() + detail).c_str());
     msgReport(kMsgPolarFeedNearPole, 0, msgLocation(kLocationPolar, 0), 0);
     poleWarned = 1;

@@ -237,6 +237,7 @@ long startSeicosComp(const BlockWords& words, AddressDefinition* address, Keywor
         return 0;
     }
     if (ncSeicosComp().seicosCompMode != kSeicosCompDiameter) {
+        const SearchRunStatementScope toldByTheRun; // the search run before it only counts it
         if (side == Side::Right) {
             const std::wstring detail = L"T" + std::to_wstring(ncToolState().currentToolNumber);
             ncSetErrorBlockText(detail.c_str());

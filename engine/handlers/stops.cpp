@@ -143,6 +143,7 @@ void reportStop(int kind)
 struct AddressIndexCache {
     int32_t serial = -1;
     int index = 0;
+    bool told = false; // an address beyond the letters is said once a load, by the run
 };
 
 int rememberedIndex(AddressIndexCache& cache, const AddressDefinition* address, long location)
@@ -150,8 +151,11 @@ int rememberedIndex(AddressIndexCache& cache, const AddressDefinition* address, 
     if (address && cache.serial != ncDefinitionSerial()) {
         cache.serial = ncDefinitionSerial();
         cache.index = address->letter - 32;
-        if (address->letter > L'Z')
-            ncReportBlockMessage(-2004, location);
+        cache.told = false;
+    }
+    if (address && address->letter > L'Z' && !cache.told && !ncInSearchRun()) {
+        cache.told = true;
+        ncReportBlockMessage(-2004, location);
     }
     return cache.index;
 }

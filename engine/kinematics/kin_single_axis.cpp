@@ -113,10 +113,11 @@ void kinDropSlantAxes()
 
 void kinReportWithBlockText(long code, long location, const std::wstring& detail)
 {
-    // The preparing run, the look-ahead and the modal replay meet the block before the run
-    // that shows it does: only that run reports, so a failure is reported and counted once.
-    if (ncInSearchRun() || ncInPreScan() || ncInInitialModal())
+    // The look-ahead and the modal replay meet the block before the run that shows it does,
+    // and the reset's search run only counts it: the run reports it, once.
+    if (ncInPreScan() || ncInInitialModal())
         return;
+    const SearchRunStatementScope toldByTheRun;
     const std::wstring block = prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockText(), 512);
     ncSetErrorBlockText((block + detail).c_str());
     msgReport(code, 0, location, 0);

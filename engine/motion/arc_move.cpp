@@ -54,6 +54,7 @@ double angleOf(double d1, double d2)
 
 void reportMismatch(long code, long location, const wchar_t* format, double v1, double v2)
 {
+    const SearchRunStatementScope toldByTheRun; // the search run before it only counts it
     wchar_t detail[512];
     std::swprintf(detail, 512, format, v1, v2);
     std::wstring text(detail);

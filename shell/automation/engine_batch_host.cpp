@@ -66,8 +66,10 @@ void echoMessageToStderr(int32_t kind, long code, const wchar_t* text, const wch
     std::wstring out = (inProgram ? std::wstring(program) : source.batchFile) +
                        (at > 0 ? L":" + std::to_wstring(at) : std::wstring()) + L": " +
                        kindWord(kind) + std::to_wstring(code) + L": " + text;
-    if (detail && *detail)
-        out += std::wstring(L" (") + detail + L")";
+    // some details come in their own parentheses already, such as a cycle's refused word "(E)"
+    const std::wstring said = detail ? detail : L"";
+    if (!said.empty())
+        out += said.front() == L'(' && said.back() == L')' ? L" " + said : L" (" + said + L")";
     std::fprintf(stderr, "%s\n", platToUtf8(out).c_str());
 }
 

@@ -105,7 +105,7 @@ std::vector<RefusedBlockCase> cases()
         {"FanucArcWithoutCentre", "fanuc_mill.mch", isoProgram("#1=40.", "G02 X20. F600.", "X#1"),
          "The arc has no centre."},
         {"TosnucPocketCWithoutQ", "tosnuc_m.mch", isoProgram(",V1=40.", "G112 I5. R32. Z20. C25. F600.", "X[V1]"),
-         "The word is refused by the cycle. ((C))", "CLWCIR_MOVE G112 tosnuc radius\n"},
+         "The word is refused by the cycle. (C)", "CLWCIR_MOVE G112 tosnuc radius\n"},
     };
 }
 
@@ -128,5 +128,41 @@ TEST_P(RefusedBlockRun, LaterMovesSeeTheValueFromBeforeTheRefusedBlock)
 
 INSTANTIATE_TEST_SUITE_P(EveryDialect, RefusedBlockRun, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<RefusedBlockCase>& info) { return info.param.name; });
+
+// A message on a block that the reset's search run meets before the run is one line of the
+// output and one error of the batch report, whichever dialect reports it.
+TEST(FaultyBlockMessage, IsToldAndCountedOnce)
+{
+    const struct {
+        const char* machine;
+        const char* changedLine; // a binding changed to "to", when given
+        const char* to;
+        std::string program;
+        const char* message;
+    } cases[] = {
+        {"fanuc_mill.mch", "ROTATE_ON           G68.2  euler ijk", "ROTATE_ON           G68.2  feature",
+         isoProgram("#1=40.", "G68.2 X0 Y0 Z0 I0 J0 K0\nG69", "X#1"), "The feature rotation has I, J and K all 0."},
+        {"fanuc_mill.mch", nullptr, nullptr, isoProgram("#1=40.", "G02 X20. Y40. I4. J0", "X#1"),
+         "The arc's radius does not match its start and end points."},
+        {"heidenhain.mch", nullptr, nullptr,
+         "BEGIN PGM PART MM\nTOOL CALL 1 Z S3000\nL X+10 Y+40 Z+35 FMAX\nFN 14: ERROR = 1000\nL Z+35 FMAX\n"
+         "END PGM PART MM\n",
+         "The program raised an alarm"},
+        {"siemens.mch", nullptr, nullptr, isoProgram("R1=40", "NOWHERE", "X=R1"), "The program is not found."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const MachineBatch batch;
+        std::string definition = MachineBatch::definitionText(c.machine);
+        if (c.changedLine)
+            definition.replace(definition.find(c.changedLine), std::string(c.changedLine).size(), c.to);
+        const ProgramOutcome outcome = batch.runDefinition(definition, c.program, "CUT part.h\n");
+        ASSERT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
+        const size_t first = outcome.output.find(c.message);
+        ASSERT_NE(first, std::string::npos) << outcome.output;
+        EXPECT_EQ(outcome.output.find(c.message, first + 1), std::string::npos) << outcome.output;
+        EXPECT_EQ(batch.report().rfind("1,", 0), 0u) << batch.report();
+    }
+}
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/modal_state.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/length_comp.h"
+#include "handlers/radius_comp.h"
 #include "tools/channel_tools.h"
 #include "tools/cut_tool_setup.h"
 #include "tools/offset_memory.h"
@@ -65,6 +66,33 @@ TEST_F(LengthOffsetRun, TheHValueMovesTheAxesAndTheToolPostureKeepsTheTipOnThePr
         EXPECT_NEAR(toolPosture().toolTipOffset.z, c.tipZ, 1e-9);
         EXPECT_EQ(static_cast<size_t>(timesReported(kMsgToolChangeMill)), reported().size()) << "only the change note";
     }
+}
+
+// The wear entry G10 writes joins the geometry entry only where the definition asks for it
+// ("ofs_m"); a D word bound to the length offset reads the radius table, geometry and wear.
+TEST_F(LengthOffsetRun, TheWearEntryJoinsTheLengthWhereTheDefinitionAsks)
+{
+    struct Case {
+        const char* lengthLine;
+        const char* offsetWord;
+        double length; // the length offset in force after G43
+    };
+    const Case cases[] = {
+        {"SET_CUTTER_LENGTH_OFFSET    H", "H1", 120.0},
+        {"SET_CUTTER_LENGTH_OFFSET    H  ofs_m", "H1", 116.0},
+        {"SET_CUTTER_LENGTH_OFFSET    D", "D1", 30.0},
+        {"SET_CUTTER_LENGTH_OFFSET    D  ofs_m", "D1", 29.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lengthLine);
+        toolOffsetMemory() = OffsetMemory{};
+        loadMachine("", {{kLengthLine, c.lengthLine}, {"SET_CUTTER_DIAMETER_OFFSET  D  set_radius", ""}});
+        runWhole(std::string("G90G00X0Y0Z200.\nG10L10P1R120.\nG10L11P1R-4.\nG10L12P1R30.\nG10L13P1R-1.\nG43") +
+                 c.offsetWord + "\nG01Z10.F100\nM30\n");
+        EXPECT_DOUBLE_EQ(ncLengthComp().lengthOffsetValue, c.length);
+        EXPECT_DOUBLE_EQ(ncModal().machinePos.z, 10.0 + c.length);
+    }
+    EXPECT_EQ(ncRadiusComp().dCodeModal, 1.0) << "the D word keeps its number as the D code";
 }
 
 } // namespace

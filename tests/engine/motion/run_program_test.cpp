@@ -136,13 +136,15 @@ void expectSameTraces(const MoveTraces& a, const MoveTraces& b)
 
 // The reset's pre-scan runs the moves for what they report (an arc whose end is off its
 // circle), then the reset leaves the run to start as from a program without moves.
-TEST_F(RunProgram, ThePreScanReportsWhatItsMovesFindAndLeavesNoMoveBehind)
+TEST_F(RunProgram, ThePreScanCountsWhatItsMovesFindAndLeavesNoMoveBehind)
 {
     open("M30\n");
     const MoveTraces start = moveTraces();
     msgRebuildFilteredList(0);
+    const int64_t errorsBefore = msgErrorsReported();
     open("G90G00X0Y0Z10.\nG01X10.F100\nG02X20.Y0I4.J0\nG03X30.Y0R5.\nG01Y20.\nM30\n");
-    EXPECT_EQ(reportedCount(kMsgArcRadiusMismatch), 1) << "the pre-scan met the arc off its circle";
+    EXPECT_EQ(msgErrorsReported() - errorsBefore, 1) << "the pre-scan met the arc off its circle";
+    EXPECT_EQ(reportedCount(kMsgArcRadiusMismatch), 0) << "the run, which meets it again, tells it";
     expectSameTraces(moveTraces(), start);
     msgRebuildFilteredList(0);
     for (int i = 0; i < 3 && !engRunState().mainProgramEnded; ++i)
