@@ -18,6 +18,8 @@ namespace {
 // While busy, a worker finds its next task within a few microseconds; parking and waking
 // it again costs about as long as a small task. An idle pool stops spinning soon after.
 constexpr auto kSpinBeforeParking = std::chrono::microseconds(30);
+// A thread that finds a brief mutex held retries this long before it sleeps on it.
+constexpr auto kSpinBeforeSleeping = std::chrono::microseconds(10);
 // Moves handed on and not yet applied, per worker: enough for the lanes of tile rows to run
 // several moves apart without one waiting for the slowest at every move, and for shading
 // to keep the workers the lanes leave idle busy.
@@ -32,6 +34,7 @@ inline void CpuRelax()
 }
 
 thread_local int32_t currentWorker = -1;
+std::atomic<bool> waitersSpin{false};
 
 } // namespace
 
@@ -47,9 +50,35 @@ BassBriefMutex::BassBriefMutex()
 }
 
 BassBriefMutex::~BassBriefMutex() { pthread_mutex_destroy(&mutex_); }
-void BassBriefMutex::lock() { pthread_mutex_lock(&mutex_); }
+
+// Holders keep the mutex for well under a microsecond, but a waiter that sleeps takes tens
+// of microseconds to wake and costs the holder a system call to wake it: a waiter retries
+// for a while first. Between tries it only pauses, so that waiters do not keep taking the
+// mutex's cache line from the holder.
+void BassBriefMutex::lock()
+{
+    if (pthread_mutex_trylock(&mutex_) == 0)
+        return;
+    if (!waitersSpin.load(std::memory_order_relaxed)) {
+        pthread_mutex_lock(&mutex_);
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleeping;
+    for (long k = 1;; ++k) {
+        CpuRelax();
+        if (k % 8 != 0)
+            continue;
+        if (pthread_mutex_trylock(&mutex_) == 0)
+            return;
+        if (k % 64 == 0 && std::chrono::steady_clock::now() >= until)
+            break;
+    }
+    pthread_mutex_lock(&mutex_);
+}
+
 void BassBriefMutex::unlock() { pthread_mutex_unlock(&mutex_); }
 bool BassBriefMutex::try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
+void BassBriefMutex::SetWaitersSpin(bool on) { waitersSpin.store(on, std::memory_order_relaxed); }
 
 int32_t BassThreadPool::CurrentWorker()
 {
@@ -366,6 +395,9 @@ void BassThreadPool::Start(int n)
             std::fprintf(stderr, "worker pool: started %zu of %d workers: %s\n", workers.size(), n, e.what());
         }
         openTicketLimit = kOpenTicketsPerWorker * workers.size();
+        // With one worker the other thread is the one pushing moves, which mostly sleeps on
+        // its tickets: spinning for it only takes time from the rest of the machine.
+        BassBriefMutex::SetWaitersSpin(workers.size() > 1);
     }
     WaitAll();
 }
@@ -413,6 +445,7 @@ void BassThreadPool::Stop()
         queue.clear();
     stopping = false;
     openTicketLimit = 0;
+    BassBriefMutex::SetWaitersSpin(false);
 }
 
 void BassThreadPool::ForEachIndex(int32_t count, const std::function<void(int32_t)>& task)

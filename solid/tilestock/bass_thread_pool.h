@@ -17,8 +17,8 @@
 #include "sl_bass_pool.h"
 
 // A mutex for state that many workers touch briefly and often: a thread finding it held
-// spins a little before it sleeps, since the holder is about to let go, and so spares both
-// threads a sleep and a wake-up.
+// spins for up to a few microseconds before it sleeps while several workers run, since the
+// holder is about to let go, and so spares both threads a sleep and a wake-up.
 class BassBriefMutex {
 public:
     BassBriefMutex();
@@ -28,6 +28,8 @@ public:
     void lock();
     void unlock();
     bool try_lock();
+    // Whether waiters spin before they sleep (off by default); the pool sets it.
+    static void SetWaitersSpin(bool on);
 
 private:
     pthread_mutex_t mutex_;

@@ -315,6 +315,39 @@ int StressScale()
     return s ? std::max(1, std::atoi(s)) : 1;
 }
 
+// Holds shorter than a waiter's spin are taken by retrying, longer ones by sleeping: either
+// way no two threads may be inside at once and no increment may be lost.
+TEST(BriefMutexTest, ExcludesOtherThreadsWhetherWaitersSpinOrSleep)
+{
+    for (const auto hold : {0us, 50us}) {
+        SCOPED_TRACE(hold.count());
+        BassBriefMutex::SetWaitersSpin(true);
+        BassBriefMutex mutex;
+        long count = 0;      // guarded by mutex, deliberately not atomic
+        std::atomic<int> inside{0};
+        std::atomic<bool> overlapped{false};
+        const int threads = 6, rounds = hold.count() ? 200 : 20000;
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&] {
+                for (int k = 0; k < rounds; ++k) {
+                    std::lock_guard<BassBriefMutex> lock(mutex);
+                    if (inside.fetch_add(1) != 0)
+                        overlapped = true;
+                    ++count;
+                    if (hold.count())
+                        std::this_thread::sleep_for(hold);
+                    inside.fetch_sub(1);
+                }
+            });
+        for (auto& w : workers)
+            w.join();
+        EXPECT_FALSE(overlapped.load());
+        EXPECT_EQ(count, static_cast<long>(threads) * rounds);
+    }
+    BassBriefMutex::SetWaitersSpin(false);
+}
+
 TEST_F(PoolTest, StressOfTinyTasksAndSerialTickets)
 {
     const int tasks = 100000 * StressScale();
