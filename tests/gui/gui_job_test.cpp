@@ -1360,11 +1360,12 @@ TEST_F(GuiJob, TheRecordedAddressWordsAreWrittenAsThreeListsIntoTheProjectsFolde
         QTest::mouseClick(window.findChild<QPushButton*>(QString::number(CDebugSettingsDlg::kWriteLists)), Qt::LeftButton);
         said = window.findChild<QLabel*>(QString::number(CDebugSettingsDlg::kWritten))->text();
         if (const char* screenshot = std::getenv("TX_GUI_DEBUG_SETTINGS_SCREENSHOT")) {
+            session_->qt->ProcessEventsFor(200); // the window mapped and drawn
             EXPECT_TRUE(TxQtGrabWindow(window, platFromUtf8(screenshot))) << screenshot;
         }
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); // off again for the tests after
     });
-    EXPECT_TRUE(said.startsWith(QStringLiteral("The word lists were written into "))) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The word lists were written into the folder\n"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QString::fromStdString(folder.filename().string()))) << said.toStdString();
     const auto lines = [&folder](const char* name) {
         std::vector<std::string> out;
@@ -1393,7 +1394,7 @@ TEST_F(GuiJob, TheRecordedAddressWordsAreWrittenAsThreeListsIntoTheProjectsFolde
     guiGetDebugSetting(&settings);
     EXPECT_EQ(settings.flags[1], 0) << "recording switched off again";
     EXPECT_EQ(CDebugSettingsDlg(L"").WriteWordLists(),
-              L"No word lists were written: no project is loaded, and the lists go into the project's folder.");
+              L"No word lists were written: no project is loaded,\nand the lists go into the project's folder.");
     openNc(platFromUtf8(data()) + L"/job.nc");
 }
 
