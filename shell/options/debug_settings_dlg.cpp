@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "gui_engine.h"
+#include "gui_engine_views.h"
 #include "gui_ncedit.h"
 #include "plat_text.h"
 #include "string_table.h"
@@ -18,8 +19,6 @@ namespace fs = std::filesystem;
 using D = CDebugSettingsDlg;
 constexpr UINT kTitle = 47310, kTextNotYet = 47311, kTextWritten = 47312, kTextNoProject = 47313,
                kTextNotWritten = 47314;
-// The flag of the engine's debug settings that switches the recording on.
-constexpr int kRecordWordsFlag = 1;
 constexpr const wchar_t* kListNames[] = {L"nc_defined_words.txt", L"nc_undefined_words.txt", L"nc_other_words.txt"};
 
 #include "options/debug_settings_dlg.txres.inc"
@@ -59,7 +58,7 @@ CDebugSettingsDlg::CDebugSettingsDlg(std::wstring projectFile, CWnd* parent)
 
 BOOL CDebugSettingsDlg::OnInitDialog()
 {
-    m_bRecordWords = engineDebugSettings()->flags[kRecordWordsFlag] != 0;
+    m_bRecordWords = GuiDebugSetting{*engineDebugSettings()}.recordWords() != 0;
     return CTxFormDialog::OnInitDialog();
 }
 
@@ -68,9 +67,9 @@ void CDebugSettingsDlg::DoDataExchange(TxFormExchange& exchange) { exchange.Chec
 void CDebugSettingsDlg::OnOK()
 {
     UpdateData(true);
-    // the other debug flag is kept as the engine has it
+    // the parser's switch is kept as the engine has it
     std::unique_ptr<tagGUIPackParams> settings = engineDebugSettings();
-    settings->flags[kRecordWordsFlag] = m_bRecordWords ? 1 : 0;
+    GuiDebugSetting{*settings}.recordWords() = m_bRecordWords ? 1 : 0;
     guiSetDebugSetting(settings.get());
     CTxFormDialog::OnOK();
 }

@@ -103,6 +103,7 @@
 #include "tooldlg/tool_setting_dlg.h"
 #include "options/sim_settings_sheet.h"
 #include "options/debug_settings_dlg.h"
+#include "gui_engine_views.h"
 #include "automation/addin_manager.h"
 #include "gui_load.h"
 #include "workdlg/process_coord.h"
@@ -1392,7 +1393,7 @@ TEST_F(GuiJob, TheRecordedAddressWordsAreWrittenAsThreeListsIntoTheProjectsFolde
     EXPECT_TRUE(holds(other, "F1000")) << shown(other);
     tagGUIPackParams settings{};
     guiGetDebugSetting(&settings);
-    EXPECT_EQ(settings.flags[1], 0) << "recording switched off again";
+    EXPECT_EQ(GuiDebugSetting{settings}.recordWords(), 0) << "recording switched off again";
     EXPECT_EQ(CDebugSettingsDlg(L"").WriteWordLists(),
               L"No word lists were written: no project is loaded,\nand the lists go into the project's folder.");
     openNc(platFromUtf8(data()) + L"/job.nc");
