@@ -128,3 +128,14 @@ struct GuiTempEnvSetting {
 };
 template <class Block>
 GuiTempEnvSetting(Block&) -> GuiTempEnvSetting<Block>;
+
+// The two switches of guiSet/GetDebugSetting: the block parser's first debug switch, and the
+// recording of the address words it reads (the word registry).
+template <class Block>
+struct GuiDebugSetting {
+    Block& b;
+    auto& parserSwitch() const { return b.flags[0]; }
+    auto& recordWords() const { return b.flags[1]; }
+};
+template <class Block>
+GuiDebugSetting(Block&) -> GuiDebugSetting<Block>;

@@ -143,6 +143,7 @@ constexpr UINT ID_LINE_COLOR_KIND = 32861, ID_LINE_COLOR_TOOL = 32862, ID_DISTRI
 // The simulation settings sheet; the work recorder on and off.
 constexpr UINT ID_SIM_SETTINGS = 32825;
 constexpr UINT ID_ADDIN_SETTINGS = 33196; // the options sheet on its add-ins page
+constexpr UINT ID_DEBUG_SETTINGS = 33791;
 constexpr UINT ID_WORK_RECORDER_SETTINGS = 33306; // the options sheet on the work recorder's page
 // The maker's web pages: product updates and the technical-support request form.
 constexpr UINT ID_PRODUCT_UPDATE_PAGE = 33081;

@@ -114,6 +114,14 @@ CDxfDisplay::~CDxfDisplay()
 
 CDxfAdjust* CDxfDisplay::Adjust() const { return m_pAdjust && !m_pAdjust->IsEnded() ? m_pAdjust.get() : nullptr; }
 
+// A sub-dialog works on the views: this dialog leaves the screen while it is open and comes
+// back when its pick ends.
+void CDxfDisplay::HideWhileOpen(const CDialogEx& sub)
+{
+    if (!sub.IsEnded())
+        AfxGetBackend().SetModelessHidden(*this, true);
+}
+
 void CDxfDisplay::OpenAdjust()
 {
     if (CDxfAdjust* open = Adjust()) {
@@ -125,6 +133,7 @@ void CDxfDisplay::OpenAdjust()
     m_pAdjust = std::make_unique<CDxfAdjust>(*this);
     m_pAdjust->CreateHandle();
     AfxGetBackend().ShowModeless(*m_pAdjust);
+    HideWhileOpen(*m_pAdjust);
 }
 
 void CDxfDisplay::ApplyAdjust()
@@ -153,6 +162,7 @@ void CDxfDisplay::OpenThreeViews()
     m_pThreeViews = std::make_unique<CDxfDisplay3View>(*this);
     m_pThreeViews->CreateHandle();
     AfxGetBackend().ShowModeless(*m_pThreeViews);
+    HideWhileOpen(*m_pThreeViews);
 }
 
 void CDxfDisplay::ApplyThreeViews()
@@ -179,6 +189,7 @@ void CDxfDisplay::EndPick()
             m_pAdjust->EndDialog(IDCANCEL);
         AfxGetBackend().CloseModeless(*m_pAdjust);
     }
+    AfxGetBackend().SetModelessHidden(*this, false);
     setSetting(kSettingMode, kModeLayers);
     m_lDisplayMode = kModeLayers;
     guiSetDxfCurrentLayer(List(L::kList).GetSelectedItem());
@@ -213,6 +224,7 @@ BOOL CDxfDisplay::OnInitDialog()
         guiGetDxfDisplaySetting(kSettingShown, p.get());
         m_bShown = GuiDxfDisplay{*p}.shown() == 1;
     }
+    AfxGetBackend().SetModelessHidden(*this, false);
     setSetting(kSettingMode, kModeLayers);
     m_lDisplayMode = kModeLayers;
     setUpList(List(kList), {TxLoadString(kTextPath), TxLoadString(kTextLayers)});

@@ -127,19 +127,20 @@ public:
     // The drawing list read again from the engine, with the layer table.
     void RefillDrawings();
     bool Loading() const { return m_bLoading; }
-    // The two-point adjustment opened beside this one (raised when it is open).
+    // The two-point adjustment opened in this one's place (raised when it is open).
     void OpenAdjust();
     CDxfAdjust* Adjust() const;
     // The adjustment's layer moved by the engine's adjust translation, once its base point
     // has been picked.
     void ApplyAdjust();
-    // The three-view dialog opened beside this one (raised when it is open).
+    // The three-view dialog opened in this one's place (raised when it is open).
     void OpenThreeViews();
     CDxfDisplay3View* ThreeViews() const;
     // Each layer's placement in the three views into the layer table, while the engine still
     // shows them.
     void ApplyThreeViews();
-    // A sub-dialog has ended: the layer placement is shown again with the current layer.
+    // A sub-dialog has ended: this dialog comes back, the layer placement shown again with the
+    // current layer.
     void EndPick();
 
     CDxfDisplay3D& LayerPage() { return m_layers; }
@@ -163,6 +164,7 @@ private:
     void Load();
     void Remove(bool all);
     void AfterDrawingsChanged();
+    void HideWhileOpen(const CDialogEx& sub);
 
     TxDxfServices m_services;
     CDxfDisplay3D m_layers{*this};

@@ -13,6 +13,7 @@
 #include "settings/option_record.h"
 #include "recorder/work_recorder_setting.h"
 #include "options/sim_settings_sheet.h"
+#include "options/debug_settings_dlg.h"
 #include "app/txshell_app.h"
 #include "foundation/busy_flags.h"
 #include "ncpanes/nc_stat_manager.h"
@@ -47,6 +48,14 @@ void CSettingsCommands::OnWorkRecorderSettings()
 {
     if (!m_core.DocumentCommandsBusy())
         OpenOptionsSheet(IDD_WORK_RECORDER_SETTING);
+}
+
+void CSettingsCommands::OnDebugSettings()
+{
+    if (m_core.DocumentCommandsBusy())
+        return;
+    CDebugSettingsDlg dialog(App().m_strProjectFile, &m_core.FrameWindow());
+    dialog.DoModal();
 }
 
 namespace {
@@ -217,6 +226,7 @@ std::span<const TxMsgMapEntry> CSettingsCommands::Commands()
         msgmap::OnCommand<&F::OnAddInSettings>(ID_ADDIN_SETTINGS),
         msgmap::OnUpdate<&F::OnUpdateAddInSettings>(ID_ADDIN_SETTINGS),
         msgmap::OnCommand<&F::OnWorkRecorderSettings>(ID_WORK_RECORDER_SETTINGS),
+        msgmap::OnCommand<&F::OnDebugSettings>(ID_DEBUG_SETTINGS),
         msgmap::OnCommandRange<&F::OnWebPage>(ID_PRODUCT_UPDATE_PAGE, ID_PRODUCT_UPDATE_PAGE),
         msgmap::OnUpdateRange<&F::OnUpdateWebPage>(ID_PRODUCT_UPDATE_PAGE, ID_PRODUCT_UPDATE_PAGE),
         msgmap::OnCommandRange<&F::OnWebPage>(ID_SUPPORT_FORM_PAGE, ID_SUPPORT_FORM_PAGE),

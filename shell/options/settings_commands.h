@@ -25,6 +25,7 @@ private:
     void OnAddInSettings();
     void OnUpdateAddInSettings(CCmdUI* cmdUI);
     void OnWorkRecorderSettings();
+    void OnDebugSettings();
     void OnWebPage(UINT id);
     void OnUpdateWebPage(CCmdUI* cmdUI);
     // The pages' values after OK, to the engine and the frame's copies.

@@ -54,6 +54,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <sstream>
 #include <fstream>
 #include <cmath>
 #include <cstdlib>
@@ -101,6 +102,8 @@
 #include "toolparts/tool_params_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "options/sim_settings_sheet.h"
+#include "options/debug_settings_dlg.h"
+#include "gui_engine_views.h"
 #include "automation/addin_manager.h"
 #include "gui_load.h"
 #include "workdlg/process_coord.h"
@@ -1312,6 +1315,87 @@ TEST_F(GuiJob, TheSlowestSpeedLetsTheUserWatchAndTheFastestRunsFlatOut)
     EXPECT_GE(slowest, 3000);
     EXPECT_LT(fastest, 2000);
     frame_->SetSliderValue(2);
+    openNc(platFromUtf8(data()) + L"/job.nc");
+}
+
+// Run > Debug settings: recording ticked after the project's load reaches the next run; the
+// dialog's Write puts the three word lists into the project's folder and says where: G1 is
+// bound by its code, G123 by nothing, X10.5 only by the address's any-value definition
+// (TX_GUI_DEBUG_SETTINGS_SCREENSHOT names a PNG of the dialog after the write).
+TEST_F(GuiJob, TheRecordedAddressWordsAreWrittenAsThreeListsIntoTheProjectsFolder)
+{
+    const fs::path folder(data());
+    for (const char* name : {"nc_defined_words.txt", "nc_undefined_words.txt", "nc_other_words.txt"})
+        fs::remove(folder / name);
+    const auto openDebugSettings = [this](const std::function<void(QWidget&)>& play) {
+        session_->qt->AddResponder(CDebugSettingsDlg::IDD, [play](CDialogEx&) {
+            QWidget* window = QApplication::activeModalWidget();
+            EXPECT_NE(window, nullptr);
+            if (!window)
+                return INT_PTR(IDCANCEL);
+            play(*window);
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+            return INT_PTR(IDOK);
+        });
+        ASSERT_TRUE(session_->trigger("&Debug settings..."));
+        EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
+    };
+    const auto recordBox = [](QWidget& window) {
+        return window.findChild<QCheckBox*>(QString::number(CDebugSettingsDlg::kRecordWords));
+    };
+    openDebugSettings([&recordBox](QWidget& window) {
+        QCheckBox* box = recordBox(window);
+        ASSERT_TRUE(box && !box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_TRUE(box->isChecked());
+    });
+    const std::wstring program = platFromUtf8(data()) + L"/words.nc";
+    writeBytes(program, "T1 M06\nG90 G00 X-20. Y-20. Z50.\nG01 X10.5 F1000.\nG123\nM30\n");
+    openNc(program);
+    ASSERT_TRUE(session_->trigger("&Run") && session_->waitForJob());
+
+    QString said;
+    openDebugSettings([&](QWidget& window) {
+        QCheckBox* box = recordBox(window);
+        ASSERT_TRUE(box && box->isChecked()) << "the dialog shows the recording on";
+        QTest::mouseClick(window.findChild<QPushButton*>(QString::number(CDebugSettingsDlg::kWriteLists)), Qt::LeftButton);
+        said = window.findChild<QLabel*>(QString::number(CDebugSettingsDlg::kWritten))->text();
+        if (const char* screenshot = std::getenv("TX_GUI_DEBUG_SETTINGS_SCREENSHOT")) {
+            session_->qt->ProcessEventsFor(200); // the window mapped and drawn
+            EXPECT_TRUE(TxQtGrabWindow(window, platFromUtf8(screenshot))) << screenshot;
+        }
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); // off again for the tests after
+    });
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The word lists were written into the folder\n"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromStdString(folder.filename().string()))) << said.toStdString();
+    const auto lines = [&folder](const char* name) {
+        std::vector<std::string> out;
+        std::istringstream in(readBytes(platFromUtf8((folder / name).string())));
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line.substr(0, line.find('\r')));
+        return out;
+    };
+    const auto holds = [](const std::vector<std::string>& list, const char* word) {
+        return std::find(list.begin(), list.end(), word) != list.end();
+    };
+    const std::vector<std::string> defined = lines("nc_defined_words.txt"), undefined = lines("nc_undefined_words.txt"),
+                                   other = lines("nc_other_words.txt");
+    const auto shown = [](const std::vector<std::string>& list) {
+        std::string out;
+        for (const std::string& word : list)
+            out += word + " ";
+        return out;
+    };
+    EXPECT_TRUE(holds(defined, "G1")) << shown(defined);
+    EXPECT_TRUE(holds(undefined, "G123")) << shown(undefined);
+    EXPECT_FALSE(holds(defined, "G123"));
+    EXPECT_TRUE(holds(other, "X10.500000")) << shown(other);
+    EXPECT_TRUE(holds(other, "F1000")) << shown(other);
+    tagGUIPackParams settings{};
+    guiGetDebugSetting(&settings);
+    EXPECT_EQ(GuiDebugSetting{settings}.recordWords(), 0) << "recording switched off again";
+    EXPECT_EQ(CDebugSettingsDlg(L"").WriteWordLists(),
+              L"No word lists were written: no project is loaded,\nand the lists go into the project's folder.");
     openNc(platFromUtf8(data()) + L"/job.nc");
 }
 
@@ -6017,6 +6101,12 @@ bool loadDxfDrawing(GuiSession& session, CDxfDisplay& display, const std::wstrin
 // their windows' buttons in each order: the program goes on with neither window left behind.
 TEST_F(GuiJob, TheDxfThreeViewsCloseWithTheDisplayInEitherOrder)
 {
+    const auto formOf = [](UINT control) -> QDialog* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<QDialog*>(widget); form && form->findChild<QWidget*>(QString::number(control)))
+                return form;
+        return nullptr;
+    };
     const auto shownForm = [](UINT control) -> QDialog* {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* shown = qobject_cast<QDialog*>(widget);
@@ -6047,18 +6137,112 @@ TEST_F(GuiJob, TheDxfThreeViewsCloseWithTheDisplayInEitherOrder)
         ASSERT_NE(display->ThreeViews(), nullptr);
         QDialog* views = shownForm(CDxfDisplay3View::kBaseCircle);
         ASSERT_NE(views, nullptr);
+        EXPECT_EQ(shownForm(CDxfDisplay::kRemoveAll), nullptr) << "the display gives way to the three views";
         if (c.views) {
             click(views, c.views);
             EXPECT_EQ(display->ThreeViews(), nullptr);
             EXPECT_EQ(shownForm(CDxfDisplay3View::kBaseCircle), nullptr);
         }
-        QDialog* form = shownForm(CDxfDisplay::kRemoveAll);
+        // the display first: its hidden window's Cancel, as the program closing it
+        QDialog* form = c.views ? shownForm(CDxfDisplay::kRemoveAll) : formOf(CDxfDisplay::kRemoveAll);
         ASSERT_NE(form, nullptr);
         click(form, "cancel");
         EXPECT_EQ(frame_->CommandGroup<CDxfCommands>()->DxfDisplay(), nullptr);
         EXPECT_EQ(shownForm(CDxfDisplay::kRemoveAll), nullptr);
         EXPECT_EQ(shownForm(CDxfDisplay3View::kBaseCircle), nullptr);
     }
+    guiAllUnloadDxfDisplay();
+}
+
+// View > DXF drawing... > Move by two points: the display gives way to the adjust dialog, whose
+// Cancel, OK and Escape each close it and bring the display back (closing it from its own
+// button once took the program down). Two clicks in the view on the pocket's outline pick
+// the base, then the target; OK moves the outline layer by the difference once, Cancel not.
+TEST_F(GuiJob, TheDxfAdjustTakesItsPicksAndClosesByItsButtonsOrEscape)
+{
+    TxQtBackend& qt = *session_->qt;
+    const auto adjustForm = [] { return shownFormWith(CDxfAdjust::kMove); };
+    const auto displayForm = [] { return shownFormWith(CDxfDisplay::kRemoveAll); };
+    const auto clickView = [this, &qt](const txpos& at) {
+        const auto click = shownAt(at);
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(click[0], click[1]));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(click[0], click[1]));
+        qt.ProcessEventsFor(150);
+    };
+    const auto field = [](QDialog* form, UINT id) {
+        auto* edit = form->findChild<QLineEdit*>(QString::number(id));
+        return edit ? edit->text().toDouble() : -1e9;
+    };
+    ASSERT_TRUE(session_->trigger("&DXF drawing..."));
+    qt.ProcessEventsFor(100);
+    CDxfDisplay* display = frame_->CommandGroup<CDxfCommands>()->DxfDisplay();
+    ASSERT_NE(display, nullptr);
+    if (display->List(CDxfDisplay::kList).GetItemCount() == 0)
+        ASSERT_TRUE(loadDxfDrawing(*session_, *display, platFromUtf8(TX_DXF_DATA_DIR "/outline_holes.dxf")));
+    std::vector<txDxfLayerDraw>& layers = *guiGetDxfLayerDraw();
+    size_t outline = layers.size();
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i].name == L"OUTLINE")
+            outline = i;
+    ASSERT_LT(outline, layers.size());
+    // the drawing lies on the stock's top, seen from above
+    display->FormTyped(CDxfDisplayGeneral::kFirstValue + 2, L"29");
+    display->ShowStatesAgain();
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    qt.ProcessEventsFor(100);
+
+    const struct {
+        const char* close; // the button, or null for Escape
+        bool pick;
+        double moved; // the outline's X move when the dialog has closed
+    } cases[] = {{"cancel", true, 0}, {"ok", true, 40}, {nullptr, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.close ? c.close : "Escape");
+        layers[outline].translation = {0, 0, 0};
+        guiBuildDxfLayerMc(static_cast<long>(outline));
+        QDialog* form = displayForm();
+        ASSERT_NE(form, nullptr);
+        auto* adjustButton = form->findChild<QPushButton*>(QString::number(CDxfDisplay3D::kAdjust));
+        ASSERT_NE(adjustButton, nullptr);
+        QTest::mouseClick(adjustButton, Qt::LeftButton);
+        qt.ProcessEventsFor(150);
+        QDialog* adjust = adjustForm();
+        ASSERT_NE(adjust, nullptr);
+        EXPECT_EQ(displayForm(), nullptr) << "the display stays hidden while the adjust dialog is open";
+        EXPECT_EQ(frame_->m_lPickMode, PICKMODE_DXF_ADJUST);
+        if (c.pick) {
+            clickView({30, 40, 29}); // the pocket's left edge
+            EXPECT_NEAR(field(adjust, CDxfAdjust::kBaseX), 30, 0.5);
+            EXPECT_NEAR(field(adjust, CDxfAdjust::kBaseX + 1), 40, 0.5);
+            ASSERT_TRUE(adjust->findChild<QLineEdit*>(QString::number(CDxfAdjust::kTargetX))->isEnabled())
+                << "the base pick opens the target";
+            clickView({70, 40, 29}); // its right edge
+            EXPECT_NEAR(field(adjust, CDxfAdjust::kTargetX), 70, 0.5);
+            EXPECT_NEAR(field(adjust, CDxfAdjust::kBaseX), 30, 0.5) << "the second pick leaves the base";
+        }
+        if (c.close) {
+            auto* button = adjust->findChild<QPushButton*>(QString::fromLatin1(c.close));
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            QTest::keyClick(adjust, Qt::Key_Escape);
+        }
+        qt.ProcessEventsFor(150);
+        EXPECT_EQ(adjustForm(), nullptr);
+        EXPECT_EQ(display->Adjust(), nullptr);
+        EXPECT_NE(displayForm(), nullptr) << "the display comes back";
+        EXPECT_EQ(frame_->m_lPickMode, 0);
+        EXPECT_NEAR(layers[outline].translation.x, c.moved, 0.5);
+        EXPECT_NEAR(layers[outline].translation.y, 0, 0.5);
+    }
+    layers[outline].translation = {0, 0, 0};
+    guiBuildDxfLayerMc(static_cast<long>(outline));
+    display->FormTyped(CDxfDisplayGeneral::kFirstValue + 2, L"0");
+    QDialog* form = displayForm();
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(frame_->CommandGroup<CDxfCommands>()->DxfDisplay(), nullptr);
     guiAllUnloadDxfDisplay();
 }
 

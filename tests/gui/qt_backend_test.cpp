@@ -11,16 +11,20 @@
 #include <QProgressBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <cstdio>
 #include <thread>
 #include <vector>
 
 #include "jobs/thread_jobs.h"
 #include "file_dialog.h"
+#include "form_dialog.h"
 #include "string_table.h"
 #include "win_app.h"
 #include "property_grid.h"
@@ -164,6 +168,68 @@ TEST_F(QtModal, AMessageBoxKeepsThePumpRunningAndGivesTheButtonPressed)
     for (const auto& s : scripts) {
         qt_->ScriptBox(4712, s.scripted);
         EXPECT_EQ(qt_->MessageBox(L"Scripted", s.type, 4712), s.expected) << s.type;
+    }
+}
+
+// A modeless form that takes its own window away from inside its handlers, as a dialog does
+// whose Cancel ends the pick mode that its owner closes it for.
+constexpr UINT kSelfClosing = 0x7C00, kCloseButton = 0x7C01;
+constexpr TxFormItem kSelfClosingItems[] = {{kCloseButton, TxFormKind::PushButton, 0, 0, 0}};
+[[maybe_unused]] const bool g_selfClosingAdded = (AfxAddFormLayout({kSelfClosing, 0, kSelfClosingItems}), true);
+
+class SelfClosing : public CTxFormDialog {
+public:
+    SelfClosing() : CTxFormDialog(kSelfClosing) {}
+    void OnOK() override
+    {
+        CTxFormDialog::OnOK();
+        AfxGetBackend().CloseModeless(*this);
+    }
+    void OnCancel() override
+    {
+        CTxFormDialog::OnCancel();
+        AfxGetBackend().CloseModeless(*this);
+    }
+    void OnButton(UINT id) override
+    {
+        if (id == kCloseButton)
+            OnCancel();
+    }
+};
+
+TEST_F(QtModal, AModelessFormMayCloseItsOwnWindowFromItsCancelEscapeOrButtons)
+{
+    const auto shownForm = []() -> QDialog* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<QDialog*>(widget);
+                form && form->isVisible() && form->findChild<QWidget*>(QString::number(kCloseButton)))
+                return form;
+        return nullptr;
+    };
+    const struct {
+        const char* how;
+        std::function<void(QDialog&)> close;
+    } cases[] = {
+        {"Cancel", [](QDialog& form) { QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton); }},
+        {"OK", [](QDialog& form) { QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton); }},
+        {"Escape", [](QDialog& form) { QTest::keyClick(&form, Qt::Key_Escape); }},
+        {"its own button",
+         [](QDialog& form) {
+             QTest::mouseClick(form.findChild<QPushButton*>(QString::number(kCloseButton)), Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto dialog = std::make_unique<SelfClosing>();
+        dialog->CreateHandle();
+        qt_->ShowModeless(*dialog);
+        QDialog* form = shownForm();
+        ASSERT_NE(form, nullptr);
+        c.close(*form);
+        EXPECT_TRUE(dialog->IsEnded());
+        EXPECT_EQ(shownForm(), nullptr);
+        dialog.reset(); // the dialog goes before its window's deferred delete has run
+        qt_->ProcessEventsFor(50);
     }
 }
 

@@ -86,6 +86,8 @@ public:
     virtual void CloseModeless(CDialogEx&) {}
     // The open dialog's window comes to the front and takes the focus.
     virtual void RaiseModeless(CDialogEx&) {}
+    // The open dialog's window leaves the screen (hidden) or comes back; the dialog stays open.
+    virtual void SetModelessHidden(CDialogEx&, bool /*hidden*/) {}
 };
 
 enum class TxModalPolicy { Unattended, Strict };

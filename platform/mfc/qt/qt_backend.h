@@ -42,6 +42,7 @@ public:
     void ShowModeless(CDialogEx& dialog) override;
     void CloseModeless(CDialogEx& dialog) override;
     void RaiseModeless(CDialogEx& dialog) override;
+    void SetModelessHidden(CDialogEx& dialog, bool hidden) override;
 
     // Wakes the pump from any thread; a wake already pending absorbs it.
     void Wake();

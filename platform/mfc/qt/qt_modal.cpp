@@ -213,37 +213,42 @@ INT_PTR runFileDialog(CFileDialog& dialog, const TxDialogResponder* responder)
 
 // The Qt window of one of our dialogs: Esc and the window's close button are the dialog's
 // Cancel (the window closes once the dialog has ended: the progress dialog stays open until
-// its job is done); a dialog with context help has the caption's help button.
+// its job is done); a dialog with context help has the caption's help button. A window taken
+// from its dialog (Detach) no longer reaches it: the dialog may be gone before the window is.
 class TxQtDialogWindow : public QDialog {
 public:
-    explicit TxQtDialogWindow(CDialogEx& dialog) : m_dialog(dialog)
+    explicit TxQtDialogWindow(CDialogEx& dialog) : m_dialog(&dialog)
     {
         setWindowFlag(Qt::WindowContextHelpButtonHint, DynamicDownCast<CTxDialog>(&dialog) != nullptr);
     }
     void reject() override
     {
-        if (auto* form = dynamic_cast<TxDialogForm*>(&m_dialog))
+        if (!m_dialog)
+            return;
+        if (auto* form = dynamic_cast<TxDialogForm*>(m_dialog))
             form->FormPlaced(pos().x(), pos().y());
-        m_dialog.OnCancel();
+        m_dialog->OnCancel();
         CloseIfEnded();
     }
     void CloseIfEnded()
     {
-        if (m_dialog.IsEnded())
-            done(static_cast<int>(m_dialog.m_nModalResult));
+        if (m_dialog && m_dialog->IsEnded())
+            done(static_cast<int>(m_dialog->m_nModalResult));
     }
+    void Detach() { m_dialog = nullptr; }
+    bool Detached() const { return m_dialog == nullptr; }
     bool event(QEvent* event) override
     {
         if (event->type() == QEvent::Show && isModal())
             txUnblockNativeChildrenOnceShown(*this);
-        if (event->type() != QEvent::EnterWhatsThisMode)
+        if (event->type() != QEvent::EnterWhatsThisMode || !m_dialog)
             return QDialog::event(event);
-        TxSendTo(&m_dialog, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+        TxSendTo(m_dialog, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
         return true;
     }
 
 private:
-    CDialogEx& m_dialog;
+    CDialogEx* m_dialog;
 };
 
 // How often the form looks at the dialog: its title, its bar and whether it has ended.
@@ -423,6 +428,8 @@ void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& q
 void playLater(CDialogEx& dialog, TxQtDialogWindow& qt, const TxDialogResponder& responder)
 {
     QTimer::singleShot(0, &qt, [&dialog, &qt, responder] {
+        if (qt.Detached())
+            return;
         const INT_PTR result = responder(dialog);
         if (!dialog.IsEnded())
             dialog.EndDialog(result);
@@ -524,10 +531,17 @@ void TxQtBackend::CloseModeless(CDialogEx& dialog)
     const auto shown = m_modeless.find(&dialog);
     if (shown == m_modeless.end())
         return;
-    QDialog* qt = shown->second;
+    auto* qt = static_cast<TxQtDialogWindow*>(shown->second);
     m_modeless.erase(shown);
     QObject::disconnect(qt, &QDialog::finished, nullptr, nullptr);
-    delete qt;
+    if (auto* form = dynamic_cast<TxDialogForm*>(&dialog))
+        form->SetStatesShown({});
+    // The call may come from one of the window's own handlers (its Cancel ending a pick that
+    // closes it): the window goes once that handler has returned, and meanwhile no longer
+    // reaches the dialog.
+    qt->Detach();
+    qt->hide();
+    qt->deleteLater();
 }
 
 void TxQtBackend::RaiseModeless(CDialogEx& dialog)
@@ -536,6 +550,12 @@ void TxQtBackend::RaiseModeless(CDialogEx& dialog)
         shown->second->raise();
         shown->second->activateWindow();
     }
+}
+
+void TxQtBackend::SetModelessHidden(CDialogEx& dialog, bool hidden)
+{
+    if (const auto shown = m_modeless.find(&dialog); shown != m_modeless.end())
+        shown->second->setVisible(!hidden);
 }
 
 int TxQtBackend::MessageBox(const std::wstring& text, UINT type, UINT stringId)
