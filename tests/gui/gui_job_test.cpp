@@ -402,6 +402,15 @@ protected:
     static QDialog* measureForm() { return shownFormWith(CMeasureMain::kMeasure); }
     static QDialog* holeReportForm() { return shownFormWith(CHoleReport::kDetail); }
     static QDialog* modelCompForm() { return shownFormWith(CModelCompQor::kCompare); }
+    // The form moved below and right of the stock in the view, wholly on the screen (the X
+    // server gives no picture of a window that leaves it) at the size its texts give it now.
+    static void moveOffTheStock(QWidget& form)
+    {
+        QTest::qWait(100);
+        const QRect screen = form.screen()->geometry();
+        form.move(std::min(427, screen.right() + 1 - form.frameGeometry().width()),
+                  std::min(595, screen.bottom() + 1 - form.frameGeometry().height()));
+    }
     // Run > Model comparison: the window opened beside the views (null: none), its form in form.
     CModelCompQor* openModelComparison(QDialog** form)
     {
@@ -3104,7 +3113,7 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
     for (int waited = 0; waited < 600 && !comparison->HasResult(); ++waited)
         QTest::qWait(50);
     const bool compared = comparison->HasResult();
-    form->move(427, 595); // off the stock in the view
+    moveOffTheStock(*form);
     QTest::qWait(300);
     std::vector<QString> reached;
     for (int kind : {M::kGouge, M::kUncut})
@@ -3200,7 +3209,7 @@ TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
             }
         return n;
     };
-    form->move(427, 595); // off the stock in the view
+    moveOffTheStock(*form);
     QTest::qWait(300);
     if (auto* browse = form->findChild<QToolButton*>(QStringLiteral("browse")))
         browse->click();
@@ -3263,7 +3272,7 @@ TEST_F(GuiJob, TheUncutBoxTypedAsTheDesignHoldsTheWholeCut)
     QDialog* form = nullptr;
     M* comparison = openModelComparison(&form);
     ASSERT_TRUE(comparison && form);
-    form->move(427, 595); // off the stock in the view
+    moveOffTheStock(*form);
     QTest::qWait(300);
     auto* path = form->findChild<QLineEdit*>(QString::number(M::kDesign));
     auto* compare = form->findChild<QPushButton*>(QString::number(M::kCompare));
