@@ -3630,12 +3630,15 @@ TEST_F(GuiJob, TheProcessSettingsListTheMachinesAxesAndTheTablesCentres)
 {
     QStringList axes, headings;
     bool centreEnabled = true;
+    int namesNeed = 0, treeGives = 0;
     session_->qt->AddResponder(CProcessSettingPropSheet::IDD, [&](CDialogEx&) {
         QTest::qWait(100);
         QWidget* window = QApplication::activeModalWidget();
         auto* table = formControl<TxQtListView>(CProcessAxisSetting::kList);
         auto* tree = window ? window->findChild<QTreeWidget*>(QStringLiteral("pages")) : nullptr;
         if (table && tree) {
+            namesNeed = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0);
+            treeGives = tree->viewport()->width();
             for (int row = 0; row < table->model()->rowCount(); ++row)
                 axes << table->model()->index(row, 0).data().toString();
             for (int column = 0; column < table->model()->columnCount(); ++column)
@@ -3663,6 +3666,7 @@ TEST_F(GuiJob, TheProcessSettingsListTheMachinesAxesAndTheTablesCentres)
     EXPECT_EQ(axes.mid(0, 3), (QStringList{"X (1)", "Y (2)", "Z (3)"}));
     EXPECT_EQ(headings, (QStringList{"Axes", "Start position", "Reference 1", "Reference 2", "Reference 3", "Reference 4"}));
     EXPECT_FALSE(centreEnabled);
+    EXPECT_LE(namesNeed, treeGives) << "the pages' names are shown whole (\"Work coordinates\")";
 }
 
 // The stock's shape dialog lists the machine's library entries of the chosen kind; the
