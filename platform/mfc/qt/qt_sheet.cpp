@@ -107,7 +107,8 @@ INT_PTR txRunPropertySheet(CTxPropertySheet& sheet, const TxDialogResponder* res
     tree->setObjectName(QStringLiteral("pages"));
     addTreeItems(sheet, sheet.Tree(), nullptr, tree);
     tree->expandAll();
-    tree->setFixedWidth(std::max(kNavigationWidth, static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0) + 2 * tree->frameWidth()));
+    const int namesWidth = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0) + 2 * tree->frameWidth();
+    tree->setFixedWidth(std::max(kNavigationWidth, namesWidth));
     auto* stack = new QStackedWidget(&qt);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &qt);
     QPushButton* apply = sheet.ApplyShown() ? buttons->addButton(QDialogButtonBox::Apply) : nullptr;
