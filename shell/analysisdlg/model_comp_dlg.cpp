@@ -367,6 +367,17 @@ void CModelCompQor::FormTyped(UINT id, const std::wstring& typed)
     }
 }
 
+// Enter in the design field loads the typed path (a refused one is reported) and never closes
+// the window.
+bool CModelCompQor::FormEnterPressed(UINT id)
+{
+    if (id != kDesign)
+        return false;
+    if (!m_bRunning && !Control(kDesign).text.empty() && Control(kDesign).text != m_loadedDesign)
+        ChooseDesign(Control(kDesign).text);
+    return true;
+}
+
 void CModelCompQor::FormSelected(UINT id, int index)
 {
     CTxFormDialog::FormSelected(id, index);

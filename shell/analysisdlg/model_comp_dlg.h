@@ -42,6 +42,7 @@ public:
     void OnButton(UINT id) override;
     void FormClicked(UINT id) override;
     void FormTyped(UINT id, const std::wstring& text) override;
+    bool FormEnterPressed(UINT id) override;
     void FormSelected(UINT id, int index) override;
     void FormColored(UINT id, COLORREF color) override;
     bool FormButtonShown(UINT id) override { return id == IDOK; }

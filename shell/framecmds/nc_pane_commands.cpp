@@ -98,6 +98,7 @@ TxDockTabs CNcPaneCommands::PaneDock(int channel)
     tabs.raised = [panes, channel] { return panes->ShowCount(channel); };
     tabs.closed = [pane] { pane->ShowPane(FALSE); };
     tabs.paneId = ID_NC_PANE_FIRST + static_cast<UINT>(channel);
+    tabs.rowClicked = [pane](int row, int column) { pane->StatusList().Click(row, column); };
     tabs.rowMenu = [pane](int row) { pane->StatusList().RightClick(row, 0); };
     tabs.filesDropped = [this, channel](const std::vector<std::wstring>& paths) { OpenDroppedFiles(channel, paths); };
     return tabs;

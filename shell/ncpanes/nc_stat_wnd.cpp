@@ -179,7 +179,7 @@ LRESULT CNcStatWnd::OnListClick(WPARAM wParam, LPARAM lParam)
     const CNcPaneHost& host = *m_pManager->Host();
     if (!(host.BusyFlags() & (kBusyOneBlock | kBusyHighBits)) && !(host.ViewFlags() & kBusyHighBits) &&
         host.ModeFlags() == 0 && click->nItem >= 0)
-        PostMessage(WM_COMMAND, ID_NC_REFRESH_STATUS, 0);
+        OnRefreshStatus(); // a pane has no window of its own to post the refresh to
     return 0;
 }
 

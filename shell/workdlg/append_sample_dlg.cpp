@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr UINT kTextCaption = 31230, kTextNumber = 20148, kTextComment = 20149, kTextDescription = 31231;
+constexpr UINT kTextCaption = 31230, kTextNumber = 20148, kTextComment = 31234, kTextDescription = 31231;
 using D = CAppendSample;
 
 #include "workdlg/append_sample_dlg.txres.inc"

@@ -19,9 +19,9 @@
 namespace {
 
 constexpr UINT kTextCaption = 1855, kTextKind = 20324, kTextFile = 1470, kTextNoFile = 1471, kTextLibrary = 20139,
-               kTextNumber = 20137, kTextName = 20149, kTextAdd = 20138, kTextDelete = 1101, kTextNotComplete = 40011,
+               kTextNumber = 20137, kTextComment = 31234, kTextAdd = 20138, kTextDelete = 1101, kTextNotComplete = 40011,
                kTextDeleteQuestion = 40012, kTextDamaged = 40014, kTextPartName = 31232;
-constexpr int kNumberWidth = 60, kNameWidth = 160;
+constexpr int kNumberWidth = 60, kCommentWidth = 160;
 constexpr size_t kCommentChars = 64; // with the closing zero, as the library keeps it
 using D = CSetWrkJigShape;
 
@@ -123,7 +123,7 @@ void CSetWrkJigShape::OpenLibrary()
     list.m_bDblClkNotify = TRUE; // a double click takes the entry, it edits no cell
     if (list.GetColumnCount() == 0) {
         list.InsertColumn(0, TxLoadString(kTextNumber).c_str(), kNumberWidth);
-        list.InsertColumn(1, TxLoadString(kTextName).c_str(), kNameWidth);
+        list.InsertColumn(1, TxLoadString(kTextComment).c_str(), kCommentWidth);
     }
 }
 

@@ -79,6 +79,7 @@
 #include "analysisdlg/hole_report_dlg.h"
 #include "gui_hole.h"
 #include "analysisdlg/model_comp_dlg.h"
+#include "gui_modelcomp.h"
 #include "viewtools/measure_dlg.h"
 #include "viewtools/ruler_dlg.h"
 #include "viewtools/solid_disp_dlg.h"
@@ -404,6 +405,15 @@ protected:
     static QDialog* measureForm() { return shownFormWith(CMeasureMain::kMeasure); }
     static QDialog* holeReportForm() { return shownFormWith(CHoleReport::kDetail); }
     static QDialog* modelCompForm() { return shownFormWith(CModelCompQor::kCompare); }
+    // The form moved below and right of the stock in the view, wholly on the screen (the X
+    // server gives no picture of a window that leaves it) at the size its texts give it now.
+    static void moveOffTheStock(QWidget& form)
+    {
+        QTest::qWait(100);
+        const QRect screen = form.screen()->geometry();
+        form.move(std::min(427, screen.right() + 1 - form.frameGeometry().width()),
+                  std::min(595, screen.bottom() + 1 - form.frameGeometry().height()));
+    }
     // Run > Model comparison: the window opened beside the views (null: none), its form in form.
     CModelCompQor* openModelComparison(QDialog** form)
     {
@@ -3187,7 +3197,7 @@ TEST_F(GuiJob, TheCutStockComparedWithItselfReachesNoClass)
     for (int waited = 0; waited < 600 && !comparison->HasResult(); ++waited)
         QTest::qWait(50);
     const bool compared = comparison->HasResult();
-    form->move(427, 595); // off the stock in the view
+    moveOffTheStock(*form);
     QTest::qWait(300);
     std::vector<QString> reached;
     for (int kind : {M::kGouge, M::kUncut})
@@ -3283,7 +3293,7 @@ TEST_F(GuiJob, TheModelComparisonShowsTheDesignWithItsBox)
             }
         return n;
     };
-    form->move(427, 595); // off the stock in the view
+    moveOffTheStock(*form);
     QTest::qWait(300);
     if (auto* browse = form->findChild<QToolButton*>(QStringLiteral("browse")))
         browse->click();
@@ -3346,7 +3356,7 @@ TEST_F(GuiJob, TheUncutBoxTypedAsTheDesignHoldsTheWholeCut)
     QDialog* form = nullptr;
     M* comparison = openModelComparison(&form);
     ASSERT_TRUE(comparison && form);
-    form->move(427, 595); // off the stock in the view
+    moveOffTheStock(*form);
     QTest::qWait(300);
     auto* path = form->findChild<QLineEdit*>(QString::number(M::kDesign));
     auto* compare = form->findChild<QPushButton*>(QString::number(M::kCompare));
@@ -3394,6 +3404,62 @@ TEST_F(GuiJob, TheUncutBoxTypedAsTheDesignHoldsTheWholeCut)
     EXPECT_TRUE(shownWithResult);
     EXPECT_GT(areasGone, kFewPixels) << "the gouge areas' boxes left the view";
     EXPECT_LE(areasBack, kFewPixels) << "and came back ticked again";
+}
+
+// Run > Model comparison, a path typed into the design field and Enter pressed there: a file
+// that does not exist is reported in the message list and the window stays open; the uncut
+// stock's box typed next is loaded at once (the engine's design box is its size) and Compare
+// is open; the window closes only with its Close button.
+TEST_F(GuiJob, EnterInTheModelComparisonsDesignFieldLoadsTheTypedPath)
+{
+    ASSERT_TRUE(session_->openTheExampleProject());
+    const std::wstring design = platFromUtf8(data() + "/typed_box.stl");
+    ASSERT_EQ(writeStlBoxFile(design, 100, 80, 30), 0);
+    using M = CModelCompQor;
+    TxQtBackend& qt = *session_->qt;
+    std::vector<std::wstring> reported;
+    qt.AddResponder(IDD_TX_MESSAGE, [&reported](CDialogEx& dialog) {
+        for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages())
+            reported.push_back(CTxMessageDlg::RowText(*m));
+        return CTxMessageDlg::kCancel;
+    });
+    QDialog* form = nullptr;
+    M* comparison = openModelComparison(&form);
+    ASSERT_TRUE(comparison && form);
+    auto* path = form->findChild<QLineEdit*>(QString::number(M::kDesign));
+    auto* compare = form->findChild<QPushButton*>(QString::number(M::kCompare));
+    ASSERT_TRUE(path && compare);
+    const auto typeAndEnter = [&](const std::wstring& typed) {
+        path->setFocus();
+        path->selectAll();
+        QTest::keyClick(path, Qt::Key_Delete);
+        QTest::keyClicks(path, QString::fromStdWString(typed));
+        QTest::keyClick(path, Qt::Key_Return);
+        qt.ProcessEventsFor(200);
+    };
+    typeAndEnter(platFromUtf8(data() + "/no_such_design.stl"));
+    ASSERT_EQ(frame_->CommandGroup<CAnalysisCommands>()->ModelCompWindow(), comparison)
+        << "Enter in the field closed the window";
+    const std::vector<std::wstring> missingReported = reported;
+    typeAndEnter(design);
+    const bool openAfterTyped = frame_->CommandGroup<CAnalysisCommands>()->ModelCompWindow() == comparison;
+    txpos least{1, 1, 1}, most{0, 0, 0};
+    guiGetModelCompMinMax(&least, &most);
+    const bool compareOpen = compare->isEnabled();
+    if (auto* close = form->findChild<QPushButton*>(QStringLiteral("ok")))
+        close->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(qt.UnusedScripts(), 0u);
+    ASSERT_EQ(missingReported.size(), 1u) << "the missing file reported once";
+    EXPECT_NE(missingReported.front().find(L"no_such_design.stl"), std::wstring::npos)
+        << platToUtf8(missingReported.front());
+    EXPECT_EQ(reported.size(), 1u) << "the box was taken without a message";
+    EXPECT_TRUE(openAfterTyped);
+    EXPECT_TRUE(compareOpen);
+    EXPECT_NEAR(most.x - least.x, 100, 1e-6);
+    EXPECT_NEAR(most.y - least.y, 80, 1e-6);
+    EXPECT_NEAR(most.z - least.z, 30, 1e-6);
+    EXPECT_EQ(frame_->CommandGroup<CAnalysisCommands>()->ModelCompWindow(), nullptr) << "Close closes it";
 }
 
 // File > Works, jigs and chucks opens the set-up as a form: the example's stock in its tab,
@@ -3648,12 +3714,15 @@ TEST_F(GuiJob, TheProcessSettingsListTheMachinesAxesAndTheTablesCentres)
 {
     QStringList axes, headings;
     bool centreEnabled = true;
+    int namesNeed = 0, treeGives = 0;
     session_->qt->AddResponder(CProcessSettingPropSheet::IDD, [&](CDialogEx&) {
         QTest::qWait(100);
         QWidget* window = QApplication::activeModalWidget();
         auto* table = formControl<TxQtListView>(CProcessAxisSetting::kList);
         auto* tree = window ? window->findChild<QTreeWidget*>(QStringLiteral("pages")) : nullptr;
         if (table && tree) {
+            namesNeed = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0);
+            treeGives = tree->viewport()->width();
             for (int row = 0; row < table->model()->rowCount(); ++row)
                 axes << table->model()->index(row, 0).data().toString();
             for (int column = 0; column < table->model()->columnCount(); ++column)
@@ -3681,6 +3750,7 @@ TEST_F(GuiJob, TheProcessSettingsListTheMachinesAxesAndTheTablesCentres)
     EXPECT_EQ(axes.mid(0, 3), (QStringList{"X (1)", "Y (2)", "Z (3)"}));
     EXPECT_EQ(headings, (QStringList{"Axes", "Start position", "Reference 1", "Reference 2", "Reference 3", "Reference 4"}));
     EXPECT_FALSE(centreEnabled);
+    EXPECT_LE(namesNeed, treeGives) << "the pages' names are shown whole (\"Work coordinates\")";
 }
 
 // The stock's shape dialog lists the machine's library entries of the chosen kind; the
@@ -3696,11 +3766,14 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
            "<PARAM0>60.0</PARAM0><PARAM1>60.0</PARAM1><PARAM4>30.0</PARAM4></WORK1>"
            "<WORK2><ID>4</ID><COMMENT>Bar 42</COMMENT><FORM>8706</FORM><PARAM1>42.0</PARAM1></WORK2></WRKJIG>";
     QStringList numbers;
+    QString commentHeading;
     session_->qt->AddResponder(CSetWrkJigShape::IDD, [&](CDialogEx&) {
         QTest::qWait(100);
-        if (auto* table = formControl<TxQtListView>(CSetWrkJigShape::kLibrary))
+        if (auto* table = formControl<TxQtListView>(CSetWrkJigShape::kLibrary)) {
             for (int row = 0; row < table->model()->rowCount(); ++row)
                 numbers << table->model()->index(row, 0).data().toString();
+            commentHeading = table->model()->headerData(1, Qt::Horizontal).toString();
+        }
         // the file's edit with its browse button ends left of the preview
         const auto* file = formControl<QLineEdit>(CSetWrkJigShape::kFile);
         const auto* preview = formControl<QWidget>(CSetWrkJigShape::kPreview);
@@ -3720,6 +3793,7 @@ TEST_F(GuiJob, TheShapeDialogListsTheLibrarysEntriesOfTheChosenKind)
     ASSERT_TRUE(openTheShapeDialog(*session_));
     EXPECT_EQ(session_->qt->UnusedScripts(), 0u);
     EXPECT_EQ(numbers, (QStringList{"9", "12"})) << "the box entries, by number; not the bar";
+    EXPECT_EQ(commentHeading, QStringLiteral("Comment")) << "the column of the entries' comments";
 }
 
 // Each kind chosen with a click on its button keeps its value boxes wide enough to show the

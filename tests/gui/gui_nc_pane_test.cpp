@@ -1233,55 +1233,102 @@ ShownCell shownCell(QMainWindow& window, QTableWidget& rows, int row, int column
     return cell;
 }
 
+// Reset, then One block until a block changed a value and left another: the status list as
+// it stands then (changed and kept are rows of each kind).
+struct StatusAfterABlock {
+    int changed = -1, kept = -1;
+    size_t rows = 0;
+};
+StatusAfterABlock runUntilAValueChanged(NcPaneSession& session)
+{
+    StatusAfterABlock after;
+    if (!session.run("R&eset"))
+        return after;
+    // the first blocks of the example set modes; a move changes some of the values
+    for (int block = 0; block < 10 && (after.changed < 0 || after.kept < 0); ++block) {
+        if (!session.run("&One block"))
+            return {};
+        session.qt->ProcessEventsFor(300);
+        const std::vector<TxDockRow> status = session.pane().StatusRows();
+        after = {-1, -1, status.size()};
+        for (size_t i = 0; i < status.size(); ++i)
+            (status[i].valueLook.normal.back == kNcStatHighlight ? after.changed : after.kept) = static_cast<int>(i);
+    }
+    return after;
+}
+
+// The list given room for its rows, as the user drags the bar above it.
+void showEveryRow(QTableWidget& rows)
+{
+    if (auto* split = qobject_cast<QSplitter*>(rows.parentWidget()))
+        split->setSizes({split->height() - rows.rowHeight(0) * (rows.rowCount() + 1), rows.rowHeight(0) * (rows.rowCount() + 1)});
+}
+
+constexpr std::array<int, 3> kShownBlue{58, 110, 165}, kShownGrey{180, 180, 180}, kShownRed{200, 0, 0},
+    kShownLight{220, 220, 220}, kShownDarkRed{120, 0, 0};
+
 // After a block was run, the status list shows its rows bold in light grey on blue and the
-// values the block changed on red; the row clicked turns dark red on grey, and a changed
-// value stays red in it (TX_GUI_NC_STATUS_SCREENSHOT names the PNG of the pane).
+// values the block changed on red; the row chosen with the arrow keys turns dark red on grey,
+// and a changed value stays red in it (TX_GUI_NC_STATUS_SCREENSHOT names the PNG of the pane).
 TEST_F(GuiNcPane, TheStatusListShowsItsColoursAndTheChangedValues)
 {
     QTableWidget* rows = s().statusList();
     ASSERT_NE(rows, nullptr);
-    ASSERT_TRUE(s().run("R&eset"));
-    std::vector<TxDockRow> status;
-    int changed = -1, kept = -1;
-    // the first blocks of the example set modes; a move changes some of the values
-    for (int block = 0; block < 10 && (changed < 0 || kept < 0); ++block) {
-        ASSERT_TRUE(s().run("&One block"));
-        s().qt->ProcessEventsFor(300);
-        status = s().pane().StatusRows();
-        changed = kept = -1;
-        for (size_t i = 0; i < status.size(); ++i)
-            (status[i].valueLook.normal.back == kNcStatHighlight ? changed : kept) = static_cast<int>(i);
-    }
+    const StatusAfterABlock after = runUntilAValueChanged(s());
+    const int changed = after.changed, kept = after.kept;
     ASSERT_GE(changed, 0) << "a value the block changed";
     ASSERT_GE(kept, 0) << "a value it left";
-    ASSERT_EQ(rows->rowCount(), static_cast<int>(status.size()));
-    // the list given room for its rows, as the user drags the bar above it
-    if (auto* split = qobject_cast<QSplitter*>(rows->parentWidget()))
-        split->setSizes({split->height() - rows->rowHeight(0) * (rows->rowCount() + 1), rows->rowHeight(0) * (rows->rowCount() + 1)});
-    constexpr std::array<int, 3> blue{58, 110, 165}, grey{180, 180, 180}, red{200, 0, 0}, light{220, 220, 220},
-        darkRed{120, 0, 0};
+    ASSERT_EQ(rows->rowCount(), static_cast<int>(after.rows));
+    showEveryRow(*rows);
     QMainWindow& window = *s().peer->Window();
     const auto cell = [&](int row, int column, std::array<int, 3> text) {
         return shownCell(window, *rows, row, column, text);
     };
-    ShownCell shown = cell(kept, 0, light);
-    EXPECT_EQ(shown.back, blue);
+    ShownCell shown = cell(kept, 0, kShownLight);
+    EXPECT_EQ(shown.back, kShownBlue);
     EXPECT_TRUE(shown.hasText) << "the name in light grey";
-    EXPECT_EQ(cell(kept, 1, light).back, blue);
-    EXPECT_EQ(cell(changed, 1, light).back, red) << "the changed value";
+    EXPECT_EQ(cell(kept, 1, kShownLight).back, kShownBlue);
+    EXPECT_EQ(cell(changed, 1, kShownLight).back, kShownRed) << "the changed value";
     EXPECT_TRUE(rows->item(kept, 0)->font().bold() && rows->item(changed, 1)->font().bold());
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(changed, 0)).center());
+    // a click would refresh the values (and with them the marks): the keys choose the row
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Home, Qt::ControlModifier);
+    for (int row = 0; row < changed; ++row)
+        QTest::keyClick(rows, Qt::Key_Down);
     s().qt->ProcessEventsFor(200);
     if (const char* screenshot = std::getenv("TX_GUI_NC_STATUS_SCREENSHOT")) {
         EXPECT_TRUE(TxQtGrabWindow(*rows->parentWidget(), platFromUtf8(screenshot))) << screenshot;
     }
-    shown = cell(changed, 0, darkRed);
-    EXPECT_EQ(shown.back, grey) << "the selected row";
+    shown = cell(changed, 0, kShownDarkRed);
+    EXPECT_EQ(shown.back, kShownGrey) << "the selected row";
     EXPECT_TRUE(shown.hasText) << "its name in dark red";
-    shown = cell(changed, 1, light);
-    EXPECT_EQ(shown.back, red) << "the changed value, also selected";
+    shown = cell(changed, 1, kShownLight);
+    EXPECT_EQ(shown.back, kShownRed) << "the changed value, also selected";
     EXPECT_TRUE(shown.hasText);
-    EXPECT_EQ(cell(kept, 0, light).back, blue) << "the other rows as they were";
+    EXPECT_EQ(cell(kept, 0, kShownLight).back, kShownBlue) << "the other rows as they were";
+}
+
+// A click on a row of the status list has the engine read the values again: nothing changed
+// since the block, so the value the block changed is no longer marked and shows on blue, its
+// text as the engine has it.
+TEST_F(GuiNcPane, AClickOnAStatusRowReadsTheValuesAgain)
+{
+    QTableWidget* rows = s().statusList();
+    ASSERT_NE(rows, nullptr);
+    const StatusAfterABlock after = runUntilAValueChanged(s());
+    ASSERT_GE(after.changed, 0);
+    ASSERT_GE(after.kept, 0);
+    showEveryRow(*rows);
+    QMainWindow& window = *s().peer->Window();
+    ASSERT_EQ(shownCell(window, *rows, after.changed, 1, kShownLight).back, kShownRed);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(after.kept, 0)).center());
+    s().qt->ProcessEventsFor(300);
+    const ShownCell value = shownCell(window, *rows, after.changed, 1, kShownLight);
+    EXPECT_EQ(value.back, kShownBlue) << "the value read again, unchanged";
+    EXPECT_TRUE(value.hasText);
+    const std::vector<TxDockRow> status = s().pane().StatusRows();
+    ASSERT_EQ(rows->rowCount(), static_cast<int>(status.size()));
+    EXPECT_EQ(rows->item(after.changed, 1)->text().toStdWString(), status[static_cast<size_t>(after.changed)].value);
 }
 
 // Three programs dragged from a file manager onto the NC pane (a drop of their files' URLs on

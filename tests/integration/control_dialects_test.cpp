@@ -131,15 +131,17 @@ TEST(ControlDialects, WorkOffsetsCallsAndReturns)
     for (const char* machine : {"meldas_m.mch", "fanuc_mill.mch"})
         check({"G10 L20 P1 and G54.1 P1", machine, "G10 L20 P1 X30. Y20. Z-5.\nG90 G54.1 P1 G00 X10. Y10. Z50.\nM30\n",
                0, "X40.0000, Y30.0000, Z45.0000"});
-    // the SEICOS lathe's 48 extra offsets: G54.1 P3 (Z-7.5) and P48 (Z2.) put Z5. at -2.5 and
-    // 7; X40. is a diameter, shown as 20; #4014 reads the selection back
-    const char* const seicosExtra = "G10 L20 P3 X0 Z-7.5\nG10 L20 P48 X0 Z2.\nG54.1 P%d\n"
-                                    "IF [#4014 NE 54.1] THEN #3000=1 (NOT G54.1)\nG00 X40. Z5.\nM30\n";
-    for (const auto& [row, endsAt] : {std::pair{3, "X20.0000, Y0.0000, Z-2.5000"}, {48, "X20.0000, Y0.0000, Z7.0000"}}) {
-        char program[200];
-        std::snprintf(program, sizeof program, seicosExtra, row);
-        check({"G10 L20 and G54.1 P on a lathe", "seicos_t.mch", program, 0, endsAt});
-    }
+    // the lathes' extra offsets (48 on the SEICOS, 300 on the FANUC T): G54.1 P3 (Z-7.5) and
+    // the last row (Z2.) put Z5. at -2.5 and 7; X40. is a diameter, shown as 20; #4014 reads
+    // the selection back
+    const char* const latheExtra = "G10 L20 P3 X0 Z-7.5\nG10 L20 P%d X0 Z2.\nG54.1 P%d\n"
+                                   "IF [#4014 NE 54.1] THEN #3000=1 (NOT G54.1)\nG00 X40. Z5.\nM30\n";
+    for (const auto& [machine, last] : {std::pair{"seicos_t.mch", 48}, {"fanuc_t.mch", 300}})
+        for (const auto& [row, endsAt] : {std::pair{3, "X20.0000, Y0.0000, Z-2.5000"}, {last, "X20.0000, Y0.0000, Z7.0000"}}) {
+            char program[200];
+            std::snprintf(program, sizeof program, latheExtra, last, row);
+            check({"G10 L20 and G54.1 P on a lathe", machine, program, 0, endsAt});
+        }
     // G91 G10 adds to the offset on a mill, nothing doubled: G55 X at 20 + 5
     check({"G91 G10 L2 P2", "fanuc_mill.mch",
            "G10 L2 P2 X20. Y10. Z-100.\nG91\nG10 L2 P2 X5.\nG90 G55 G00 X10. Y20. Z130.\nM30\n", 0,

@@ -179,6 +179,9 @@ public:
     virtual void FormTyped(UINT id, const std::wstring& text) = 0;
     // The user finished an edit's changed text: Enter, or the focus left the field.
     virtual void FormCommitted(UINT) {}
+    // Enter pressed in an edit, after its text was committed; true when the edit acted on it
+    // (a path field that loads the typed file), which keeps it from pressing OK.
+    virtual bool FormEnterPressed(UINT) { return false; }
     // The user moved an edit's caret or changed its selection.
     virtual void FormCaretMoved(UINT, int /*start*/, int /*end*/) {}
     // The user clicked a check box, a radio button or a push button, or a browse edit's

@@ -114,6 +114,8 @@ struct TxDockTabs {
     std::function<unsigned long()> raised;
     std::function<void()> closed;
     UINT paneId = 0;
+    // A left click on a cell of the list (row and column), when set.
+    std::function<void(int row, int column)> rowClicked{};
     // A right click with the pointer on a row of the list (-1 below the rows), when set.
     std::function<void(int row)> rowMenu{};
     // Files the user dropped on the pane (their paths), when set.

@@ -427,13 +427,30 @@ QToolButton* menuButton(const TxFormEntry& entry, QWidget* parent)
 }
 
 
+// An edit of a form: Enter finishes its typing, and presses OK unless the form acts on it
+// there.
+class TxQtFormEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<bool()> enterPressed;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterPressed && enterPressed())
+            event->accept();
+    }
+};
+
 // An edit with its browse button; the edit carries the control's id.
 QWidget* browseEdit(const QString& name, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* edit = new QLineEdit(box);
+    auto* edit = new TxQtFormEdit(box);
     edit->setObjectName(name);
     edit->setMinimumWidth(200);
     row->addWidget(edit, 1);
@@ -569,7 +586,7 @@ QWidget* kindWidget(const TxFormEntry& entry, QWidget* parent, TxDialogForm& for
     switch (entry.kind) {
     case TxFormKind::Edit: {
         // a layout short of room squeezes its edits first: never below a whole number's room
-        auto* edit = new QLineEdit(parent);
+        auto* edit = new TxQtFormEdit(parent);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-00000.000")) + 12);
         return edit;
     }
@@ -1000,6 +1017,13 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
             form.FormCommitted(id);
             shown();
         });
+        if (auto* ours = dynamic_cast<TxQtFormEdit*>(edit))
+            ours->enterPressed = [&form, id, shown] {
+                if (!form.FormEnterPressed(id))
+                    return false;
+                shown();
+                return true;
+            };
     };
     const auto moved = [&form, shown, id](int position) {
         form.FormMoved(id, position);

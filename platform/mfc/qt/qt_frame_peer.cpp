@@ -836,6 +836,8 @@ void TxQtFramePeer::AddTabsDock(const TxDockTabs& pane)
             if (index >= 0)
                 select(index);
         });
+    if (pane.rowClicked)
+        QObject::connect(list, &QTableWidget::cellClicked, list, pane.rowClicked);
     if (pane.rowMenu) {
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(list, &QWidget::customContextMenuRequested, list,

@@ -12,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -24,7 +26,7 @@ namespace {
 
 // The tree's items carry the page they show (a category its first page).
 constexpr int kPageRole = Qt::UserRole;
-// The width of the tree, as the program's sheets have it.
+// The width of the tree, as the program's sheets have it, unless a page's name needs more.
 constexpr int kNavigationWidth = 150;
 
 // Esc and the window's close button are the sheet's Cancel.
@@ -102,10 +104,11 @@ INT_PTR txRunPropertySheet(CTxPropertySheet& sheet, const TxDialogResponder* res
     qt.setWindowTitle(txToQt(sheet.GetWindowText()));
     auto* tree = new QTreeWidget(&qt);
     tree->setHeaderHidden(true);
-    tree->setFixedWidth(kNavigationWidth);
     tree->setObjectName(QStringLiteral("pages"));
     addTreeItems(sheet, sheet.Tree(), nullptr, tree);
     tree->expandAll();
+    const int namesWidth = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0) + 2 * tree->frameWidth();
+    tree->setFixedWidth(std::max(kNavigationWidth, namesWidth));
     auto* stack = new QStackedWidget(&qt);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &qt);
     QPushButton* apply = sheet.ApplyShown() ? buttons->addButton(QDialogButtonBox::Apply) : nullptr;

@@ -299,4 +299,29 @@ TEST_F(ModelComparison, ATypedDesignPathIsComparedWith)
     EXPECT_EQ(uncut, -1);
 }
 
+// Enter in the design field loads the typed path there and then, and never closes the window:
+// a file the engine refuses is reported; Enter in another field is left to the window (its
+// Close).
+TEST_F(ModelComparison, EnterInTheDesignFieldLoadsTheTypedPath)
+{
+    M dialog(services_);
+    dialog.OnInitDialog();
+    dialog.FormTyped(M::kDesign, scratch_->file(L"missing.stl"));
+    EXPECT_TRUE(dialog.FormEnterPressed(M::kDesign));
+    EXPECT_EQ(errorLists_, 1) << "the refusal is reported";
+    EXPECT_TRUE(dialog.Control(M::kAtStock).enabled);
+
+    dialog.FormTyped(M::kDesign, scratch_->file(L"cut.wrk"));
+    EXPECT_TRUE(dialog.FormEnterPressed(M::kDesign));
+    EXPECT_EQ(errorLists_, 1);
+    EXPECT_FALSE(dialog.Control(M::kAtStock).enabled) << "the work file was loaded: it lies where it was saved";
+    EXPECT_TRUE(dialog.Control(M::kCompare).enabled);
+    EXPECT_TRUE(dialog.FormEnterPressed(M::kDesign));
+    EXPECT_FALSE(dialog.FormEnterPressed(M::ClassThreshold(M::kGouge, 0)));
+    dialog.OnButton(M::kCompare);
+    EXPECT_EQ(errorLists_, 1);
+    EXPECT_EQ(started_, 1);
+    EXPECT_TRUE(dialog.HasResult());
+}
+
 } // namespace

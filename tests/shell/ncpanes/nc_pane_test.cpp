@@ -456,6 +456,27 @@ TEST_F(NcPane, RenumberingFromTenByTenNumbersTheBlocksAndTheRunCutsAsBefore)
     EXPECT_NE(MarkedText().find(L"M30"), std::wstring::npos) << MarkedText();
 }
 
+// A click on a row of the status list has the engine read the values again, unless a job
+// runs: nothing changed since the block, so the marks of the values it changed go.
+TEST_F(NcPane, AClickOnAStatusRowReadsTheValuesAgain)
+{
+    const auto marked = [this] {
+        int count = 0;
+        for (const TxDockRow& row : pane_->StatusRows())
+            count += row.valueLook.normal.back == kNcStatHighlight;
+        return count;
+    };
+    for (int block = 0; block < 10 && marked() == 0; ++block)
+        Step();
+    ASSERT_GT(marked(), 0) << "a block changed a value";
+    host_.busy = 0x1;
+    pane_->StatusList().Click(0, 0);
+    EXPECT_GT(marked(), 0) << "nothing is read while a job runs";
+    host_.busy = 0;
+    pane_->StatusList().Click(0, 0);
+    EXPECT_EQ(marked(), 0);
+}
+
 TEST(NcTabs, PagesKeepTheirOrderCurrentAndCountAsTheyComeAndGo)
 {
     CWnd a, b, c;
