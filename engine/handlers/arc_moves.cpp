@@ -23,6 +23,7 @@
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "handlers/radius_comp.h"
+#include "motion/mof_records.h"
 #include "motion/move_accounting.h"
 #include "ncdata/block_words.h"
 #include "ncdata/keyword_dispatch.h"
@@ -172,8 +173,10 @@ void putArc(const KeptArcWords&, const txpos&, const ArcRecord& arc, MotionRecor
             int32_t lineKind, bool)
 {
     ncRotaryArcTurn() = txpos{0, 0, 0};
-    // the view of the table is handed on unread: no axis conversion is in force (keptArcReady)
-    motPutArcMotion(ncCurrentBlockWords(), kind, arc.data(), motionType, lineKind, ncModal().incrementalMode == 1);
+    // the view of the table is handed on unread: no axis conversion is in force (keptArcReady);
+    // the pre-scan takes the arc to its end, length and extents without a record
+    if (!ncInSearchRun() || !mofPutPreScanArc(kind, arc.data(), motionType, lineKind))
+        motPutArcMotion(ncCurrentBlockWords(), kind, arc.data(), motionType, lineKind, ncModal().incrementalMode == 1);
 }
 
 // The compensation's part of an arc block; a kept arc runs with compensation cancelled

@@ -13,6 +13,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/arc_stepping.h"
 #include "motion/interpolators.h"
+#include "motion/motion_record_kinds.h"
 #include "motion/motion_state.h"
 #include "motion/move_accounting.h"
 #include "motion/motion_sinks.h"
@@ -25,10 +26,22 @@ namespace {
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr long kLocationRevolutionSteps = 0x3000000; // added to the interpolator's location
 
-struct ArcPlaneAxes {
-    int first, second, normal; // 0 X, 1 Y, 2 Z
+using ArcPlaneAxes = ArcKindAxes;
+
+// An arc kind's plane, its sense and the location code of its messages: 123-125 turning
+// counter-clockwise in XY, YZ and ZX, 128-130 clockwise.
+struct ArcShape {
+    ArcPlaneAxes axes;
+    bool clockwise;
+    long location;
 };
-constexpr ArcPlaneAxes kArcPlaneXY{0, 1, 2}, kArcPlaneYZ{1, 2, 0}, kArcPlaneZX{2, 0, 1};
+constexpr ArcShape arcShape(MotionRecordKind kind)
+{
+    const ArcPlaneAxes axes = motArcKindAxes(kind);
+    const bool clockwise = motIsClockwiseArc(kind);
+    const long plane = axes.first == 0 ? 0 : axes.first == 1 ? 1 : 2;
+    return {axes, clockwise, (clockwise ? 128 : 123) + plane};
+}
 
 double& coord(txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 double coord(const txpos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
@@ -78,7 +91,7 @@ double endAngle(const ArcRequest& a, double a0, double a1, double dot, double r1
     return end + sign * kTwoPi * (a.turns - 1.0);
 }
 
-void checkPerTurn(const ArcRequest& a, double sweep, double dr, double dz)
+[[gnu::always_inline]] inline void checkPerTurn(const ArcRequest& a, double sweep, double dr, double dz)
 {
     if (a.arcMode == 0 || engRunState().runKind == kRunIdle)
         return;
@@ -103,7 +116,8 @@ ArcStepMade& lastArcStep() { return g_lastArcStep; }
 // steps of dθ make the angle one revolution's feed turns through at the start radius.
 // 0 when it does not analyse the arc or the arc cannot be stepped so (reported; the arc
 // then runs in its ordinary steps).
-int32_t revolutionSubsteps(const ArcRequest& a, double sweep, double r1, double* stepAngle)
+[[gnu::always_inline]] inline int32_t revolutionSubsteps(const ArcRequest& a, double sweep, double r1,
+                                                        double* stepAngle)
 {
     const MotionSinks& sinks = motSinks();
     double feed = 0.0;
@@ -157,44 +171,68 @@ struct RevolutionCut {
 // the arc's end sets again: such an arc steps only its end.
 int32_t firstNeededStep(int32_t stepCount) { return motStepOnlyMovesThePath() ? std::max(1, stepCount) : 1; }
 
-long executeArc(const ArcRequest& a)
+// What the arc's steps start from, once its radii, sweep and step angle are known.
+struct ArcPlan {
+    double sn = 0.0, dz = 0.0, sweep = 0.0, stepAngle = 0.0, r1 = 0.0, dr = 0.0;
+    bool helical = false;
+    int32_t revolutionSubsteps = 0;
+};
+
+// The arc's start radius, angles and sweep, its radius and per-turn checks reported, its
+// length accounted and its step count: all the pre-scan needs, and where the steps start.
+// False for an arc of no radius, which moves nothing. Inline: the run's arcs pay no call
+// for the pre-scan's way.
+[[gnu::always_inline]] inline bool planArc(const ArcRequest& a, ArcPlan& p)
 {
     CurrentMove& m = motionExecState();
     const ArcPlaneAxes& ax = a.axes;
     const txpos start = a.start;
-    const double s1 = coord(start, ax.first), s2 = coord(start, ax.second), sn = coord(start, ax.normal);
-    const double dz = a.helicalEnd - sn;
-    const bool helical = std::fabs(dz) > 1e-10;
-    coord(m.stepPoint, ax.normal) = sn;
+    const double s1 = coord(start, ax.first), s2 = coord(start, ax.second);
+    p.sn = coord(start, ax.normal);
+    p.dz = a.helicalEnd - p.sn;
+    p.helical = std::fabs(p.dz) > 1e-10;
+    coord(m.stepPoint, ax.normal) = p.sn;
     const double r1 = std::hypot(s1 - a.centre1, s2 - a.centre2);
     const double r2 = std::hypot(a.end1 - a.centre1, a.end2 - a.centre2);
     m.radius = r1;
-    const double dr = r2 - r1;
+    p.r1 = r1;
+    p.dr = r2 - r1;
     if (std::fabs(r1 - r2) > mchDef().machine.dimension[2] && engRunState().runKind != kRunIdle && a.arcMode == 0)
         reportMismatch(kMsgArcRadiusMismatch, a.location, L"r1=%lf, r2=%lf in ", r1, r2);
     if (std::fabs(r1) < 1e-5)
-        return 0;
+        return false;
     const double a0 = angleOf(s1 - a.centre1, s2 - a.centre2);
     const double a1 = angleOf(a.end1 - a.centre1, a.end2 - a.centre2);
     const double dot = (s1 - a.centre1) * (a.end1 - a.centre1) + (s2 - a.centre2) * (a.end2 - a.centre2);
     m.startAngle = a0;
     m.endAngle = endAngle(a, a0, a1, dot, r1, r2);
-    const double sweep = m.endAngle - a0;
-    double stepAngle = kTwoPi / ncGetArcDivision(r1);
-    RevolutionCut revolution;
-    revolution.substeps = revolutionSubsteps(a, sweep, r1, &stepAngle);
-    const bool swept = std::fabs(sweep) > 1e-10;
-    const double risePerRadian = swept ? dz / sweep : 0.0;
-    const double growPerRadian = swept ? dr / sweep : 0.0;
-    checkPerTurn(a, sweep, dr, dz);
+    p.sweep = m.endAngle - a0;
+    p.stepAngle = kTwoPi / ncGetArcDivision(r1);
+    p.revolutionSubsteps = revolutionSubsteps(a, p.sweep, r1, &p.stepAngle);
+    checkPerTurn(a, p.sweep, p.dr, p.dz);
 
     m.prevStepPoint = start;
     coord(m.stepPoint, ax.first) = a.end1;
     coord(m.stepPoint, ax.second) = a.end2;
     // The helical rise is part of the path, so it is part of the accounted length.
-    motAccountMove(a.motionType, a.pathClass, sweep * r1, 0.0, dz, 0.0, 0.0, 0.0);
+    motAccountMove(a.motionType, a.pathClass, p.sweep * r1, 0.0, p.dz, 0.0, 0.0, 0.0);
+    m.stepCount = stepCountOf(p.sweep, p.stepAngle);
+    return true;
+}
 
-    m.stepCount = stepCountOf(sweep, stepAngle);
+// The planned arc in its steps.
+[[gnu::always_inline]] inline long stepArc(const ArcRequest& a, const ArcPlan& p)
+{
+    CurrentMove& m = motionExecState();
+    const ArcPlaneAxes& ax = a.axes;
+    const txpos start = a.start;
+    const double sn = p.sn, dz = p.dz, sweep = p.sweep, stepAngle = p.stepAngle, r1 = p.r1;
+    const bool helical = p.helical;
+    const bool swept = std::fabs(sweep) > 1e-10;
+    const double risePerRadian = swept ? dz / sweep : 0.0;
+    const double growPerRadian = swept ? p.dr / sweep : 0.0;
+    RevolutionCut revolution;
+    revolution.substeps = p.revolutionSubsteps;
     ArcStepping& st = motArcStepping();
     st = {.first = static_cast<int8_t>(ax.first),
           .second = static_cast<int8_t>(ax.second),
@@ -205,7 +243,7 @@ long executeArc(const ArcRequest& a)
           .serial = st.serial + 1,
           .centre1 = a.centre1,
           .centre2 = a.centre2,
-          .startAngle = a0,
+          .startAngle = m.startAngle,
           .stepAngle = stepAngle,
           .startRadius = r1,
           .growPerRadian = growPerRadian,
@@ -259,6 +297,36 @@ long executeArc(const ArcRequest& a)
     return 0;
 }
 
+long executeArc(const ArcRequest& a)
+{
+    ArcPlan p;
+    return planArc(a, p) ? stepArc(a, p) : 0;
+}
+
+// Out of line: the pre-scan meets it only where the load analysis steps by revolutions.
+[[gnu::noinline]] long stepArcByRevolutions(const ArcRequest& a, const ArcPlan& p) { return stepArc(a, p); }
+
+// Where the steps only move the path on, the arc leaves what its last step would leave: the
+// end as the step point, the last-step flag and the path's last step point. An arc the load
+// analysis steps by revolutions accounts each of them: it steps.
+long executeArcPathOnly(const ArcRequest& a)
+{
+    ArcPlan p;
+    if (!planArc(a, p))
+        return 0;
+    if (p.revolutionSubsteps > 0)
+        return stepArcByRevolutions(a, p);
+    CurrentMove& m = motionExecState();
+    m.stepIndex = std::max(1, m.stepCount) - 1;
+    motStepState().flagWord = kStepFlagLast;
+    coord(m.stepPoint, a.axes.first) = a.end1;
+    coord(m.stepPoint, a.axes.second) = a.end2;
+    if (p.helical)
+        coord(m.stepPoint, a.axes.normal) = p.sn + p.dz;
+    a.path.lastStepPoint = m.stepPoint;
+    return 0;
+}
+
 } // namespace
 
 constinit ArcStepping g_arcStepping;
@@ -297,21 +365,34 @@ txpos motArcStepPoint(const ArcStepping& a, int32_t k)
 }
 
 // Each interpolator is the shared routine with its plane, direction and location code.
-#define TX_DEFINE_ARC(name, axes, clockwise, location)                                                     \
+#define TX_DEFINE_ARC(name, kind)                                                                        \
     long name(PathMotion& path, int32_t arcMode, int16_t motionType, int32_t pathClass, const txpos& start, \
               double end1, double end2, double centre1, double centre2, double helicalEnd, double turns,   \
               double radiusPerTurn, double advancePerTurn)                                               \
     {                                                                                                    \
-        return executeArc({path, axes, clockwise, location, arcMode, motionType, pathClass, start, end1,   \
-                           end2, centre1, centre2, helicalEnd, turns, radiusPerTurn, advancePerTurn});   \
+        constexpr ArcShape shape = arcShape(kind);                                                       \
+        return executeArc({path, shape.axes, shape.clockwise, shape.location, arcMode, motionType, pathClass, \
+                           start, end1, end2, centre1, centre2, helicalEnd, turns, radiusPerTurn,        \
+                           advancePerTurn});                                                             \
     }
-TX_DEFINE_ARC(motionExecArcCcwXY, kArcPlaneXY, false, 123)
-TX_DEFINE_ARC(motionExecArcCcwYZ, kArcPlaneYZ, false, 124)
-TX_DEFINE_ARC(motionExecArcCcwZX, kArcPlaneZX, false, 125)
-TX_DEFINE_ARC(motionExecArcCwXY, kArcPlaneXY, true, 128)
-TX_DEFINE_ARC(motionExecArcCwYZ, kArcPlaneYZ, true, 129)
-TX_DEFINE_ARC(motionExecArcCwZX, kArcPlaneZX, true, 130)
+TX_DEFINE_ARC(motionExecArcCcwXY, MotionRecordKind::ArcCcwXY)
+TX_DEFINE_ARC(motionExecArcCcwYZ, MotionRecordKind::ArcCcwYZ)
+TX_DEFINE_ARC(motionExecArcCcwZX, MotionRecordKind::ArcCcwZX)
+TX_DEFINE_ARC(motionExecArcCwXY, MotionRecordKind::ArcCwXY)
+TX_DEFINE_ARC(motionExecArcCwYZ, MotionRecordKind::ArcCwYZ)
+TX_DEFINE_ARC(motionExecArcCwZX, MotionRecordKind::ArcCwZX)
 #undef TX_DEFINE_ARC
+
+long motionExecArcPathOnly(MotionRecordKind kind, PathMotion& path, int32_t arcMode, int16_t motionType,
+                           int32_t pathClass, const txpos& start, double end1, double end2, double centre1,
+                           double centre2, double helicalEnd, double turns, double radiusPerTurn,
+                           double advancePerTurn)
+{
+    const ArcShape shape = arcShape(kind);
+    return executeArcPathOnly({path, shape.axes, shape.clockwise, shape.location, arcMode, motionType, pathClass,
+                               start, end1, end2, centre1, centre2, helicalEnd, turns, radiusPerTurn,
+                               advancePerTurn});
+}
 
 ArcSettings& motArcSettings()
 {

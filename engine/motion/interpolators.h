@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "motion/motion_record_kinds.h"
 #include "sl_types.h"
 
 struct PathMotion;
@@ -69,6 +70,13 @@ TX_ARC_INTERPOLATOR(motionExecArcCwXY);
 TX_ARC_INTERPOLATOR(motionExecArcCwYZ);
 TX_ARC_INTERPOLATOR(motionExecArcCwZX);
 #undef TX_ARC_INTERPOLATOR
+// The arc of the kind where its steps only move the path on (a pre-scan without cutting): its
+// checks, its length and what its last step leaves, as the kind's interpolator gives them,
+// without stepping it.
+long motionExecArcPathOnly(MotionRecordKind kind, PathMotion& path, int32_t arcMode, int16_t motionType,
+                           int32_t pathClass, const txpos& start, double end1, double end2, double centre1,
+                           double centre2, double helicalEnd, double turns, double radiusPerTurn,
+                           double advancePerTurn);
 
 // Segments per full circle for an arc of radius r; capped below the buffer capacity.
 int32_t ncGetArcDivision(double radius);

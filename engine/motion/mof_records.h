@@ -67,6 +67,8 @@ long mofPutMotion(int code, const double* values, int16_t motionType, int lineKi
 // A line record of the pre-scan put as mofPutMotion puts it where the pre-scan takes its
 // lines the short way; false, nothing done, where the record must go the whole way.
 bool mofPutPreScanLine(const double* values, int16_t motionType, int lineKind);
+// The same for an arc record of the arc kind, its values as the kind has them.
+bool mofPutPreScanArc(MotionRecordKind kind, const double* values, int16_t motionType, int lineKind);
 // A line record of the run put as mofPutMotion puts it where the run takes its records the
 // short way; false, nothing done, where the record must go the whole way.
 bool mofPutRunLine(const double* values, int16_t motionType, int lineKind, bool incremental);

@@ -362,6 +362,19 @@ bool mofPutPreScanLine(const double* values, int16_t motionType, int lineKind)
     return true;
 }
 
+bool mofPutPreScanArc(MotionRecordKind kind, const double* values, int16_t motionType, int lineKind)
+{
+    const RunState& run = engRunState();
+    if (!motIsArcKind(kind) || mofMotionHook() || !preScanTakesRecordsAsPut(run) || !motPreScanLineSwitch().enabled)
+        return false;
+    MotionBuffer& b = mofBuffer();
+    if (!b.allocated)
+        mofResetBuffer();
+    b.replayTarget = false;
+    takePreScanArc(b, kind, values, motionType, lineKind);
+    return true;
+}
+
 bool mofPutRunLine(const double* values, int16_t motionType, int lineKind, bool incremental)
 {
     const RunState& run = engRunState();

@@ -115,9 +115,11 @@ double determinant3(const KinM4& f)
 // The record gives the arc's plane coordinates in the program's frame; the third coordinate
 // is the start's, seen in that frame too, so that the program's transforms (a scaling about
 // a centre at another height, say) apply to it once.
-// Inline in both callers: the run's arcs pay no call for the pre-scan's way.
+// Inline in every caller: the run's arcs pay no call for the pre-scan's way. pathOnly: the
+// steps only move the path on, and the arc is not stepped.
 [[gnu::always_inline]] inline void executeArc(PathMotion& path, CurrentMove& m, RecordReader& in,
-                                              MotionRecordKind kind, int16_t motionType, int32_t pathClass)
+                                              MotionRecordKind kind, int16_t motionType, int32_t pathClass,
+                                              bool pathOnly = false)
 {
     const ArcKindAxes ax = motArcKindAxes(kind);
     const StampedM4& frame = kinProgramFrame(); // no transform changes before the interpolator
@@ -147,9 +149,14 @@ double determinant3(const KinM4& f)
     m.radiusChangePerTurn = in.next();
     m.advancePerTurn = in.next();
     readSequenceNumber(in);
-    arcInterpolator(kind)(path, m.arcMode, motionType, pathClass, m.start, coord(m.end, ax.first),
-                          coord(m.end, ax.second), coord(m.centre, ax.first), coord(m.centre, ax.second), m.helicalEnd,
-                          m.turns, m.radiusChangePerTurn, m.advancePerTurn);
+    const double end1 = coord(m.end, ax.first), end2 = coord(m.end, ax.second);
+    const double centre1 = coord(m.centre, ax.first), centre2 = coord(m.centre, ax.second);
+    if (pathOnly)
+        motionExecArcPathOnly(kind, path, m.arcMode, motionType, pathClass, m.start, end1, end2, centre1, centre2,
+                              m.helicalEnd, m.turns, m.radiusChangePerTurn, m.advancePerTurn);
+    else
+        arcInterpolator(kind)(path, m.arcMode, motionType, pathClass, m.start, end1, end2, centre1, centre2,
+                              m.helicalEnd, m.turns, m.radiusChangePerTurn, m.advancePerTurn);
     double& endNormal = coord(m.end, ax.normal);
     if (m.helicalEnd != endNormal) {
         coord(m.centre, ax.normal) = (m.helicalEnd + endNormal) * 0.5;
@@ -518,7 +525,7 @@ void motExecPreScanArc(MotionRecordKind kind, const double* values, int16_t moti
     PathMotion& path = motPathMotion();
     CurrentMove& m = startRecord(path, kind);
     RecordReader in(ExecutedRecord{kind, values, motRecordValueCount(kind), motionType, pathClass});
-    executeArc(path, m, in, kind, motionType, pathClass);
+    executeArc(path, m, in, kind, motionType, pathClass, true);
     path.lastPosition = m.end;
     motRunExtents().grow(m.end, m.end);
 }

@@ -28,8 +28,8 @@ void motExecRunMove(MotionRecordKind kind, const double* values, int16_t motionT
 // accounting and the extents as executing the record gives them, without its generic
 // execution (kind dispatch, step loop, step update). The caller owns the buffer's side.
 void motExecPreScanLine(const double* values, int16_t motionType, int32_t pathClass);
-// The same for an arc record of the kind: the arc's interpolator, which steps only its end
-// when the steps only move the path on.
+// The same for an arc record of the kind: its end and centre as the executor converts them,
+// then the arc's checks and length without its steps.
 void motExecPreScanArc(MotionRecordKind kind, const double* values, int16_t motionType, int32_t pathClass);
 void ncGetWorkPositionXYZ(txpos* out);
 

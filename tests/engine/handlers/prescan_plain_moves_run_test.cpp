@@ -15,6 +15,7 @@
 #include "engine/handlers/lathe_run_fixture.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/position_transforms.h"
+#include "motion/interpolators.h"
 #include "motion/mof_file.h"
 #include "motion/motion_buffer.h"
 #include "motion/motion_state.h"
@@ -348,6 +349,7 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
         bool shortLines;        // whether some line records go the short way
         bool arcRecords = true; // whether an arc block puts a record
         bool keptArcs = true;   // whether some arc blocks move without storing their words
+        long reports = 0;       // a message the pass must report
     } cases[] = {
         {"rapid, cutting, incremental, no travel",
          "G00X10.Y20.Z5.\nG01X-5.Z-2.F300.\nG91X1.5Y-2.\nX0.\nG90G00X0.\n", true},
@@ -379,6 +381,9 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
         {"arcs after a canned cycle", "G00Z10.\nG99G81X10.Y10.Z-5.R2.F100.\nG02X20.Y10.R5.\nG02X10.Y10.R5.\nX20.\n", true},
         {"an arc after a mode change in its own block", "G01X10.F300.\nG91G02X-10.Y10.R10.\nG02X10.Y-10.R-10.\n"
                                                          "G90G01X0.\n", true},
+        // the end lies off the start's circle: the arc is reported and still moves
+        {"radii of start and end differ", "G01X10.F300.\nG03X0.Y11.I-10.J0.\nG02X10.Y0.I0.J-11.\n", true, true, true,
+         kMsgArcRadiusMismatch},
     };
     PlainMoveSlots& slots = ncPlainMoveSlots();
     for (const auto& c : cases) {
@@ -394,14 +399,18 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
             uint64_t shortLines[2] = {};
             uint64_t shortArcs[2] = {};
             uint64_t keptArcs[2] = {};
+            std::vector<long> messages[2];
             for (const bool on : {true, false}) {
                 mofSetRecordCapacity(0);
                 lever.enabled = on;
                 slots.keptArcsEnabled = on;
                 const uint64_t before = lever.lines, arcsBefore = lever.arcs, keptBefore = slots.keptArcs;
+                int32_t seen = -1;
+                messageCodesAfter(seen); // those of the passes before
                 uint64_t viaShortWay = 0;
                 handlers[on] = passOver(prefix, true, viaShortWay);
                 motion[on] = motionAfter();
+                messages[on] = messageCodesAfter(seen);
                 shortLines[on] = lever.lines - before;
                 shortArcs[on] = lever.arcs - arcsBefore;
                 keptArcs[on] = slots.keptArcs - keptBefore;
@@ -411,6 +420,7 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
             }
             expectSame(handlers[true], handlers[false]);
             expectSameMotion(motion[true], motion[false]);
+            EXPECT_EQ(messages[true], messages[false]);
             EXPECT_EQ(shortLines[false], 0u);
             EXPECT_EQ(shortArcs[false], 0u);
             EXPECT_EQ(keptArcs[false], 0u);
@@ -422,8 +432,27 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
                 EXPECT_EQ(keptArcs[true] > 0, c.keptArcs);
                 EXPECT_EQ(shortArcs[true] > 0, c.arcRecords);
             }
+            if (prefix == program && c.reports) {
+                EXPECT_NE(std::find(messages[true].begin(), messages[true].end(), c.reports), messages[true].end());
+            }
         }
     }
+}
+
+// Where the pass keeps a copy of its records (the window's view of them), its arcs, kept
+// ones included, go the whole way: every arc block's record is in the copy.
+TEST_F(PlainMovePass, APassThatKeepsItsRecordsPutsEveryArc)
+{
+    open("G90G17G00X0Y0Z0\nG01X10.F300.\nG03X0.Y10.I-10.J0.\nG02X10.Y0.R10.\nG18G03X0.Z10.I-10.K0.\n");
+    PlainMoveSlots& slots = ncPlainMoveSlots();
+    const uint64_t arcsBefore = motPreScanLineSwitch().arcs, keptBefore = slots.keptArcs;
+    mofClearRecordedMotions();
+    runPreScan();
+    EXPECT_GT(slots.keptArcs, keptBefore);
+    EXPECT_EQ(motPreScanLineSwitch().arcs, arcsBefore);
+    const size_t arcRecords = std::count_if(mofRecordedMotions().begin(), mofRecordedMotions().end(),
+                                            [](const MofRecord& r) { return motIsArcKind(motRecordKindOfCode(r.code)); });
+    EXPECT_EQ(arcRecords, 3u);
 }
 
 namespace {
