@@ -2,6 +2,8 @@
 // and the highlighted runs.
 #include "drawing/tool_path_records.h"
 
+#include "core/made_at_first_use.h"
+
 namespace {
 
 struct Records {
@@ -11,11 +13,9 @@ struct Records {
     std::vector<std::pair<size_t, size_t>> highlightedSteps; // step ranges, when no record is
 };
 
-Records& records()
-{
-    static Records r;
-    return r;
-}
+// every step a run keeps asks
+struct RecordsTag;
+Records& records() { return MadeAtFirstUse<Records, RecordsTag>::get(); }
 
 } // namespace
 

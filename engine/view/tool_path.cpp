@@ -124,6 +124,7 @@ struct ToolPath {
     std::vector<std::pair<size_t, ToolPathArc>> wholeArcs; // by index, rising
     uint32_t newestArcSerial = 0;
     size_t steps = 0;
+    uint32_t lookBefore = UINT32_MAX; // the look of the entry before the last
 };
 
 // every step asks
@@ -132,10 +133,15 @@ ToolPath& path() { return MadeAtFirstUse<ToolPath, ToolPathTag>::get(); }
 
 StepLook lookOf(const ToolPathPoint& s) { return {s.stepType, s.tool, s.workCoord, s.plane, s.motionBits, s.feed}; }
 
-uint32_t lookIndex(std::vector<StepLook>& looks, const StepLook& look, uint32_t lastUsed)
+// The look's index among the looks, added when it is new; lastUsed and usedBefore are the
+// looks the path's last two entries use.
+uint32_t lookIndex(std::vector<StepLook>& looks, const StepLook& look, uint32_t lastUsed, uint32_t usedBefore)
 {
     if (lastUsed < looks.size() && looks[lastUsed] == look)
         return lastUsed;
+    // lines and arcs take turns
+    if (usedBefore < looks.size() && looks[usedBefore] == look)
+        return usedBefore;
     // runs alternate between a few looks (rapid, feed, arc): a short look back finds them
     constexpr size_t kLookBack = 16;
     const size_t from = looks.size() > kLookBack ? looks.size() - kLookBack : 0;
@@ -191,6 +197,7 @@ void viewResetToolPath()
     p.wholeArcs.clear();
     p.newestArcSerial = 0;
     p.steps = 0;
+    p.lookBefore = UINT32_MAX;
     viewResetToolCircles();
 }
 
@@ -207,7 +214,8 @@ void viewAddToolPathPoint(const ToolPathPoint& step, const ToolPathArc* arc, boo
         p.newestArcSerial = arc->stepping.serial;
     }
     const int32_t arcIndex = arc && !p.arcs.empty() ? static_cast<int32_t>(p.arcs.size() - 1) : -1;
-    const uint32_t look = lookIndex(p.looks, lookOf(step), p.entries.empty() ? 0 : p.entries.back().look);
+    const uint32_t lastLook = p.entries.empty() ? 0 : p.entries.back().look;
+    const uint32_t look = lookIndex(p.looks, lookOf(step), lastLook, p.lookBefore);
     const int32_t arcStep = madeByArc(p, step, arcIndex, made) ? made->step : 0;
     if (step.load >= 0 || !p.loads.empty()) {
         p.loads.resize(p.steps + 1, -1.0f);
@@ -216,10 +224,13 @@ void viewAddToolPathPoint(const ToolPathPoint& step, const ToolPathArc* arc, boo
     ++p.steps;
     if (arcStep == 0)
         p.points.push_back(step.point);
-    if (!p.entries.empty() && extends(p.entries.back(), arcIndex, look, arcStep))
+    if (!p.entries.empty() && extends(p.entries.back(), arcIndex, look, arcStep)) {
         ++p.entries.back().count;
-    else
-        p.entries.push_back({arcIndex, look, arcStep, 1});
+        return;
+    }
+    if (!p.entries.empty())
+        p.lookBefore = p.entries.back().look;
+    p.entries.push_back({arcIndex, look, arcStep, 1});
 }
 
 bool viewExtendToolPathArc(int32_t from, int32_t count)

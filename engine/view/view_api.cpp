@@ -159,19 +159,19 @@ ToolPathPoint pathStep(const txpos& point, int stepType, const ToolPathArc* arc)
 
 // Which block made the step the path kept (it keeps cutting and rapid steps only); the steps
 // of a path drawn again from the record file name no block.
-void noteStepBlock(int stepType)
+void noteStepBlock(int stepType, size_t steps)
 {
     if (stepType != kMotionTypeCutting && stepType != kMotionTypeRapid)
         return;
     if (mofReplayingAllPaths())
-        viewNoteToolPathSteps(-1, -1, 1);
+        viewNoteToolPathSteps(-1, -1, steps);
     else
-        viewNoteToolPathSteps(engRunState().blockIndex, prgCurrentBlockOffset(), 1);
+        viewNoteToolPathSteps(engRunState().blockIndex, prgCurrentBlockOffset(), steps);
 }
 
 // Adds the step to the path and gives it as kept. Most steps are of lines: they skip the
-// arc's record altogether.
-ToolPathPoint keepStep(const txpos& point, int stepType)
+// arc's record altogether. (Inlined with the next: every step of a run passes both.)
+[[gnu::always_inline]] inline ToolPathPoint keepStep(const txpos& point, int stepType)
 {
     if (arcPlane(motionExecState().kind) == kNoArcPlane) {
         const ToolPathPoint step = pathStep(point, stepType, nullptr);
@@ -186,14 +186,16 @@ ToolPathPoint keepStep(const txpos& point, int stepType)
     return step;
 }
 
-void followTool(const txpos& point, int stepType)
+// What following a step does once the path kept it (steps of the step's block with it): the
+// run's tool and work coordinates, the steps' block, the hand-over, the view's play and redraw.
+[[gnu::always_inline]] inline void followKeptStep(const ToolPathPoint& step, const txpos& point, int stepType,
+                                                  size_t steps)
 {
-    const ToolPathPoint step = keepStep(point, stepType);
     // what the run used, for the tool-path pane to list alone
     guiSetRunNCData(1, step.tool);
     if (step.workCoord >= 0)
         guiSetRunNCData(2, step.workCoord);
-    noteStepBlock(stepType);
+    noteStepBlock(stepType, steps);
     const int32_t kind = engRunState().runKind;
     if (kind != kRunContinuous && kind != kRunSingleBlock)
         return;
@@ -207,22 +209,27 @@ void followTool(const txpos& point, int stepType)
         redrawRunViews(kind);
 }
 
+void followTool(const txpos& point, int stepType) { followKeptStep(keepStep(point, stepType), point, stepType, 1); }
+
 // An arc's steps from .. from + count - 1 in one go, like the step followed just before
 // them: nothing is drawn on the way, so only a run no view redraws during takes them so.
-// The move's first step hands the arc to the path: it is followed on its own, and the path
-// then holds the arc the others extend.
+// The move's first step hands the arc to the path, and the others extend that arc.
 bool followToolSteps(int32_t from, int32_t count, int stepType)
 {
     const int32_t kind = engRunState().runKind;
     if (motSinks().toolView != followTool || mofReplayingAllPaths() ||
         ((kind == kRunContinuous || kind == kRunSingleBlock) && anyRedrawnViewOpen(kind)))
         return false;
+    const bool kept = stepType == kMotionTypeCutting || stepType == kMotionTypeRapid;
     if (motionExecState().stepIndex == 0) {
-        followTool(motArcStepPointMade(motArcStepping(), from), stepType);
-        ++from;
-        --count;
+        // the others extend the arc the first one hands over, and their block is noted with it
+        const txpos first = motArcStepPointMade(motArcStepping(), from);
+        const ToolPathPoint step = keepStep(first, stepType);
+        const bool extended = count > 1 && kept && viewExtendToolPathArc(from + 1, count - 1);
+        followKeptStep(step, first, stepType, extended ? static_cast<size_t>(count) : 1);
+        return count == 1 || !kept || extended;
     }
-    if (count == 0 || (stepType != kMotionTypeCutting && stepType != kMotionTypeRapid))
+    if (!kept)
         return true;
     if (!viewExtendToolPathArc(from, count))
         return false;
