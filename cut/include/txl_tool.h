@@ -269,6 +269,9 @@ public:
 // number. A face mill or tipped chamfer draws its section-based solids; a record without a
 // built solid draws nothing. Always 0.
 TXL_API long txlShowToolEx(long flags, tagToolList* record, long edgeColour, long shankColour, long holderColour);
+// Draws one facet set in colour number colour as txlShowToolEx draws each part: 0x10 shaded
+// (else lines), 0x20 translucent; nothing for a null set.
+TXL_API void txlShowToolFacets(long flags, const tagfacets* set, long colour);
 // Draws the outline of a face mill or tipped chamfer in flat lines (DrawOutline); nothing
 // for other records.
 TXL_API void txlShowToolOutlineEx(tagToolList* record, long edgeColour, long shankColour);

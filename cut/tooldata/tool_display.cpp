@@ -84,6 +84,14 @@ long txlShowToolEx(long flags, tagToolList* record, long edgeColour, long shankC
     return kTxlOk;
 }
 
+void txlShowToolFacets(long flags, const tagfacets* set, long colour)
+{
+    const long mode = txl_draw::SelectRenderMode(flags);
+    txl_draw::BeginTranslucent(flags);
+    txl_draw::ShowInColour(set, colour, mode);
+    txl_draw::EndTranslucent(flags);
+}
+
 void txlShowToolOutlineEx(tagToolList* record, long edgeColour, long shankColour)
 {
     if (!record)

@@ -10,7 +10,6 @@
 #include "mchdef/mch_definition.h"
 #include "motion/motion_state.h"
 #include "motion/vm_link.h"
-#include "sl_color.h"
 #include "view/holder_buffer.h"
 #include "view/view_colours.h"
 #include "view/vm_view.h"
@@ -31,17 +30,26 @@
 namespace {
 
 constexpr int kShowTool = 1, kShowHolder = 2;
+constexpr int kShowShaded = 8, kShowWireFrame = 16, kShowTransparent = 32;
+constexpr long kDrawShaded = 0x10, kDrawTranslucent = 0x20;
 constexpr int kHolderColourIndex = 2;
 
-void drawFacets(const tagfacets* facets, int colourIndex)
+// The drawing form of the display word: a transparent tool is a shaded one seen through; a
+// word that names no form keeps the solid tool a project has always shown.
+long drawForm(int show)
 {
-    if (!facets)
-        return;
-    float colour[4];
-    slGetColor(colourIndex, colour);
-    glColor4fv(colour);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, colour);
-    slShowFacets(facets, 1 | kSlShowKeepColour);
+    long form = 0;
+    if ((show & (kShowShaded | kShowTransparent)) || !(show & kShowWireFrame))
+        form |= kDrawShaded;
+    if (show & kShowTransparent)
+        form |= kDrawTranslucent;
+    return form;
+}
+
+void drawFacets(const tagfacets* facets, int colourIndex, long form)
+{
+    if (facets)
+        txlShowToolFacets(form, facets, colourIndex);
 }
 
 void drawStation(long channel, const StationState& station, const txpos& tip, int show, bool modelShown)
@@ -59,9 +67,9 @@ void drawStation(long channel, const StationState& station, const txpos& tip, in
             glTranslated(-down.x, -down.y, -down.z);
         }
         if (show & kShowTool)
-            drawFacets(solid->toolFacet, viewToolColourIndex(0, tool->cutColor));
+            drawFacets(solid->toolFacet, viewToolColourIndex(0, tool->cutColor), drawForm(show));
         if ((show & kShowHolder) && station.holder)
-            drawFacets(solid->holderFacet, viewToolColourIndex(2, kHolderColourIndex));
+            drawFacets(solid->holderFacet, viewToolColourIndex(2, kHolderColourIndex), drawForm(show));
     } else if (const tagBiteShape* bite = toolTurnSolid(tool)) {
         tagSLm4x4s turned;
         const txpos p = toolTurnPlacement(channel, *tool, bite, &turned);
@@ -71,9 +79,9 @@ void drawStation(long channel, const StationState& station, const txpos& tip, in
         const tagSLm4x4s placed = slM4x4Concate(turned, back);
         glMultMatrixd(placed.m);
         if (show & kShowTool)
-            drawFacets(bite->insertFacets, viewToolColourIndex(1, tool->cutColor));
+            drawFacets(bite->insertFacets, viewToolColourIndex(1, tool->cutColor), drawForm(show));
         if (show & kShowHolder)
-            drawFacets(bite->holderFacets, viewToolColourIndex(2, kHolderColourIndex));
+            drawFacets(bite->holderFacets, viewToolColourIndex(2, kHolderColourIndex), drawForm(show));
     }
     glPopMatrix();
 }
@@ -88,10 +96,12 @@ void viewDrawToolLayer(postures& view, uint32_t)
     if (const long channel = current < pathCount ? toolChannelOfPath(static_cast<long>(current)) : -1;
         channel >= 0 && channel < kToolChannels)
         viewDrawHolderBuffer(motAllPathMotion()[current].toolPosition, toolChannelRecord(channel).station.tool);
-    const int show = runOptions().draw.toolShow & (kShowTool | kShowHolder);
-    if (!show)
+    const int show = runOptions().draw.toolShow;
+    if (!(show & (kShowTool | kShowHolder)))
         return;
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
+    // the forms change the polygon mode, the depth mask and the blending
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT |
+                 GL_COLOR_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     // paths that share a channel share its station: the current path's tip holds it
     std::bitset<kToolChannels> drawn;

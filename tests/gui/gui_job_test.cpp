@@ -4072,6 +4072,59 @@ TEST_F(GuiJob, TheToolIsDrawnWhereItStandsAndResetRestoresTheStock)
     EXPECT_LT(differingPixels(viewFromAbove(), reset), kFewPixels) << "Reset: the view as before the run";
 }
 
+// The View menu's tool forms change how the view draws the tool: as a wire frame the tool's
+// inside shows the stock behind it; transparent, its colour is blended with the stock's.
+TEST_F(GuiJob, TheViewMenusToolFormsDrawTheToolAsAWireFrameOrTransparent)
+{
+    const DWORD start = frame_->m_dwShowElements;
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+    for (int block = 0; block < 10; ++block)
+        ASSERT_TRUE(session_->trigger("&One block") && session_->waitForJob()) << block;
+    // TX_GUI_TOOL_WIRE_FRAME_SCREENSHOT and TX_GUI_TOOL_TRANSPARENT_SCREENSHOT name the PNGs
+    const auto formShown = [&](const char* form, const char* screenshot) {
+        chooseInViewMenu(form);
+        EXPECT_TRUE(entryOf(chooseInViewMenu(""), form).checked) << form;
+        const Image shown = viewFromAbove();
+        if (const char* path = screenshot ? std::getenv(screenshot) : nullptr) {
+            EXPECT_TRUE(frame_->Peer()->Screenshot(platFromUtf8(path))) << path;
+        }
+        return shown;
+    };
+    const Image shaded = formShown("Tool drawn shaded", nullptr);
+    for (const char* hide : {"Show the &tool", "Show the &holder"})
+        chooseInViewMenu(hide);
+    const Image withoutTool = viewFromAbove();
+    for (const char* show : {"Show the &tool", "Show the &holder"})
+        chooseInViewMenu(show);
+    const Image wireFrame = formShown("Tool drawn as a wire frame", "TX_GUI_TOOL_WIRE_FRAME_SCREENSHOT");
+    const Image transparent = formShown("Tool drawn transparent", "TX_GUI_TOOL_TRANSPARENT_SCREENSHOT");
+    for (const Image* other : {&withoutTool, &wireFrame, &transparent})
+        ASSERT_EQ(other->rgba.size(), shaded.rgba.size()) << "one size of view";
+
+    // of the pixels the shaded tool covers: how many the other form shows as the stock behind,
+    // and how many in a colour of neither
+    size_t toolPixels = 0, wireShowsBehind = 0, blended = 0;
+    const auto same = [](const Image& a, const Image& b, size_t i) {
+        return a.rgba[i] == b.rgba[i] && a.rgba[i + 1] == b.rgba[i + 1] && a.rgba[i + 2] == b.rgba[i + 2];
+    };
+    for (size_t i = 0; i < shaded.rgba.size(); i += 4) {
+        if (same(shaded, withoutTool, i))
+            continue;
+        ++toolPixels;
+        wireShowsBehind += same(wireFrame, withoutTool, i);
+        blended += !same(transparent, withoutTool, i) && !same(transparent, shaded, i);
+    }
+    ASSERT_GT(toolPixels, kFewPixels) << "the shaded tool is drawn";
+    // the solids' fine facets put many lines over a small tool: a share of its inside is enough
+    EXPECT_GT(wireShowsBehind, toolPixels / 4) << "the wire frame's inside shows the stock";
+    EXPECT_LT(wireShowsBehind, toolPixels) << "the wire frame's lines are drawn";
+    EXPECT_GT(blended, toolPixels / 2) << "the transparent tool blends with the stock";
+
+    frame_->m_dwShowElements = start;
+    frame_->UpdateShowElements(kToolShowBits);
+    ASSERT_TRUE(session_->trigger("R&eset") && session_->waitForJob());
+}
+
 // File > Open stock file reads a work file of the edition into the stock and the view shows
 // it; the engine's internal backup is never offered; a file that is no work file is said so.
 TEST_F(GuiJob, OpenStockFileShowsTheWorkFileOrSaysWhyNot)
