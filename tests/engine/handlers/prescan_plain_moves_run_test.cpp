@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/run_state.h"
 #include "engine/handlers/lathe_run_fixture.h"
@@ -349,7 +350,7 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
         bool shortLines;        // whether some line records go the short way
         bool arcRecords = true; // whether an arc block puts a record
         bool keptArcs = true;   // whether some arc blocks move without storing their words
-        long reports = 0;       // a message the pass must report
+        long reports = 0;       // a failure the pass must meet (it counts it; the run tells it)
     } cases[] = {
         {"rapid, cutting, incremental, no travel",
          "G00X10.Y20.Z5.\nG01X-5.Z-2.F300.\nG91X1.5Y-2.\nX0.\nG90G00X0.\n", true},
@@ -400,6 +401,7 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
             uint64_t shortArcs[2] = {};
             uint64_t keptArcs[2] = {};
             std::vector<long> messages[2];
+            int64_t errors[2] = {};
             for (const bool on : {true, false}) {
                 mofSetRecordCapacity(0);
                 lever.enabled = on;
@@ -407,10 +409,12 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
                 const uint64_t before = lever.lines, arcsBefore = lever.arcs, keptBefore = slots.keptArcs;
                 int32_t seen = -1;
                 messageCodesAfter(seen); // those of the passes before
+                const int64_t errorsBefore = msgErrorsReported();
                 uint64_t viaShortWay = 0;
                 handlers[on] = passOver(prefix, true, viaShortWay);
                 motion[on] = motionAfter();
                 messages[on] = messageCodesAfter(seen);
+                errors[on] = msgErrorsReported() - errorsBefore;
                 shortLines[on] = lever.lines - before;
                 shortArcs[on] = lever.arcs - arcsBefore;
                 keptArcs[on] = slots.keptArcs - keptBefore;
@@ -421,6 +425,7 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
             expectSame(handlers[true], handlers[false]);
             expectSameMotion(motion[true], motion[false]);
             EXPECT_EQ(messages[true], messages[false]);
+            EXPECT_EQ(errors[true], errors[false]);
             EXPECT_EQ(shortLines[false], 0u);
             EXPECT_EQ(shortArcs[false], 0u);
             EXPECT_EQ(keptArcs[false], 0u);
@@ -433,7 +438,7 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
                 EXPECT_EQ(shortArcs[true] > 0, c.arcRecords);
             }
             if (prefix == program && c.reports) {
-                EXPECT_NE(std::find(messages[true].begin(), messages[true].end(), c.reports), messages[true].end());
+                EXPECT_GT(errors[true], 0) << "the failure " << c.reports << " was not met";
             }
         }
     }
