@@ -114,6 +114,7 @@ TEST(GridStlStock, AStockTheGridMemoryCannotHoldLeavesTheStockBeforeIt)
     }
 }
 
+// A grid coarser than asked is a warning (the stock is built) that says the pitch used.
 TEST(GridStlStock, APitchRaisedToFitTheMemorySaysThePitchUsed)
 {
     const TempFolder folder{"gridpitch-"}, runtime{"gridpitch-runtime-"}, data{"gridpitch-data-"};
@@ -123,7 +124,7 @@ TEST(GridStlStock, APitchRaisedToFitTheMemorySaysThePitchUsed)
     writeBytes(folder.file(L"b.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 100 100\nEXIT\n");
     runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-kestal_%_", "-memsize", "1", "-batchmode", "-batch", "b.txb"});
     const std::string log = readBytes(folder.file(L"b.log"));
-    EXPECT_NE(log.find("The grid pitch was raised to fit the memory: 0.5633"), std::string::npos) << log;
+    EXPECT_NE(log.find("warning : The grid pitch was raised above the one asked: 0.5633"), std::string::npos) << log;
     EXPECT_NE(log.find("==> Grid pitch used: 0.5633"), std::string::npos) << log;
 }
 
