@@ -369,7 +369,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-2535, L"The statement is not supported."},
     {-2536, L"This element of the controller's language is not supported."},
     {-3000, L"There is not enough grid memory."},
-    {-3001, L"The grid pitch was raised to fit the memory: %.4f"},
+    {-3001, L"The grid pitch was raised above the one asked: %.4f"},
     {-3002, L"The grid pitch is that of a small box."},
     {-3003, L"The grid has too few cells."},
     {-3004, L"The grid memory was lowered."},

@@ -370,7 +370,7 @@ long wrkBuildGridWork(int32_t work, WorkItem* item)
     }
     const GridStock& g = grdModel();
     if (g.pitch > pitch + 0.0001) {
-        // the memory could not hold the requested pitch: the work's tolerance is the one used
+        // the memory or a small box made the pitch coarser: the work's tolerance is the one used
         const double used = std::trunc(g.pitch * 10000) / 10000;
         const wchar_t* label = langGetGuiText(kTextPitchUsed);
         wchar_t detail[64];

@@ -296,7 +296,7 @@ long wrkTileSaveStock(int32_t work, const wchar_t* path)
     const bool existed = path && platPathExists(path);
     std::FILE* test = path ? std::fopen(platToUtf8(path).c_str(), "ab") : nullptr;
     if (!test) {
-        msgReport(kEngErrOpen, 0, kSaveLocation, 0);
+        msgReport(kEngErrOpen, 0, kSaveLocation, kMsgNoBlockPosition);
         return kEngFailed;
     }
     std::fclose(test);
@@ -310,7 +310,7 @@ long wrkTileSaveStock(int32_t work, const wchar_t* path)
             platRemoveFile(path);
         // named like a file that cannot be opened, and failed for the caller's own report
         ncSetErrorText(path);
-        msgReport(kEngErrWrite, 0, kSaveLocation, 0);
+        msgReport(kEngErrWrite, 0, kSaveLocation, kMsgNoBlockPosition);
         return kEngErrWrite;
     }
     return 0;

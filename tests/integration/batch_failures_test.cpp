@@ -246,4 +246,21 @@ TEST_F(BatchFailures, TheDisplayOnlyEditionSaysItCannotSaveTheWorkFile)
     EXPECT_EQ(ReportedErrors(), 1) << outcome.output;
 }
 
+// A work file the batch cannot write (a folder stands at its path): every message of the
+// failed save names the batch's SAVEWORK line, not the last block the cut before it ran.
+TEST_F(BatchFailures, AFailedSaveIsSaidAtTheBatchLine)
+{
+    std::filesystem::remove_all(platToUtf8(folder_.file(L"out")));
+    std::filesystem::create_directories(platToUtf8(folder_.file(L"out/y.wrk")));
+    std::string batch = jobBatch("LOADTOOLSET job.tol\n");
+    batch.insert(batch.rfind("EXIT\n"), "SAVEWORK out/y.wrk\n");
+    const ProgramOutcome run = Run(batch);
+    EXPECT_EQ(run.status, kRanWithErrorsExit) << run.output;
+    EXPECT_NE(run.output.find("x.txb:8: error -1991: "), std::string::npos) << run.output;
+    const size_t openFailure = run.output.find("error -5:");
+    ASSERT_NE(openFailure, std::string::npos) << run.output;
+    const size_t lineStart = run.output.rfind('\n', openFailure) + 1;
+    EXPECT_EQ(run.output.substr(lineStart, openFailure - lineStart), Batch() + ":8: ") << run.output;
+}
+
 } // namespace

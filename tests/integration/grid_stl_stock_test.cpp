@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "support/example_files.h"
 #include "support/program_run.h"
@@ -114,17 +115,36 @@ TEST(GridStlStock, AStockTheGridMemoryCannotHoldLeavesTheStockBeforeIt)
     }
 }
 
-TEST(GridStlStock, APitchRaisedToFitTheMemorySaysThePitchUsed)
+// A pitch the grid could not take, raised for the memory or set from a small box, is a
+// warning: the stock is built and the batch ends without errors.
+TEST(GridStlStock, APitchTheGridCannotTakeIsAWarning)
 {
-    const TempFolder folder{"gridpitch-"}, runtime{"gridpitch-runtime-"}, data{"gridpitch-data-"};
-    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
-    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
-    copyExampleFiles(folder, {"job.mch", "job.tol"});
-    writeBytes(folder.file(L"b.txb"), "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 100 100\nEXIT\n");
-    runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-kestal_%_", "-memsize", "1", "-batchmode", "-batch", "b.txb"});
-    const std::string log = readBytes(folder.file(L"b.log"));
-    EXPECT_NE(log.find("The grid pitch was raised to fit the memory: 0.5633"), std::string::npos) << log;
-    EXPECT_NE(log.find("==> Grid pitch used: 0.5633"), std::string::npos) << log;
+    const struct {
+        const char* name;
+        const char* box;
+        const char* memory; // -memsize, MB
+        std::vector<std::string> said; // in the log
+    } cases[] = {
+        {"memory", "100 100 100", "1",
+         {"warning : The grid pitch was raised above the one asked: 0.5633", "==> Grid pitch used: 0.5633"}},
+        {"small box", "2 2 2", "64", {"warning : The grid pitch is that of a small box.", "==> pitch 0.0267"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder{"gridpitch-"}, runtime{"gridpitch-runtime-"}, data{"gridpitch-data-"};
+        const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+        const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+        copyExampleFiles(folder, {"job.mch", "job.tol"});
+        writeBytes(folder.file(L"b.txb"),
+                   "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL " + std::string(c.box) + "\nEXIT\n");
+        const ProgramOutcome run = runProgram(TXSHELL_PROGRAM, folder.path().string(),
+                                              {"-kestal_%_", "-memsize", c.memory, "-batchmode", "-batch", "b.txb"});
+        EXPECT_EQ(run.status, 0) << run.output;
+        const std::string log = readBytes(folder.file(L"b.log"));
+        for (const std::string& line : c.said)
+            EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        EXPECT_EQ(log.find("error"), std::string::npos) << log;
+    }
 }
 
 } // namespace

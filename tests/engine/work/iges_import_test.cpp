@@ -119,6 +119,10 @@ TEST_F(IgesImportTest, FailuresAndSkippedSurfacesAreReported)
     e.push_back(igesTestEntity(144, {3, 1, 0, 7}));     // 9
     ASSERT_EQ(guiFileOpenIgs(igesFile(e).c_str()), 0);
     EXPECT_TRUE(reported(kIgesWarnSkipped));
+    // the import goes on without the surface: a warning, never an error that fails the batch
+    for (MessageNode* n = msgList()->first; n; n = n->next)
+        if (n->msg.code == kIgesWarnSkipped)
+            EXPECT_EQ(n->msg.kind, kMsgWarning);
     EXPECT_EQ(igesLastImportCounts().skipped, 1);
     EXPECT_LT(grdModel().maxz + grdModel().origin.z, 51); // the skipped surface at z 60 is not in the grid
 }
