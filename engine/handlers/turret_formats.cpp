@@ -491,12 +491,12 @@ long kwTurretTnntthhB(const BlockWords& words, AddressDefinition* a, KeywordDefi
 long kwLatheOffset(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (!ncTurningMachine() || ncInPreScan())
-        return -1;
+        return kEngFailed;
     ModalState& m = ncModal();
     m.lengthCompMode = kLengthCompLathe;
     const int32_t n = ncRadiusComp().radiusOffsetNumber;
     if (!ToolOffsetTable::hasRow(n))
-        return -1;
+        return kEngFailed;
     const TurningColumn kept[] = {TurningColumn::X, TurningColumn::Z, TurningColumn::NoseRadius, TurningColumn::Y,
                                   TurningColumn::NoseDirection};
     double saved[5];
