@@ -115,6 +115,9 @@ long fanucServeRequest(CNCFanucBase& cnc, long request, wchar_t* text, void* val
     case kCncSelectWorkCoordinate:
         cnc.SelectWorkCoordinate(word, definition);
         return 0;
+    case kCncCheckLengthOffsetWord:
+        cnc.CheckLengthOffsetWord();
+        return 0;
     case kCncSetWorkCoordIndex:
         cnc.SetWorkCoordIndex();
         return 0;

@@ -97,7 +97,7 @@ CNCOspBase::CNCOspBase(long controllerId, std::wstring name, std::wstring prefix
 CNCOspBase::~CNCOspBase()
 {
     ReleaseLatheCycle();
-    if (ncLengthWordCheck() == &CNCOspBase::CheckLengthOffsetWord)
+    if (ncLengthWordCheck() == &CNCOspBase::HWordSelectsWorkOffset)
         ncSetLengthWordCheck(nullptr);
 }
 
@@ -107,7 +107,7 @@ void CNCOspBase::Initialise()
     system_ = std::make_unique<OspSystemVariables>(classic_);
     NameWorkCoordinates(lastWorkRow_, workRowFormat_);
     // Installed for each run: the object a new selection replaces removes it on its way out.
-    ncSetLengthWordCheck(&CNCOspBase::CheckLengthOffsetWord);
+    ncSetLengthWordCheck(&CNCOspBase::HWordSelectsWorkOffset);
     macroInstallNamedSyntax(mchIsMachineName(L"SUBTYPE_VNN") ? 'h' : 'g', prefix_.c_str(), ospStatementTable);
 }
 

@@ -116,7 +116,7 @@ public:
     static void NameWorkCoordinates(int lastRow = kOspWorkRows, const wchar_t* format = L"G15H%03d");
     // Whether the block selects a work-offset row by its H word (G15, G16, G351): its H
     // word then selects no length offset.
-    static bool CheckLengthOffsetWord();
+    static bool HWordSelectsWorkOffset();
 
     long controllerId() const { return controllerId_; }
     const std::wstring& controllerName() const { return name_; }

@@ -66,7 +66,7 @@ void CNCOspBase::SelectWorkCoordinate(void*, void*)
     w.currentWorkOffsetNumber = namedRow(ncCurrentBlockWords(), L'H', lastWorkRow_);
 }
 
-bool CNCOspBase::CheckLengthOffsetWord()
+bool CNCOspBase::HWordSelectsWorkOffset()
 {
     if (!ospActiveObject())
         return false; // another dialect now: G15 there is no work-offset selection

@@ -44,6 +44,9 @@ public:
     virtual void GetToolOffsetValue(void* /*obj*/, void* /*data2*/, void* /*data*/) {}
     // Data setting (G10).
     virtual void SetDataByG10(void* /*word*/, void* /*definition*/) {}
+    // Before the length-offset handler takes the block's H word: a dialect whose H also
+    // serves another code sets cncSelection().skipNextHWord.
+    virtual void CheckLengthOffsetWord() {}
     virtual long GetLatheCycle() { return 0; }
     virtual long QueryCycleOverride() { return 0; }
     virtual uint8_t ArcPermitted() { return 1; }

@@ -319,6 +319,14 @@ void cncSetDataByG10(void* obj, void* data2)
         o->SetDataByG10(obj, data2);
 }
 
+void cncNotifyHWord(void* obj, void* data2)
+{
+    if (g_selection.cncDialectHook)
+        callHook(kCncCheckLengthOffsetWord, nullptr, nullptr, 0, obj, data2);
+    else if (CncDialect* o = activeObject())
+        o->CheckLengthOffsetWord();
+}
+
 long cncGetLatheCycle()
 {
     if (g_selection.cncDialectHook)

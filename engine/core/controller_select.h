@@ -77,6 +77,7 @@ enum CncRequest : long {
     kCncGetToolOffsetValue = 7011,
     kCncSetWorkCoordIndex = 7013,
     kCncSelectWorkCoordinate = 7014,
+    kCncCheckLengthOffsetWord = 7015,
     kCncCommonVariablesOut = 7024, // the batch result's second file: the common variables go there
     kCncCommonVariablesIn = 7025, // the start-up's common-variable file is read from there
 };
@@ -97,6 +98,9 @@ struct DialectSelection {
     bool preferHook = false; // temporary-environment switch
     bool arcQueryOption = false; // machine-definition option for the arc permission query
     double ncAddressNumber = 0.0;
+    // One shot: the controller tells the length-offset handler that the H word it is about to
+    // take is no length offset (the handler clears it).
+    int16_t skipNextHWord = 0;
     std::vector<std::wstring> options; // the option words of the selected row
 };
 
@@ -158,6 +162,9 @@ void cncSetWorkCoordIndex(void* obj, void* data2);
 void cncGetToolOffsetValue(void* data, void* obj, void* data2);
 // G10 data setting (request 7010) with the block's word and keyword definitions.
 void cncSetDataByG10(void* obj, void* data2);
+// The length-offset handler shows the controller the block's H word (obj its address, data2 its
+// keyword) before taking it; the controller may set skipNextHWord.
+void cncNotifyHWord(void* obj, void* data2);
 long cncGetLatheCycle();
 long cncQueryCycleOverride();
 uint8_t cncArcPermitted();

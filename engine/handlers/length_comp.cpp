@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "core/axis_table.h"
+#include "core/controller_select.h"
 #include "core/engine_state.h"
 #include "core/modal_state.h"
 #include "core/status_items.h"
@@ -201,7 +202,14 @@ long kwSetCutterLengthOffset(const BlockWords& words, AddressDefinition* address
 
 long ncSelectLengthOffset(const BlockWords& words, AddressDefinition* address, KeywordDefinition* def, double offsetWord)
 {
-    if (ncInPreScan() || (g_lengthWordCheck && g_lengthWordCheck()) || offsetWord < 0)
+    if (ncInPreScan() || (g_lengthWordCheck && g_lengthWordCheck()))
+        return 0;
+    cncNotifyHWord(address, def);
+    if (int16_t& skip = cncSelection().skipNextHWord; skip) {
+        skip = 0;
+        return 0;
+    }
+    if (offsetWord < 0)
         return 0;
     LengthCompState& l = ncLengthComp();
     const int tool = ncToolState().currentToolNumber;

@@ -486,15 +486,17 @@ long kwTurretTnntthhB(const BlockWords& words, AddressDefinition* a, KeywordDefi
 
 // A turning offset put into force without a T word: the offset row's X (or, with the option
 // "plane", its Y) along the plane's first axis, applied with the row restored afterwards.
+// Off a lathe, or with no offset row selected, the block fails: the program asked for an
+// offset it cannot have.
 long kwLatheOffset(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (!ncTurningMachine() || ncInPreScan())
-        return 0;
+        return kEngFailed;
     ModalState& m = ncModal();
     m.lengthCompMode = kLengthCompLathe;
     const int32_t n = ncRadiusComp().radiusOffsetNumber;
     if (!ToolOffsetTable::hasRow(n))
-        return 0; // no offset row selected: nothing to apply
+        return kEngFailed;
     const TurningColumn kept[] = {TurningColumn::X, TurningColumn::Z, TurningColumn::NoseRadius, TurningColumn::Y,
                                   TurningColumn::NoseDirection};
     double saved[5];

@@ -226,6 +226,7 @@ public:
     bool EndOfPlainMoveDoesNothing() const override { return ncLatheCycleCell == nullptr; }
     void GetToolOffsetValue(void* word, void* definition, void* result) override;
     void SetDataByG10(void* word, void* definition) override;
+    void CheckLengthOffsetWord() override;
     bool GetFixedWorkOffsetIndex(int32_t* index) override;
     const wchar_t* Name() const override { return name_.c_str(); }
     void CollectBlockVariables(const wchar_t* text) override;

@@ -399,6 +399,17 @@ void CNCFanucBase::SetLatheDataByG10(long l)
         tables[kLatheQ][n] = ncScaledValue(*q);
 }
 
+// With M98H the H word of a G22 block is the stroke-check data, not a length offset.
+void CNCFanucBase::CheckLengthOffsetWord()
+{
+    if (!m98h_)
+        return;
+    bool g22 = false;
+    for (const BlockWord* g = &ncBlockWords().at(L'G'); g && !g22; g = g->next)
+        g22 = g->present && std::fabs(g->value - 22.0) < 1e-10;
+    cncSelection().skipNextHWord = g22 ? 1 : 0;
+}
+
 void CNCFanucBase::SetDataByG10(void*, void*)
 {
     if (dialect_.meldasWorkRecords) {

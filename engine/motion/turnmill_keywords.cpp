@@ -7,9 +7,15 @@
 #include "core/modal_state.h"
 #include "core/run_state.h"
 #include "motion/mof_records.h"
+#include "motion/vm_link.h"
 #include "ncdata/block_words.h"
+#include "vml_machine.h"
 
 namespace {
+
+// The machine model's shape kinds of a component.
+constexpr long kShapeKindRevolved = 3;
+constexpr long kShapeKindBrep = 4;
 
 long switchTurnMilling(int16_t on)
 {
@@ -25,13 +31,20 @@ long switchTurnMilling(int16_t on)
 
 } // namespace
 
-long VmSetWorkCompShapeMode(bool)
+long VmSetWorkCompShapeMode(bool turnMilling)
 {
-    if (!(engState().ncEngineModeFlags & kModeTurning))
+    const long model = vmModelNumber();
+    if (model < 0 || !(engState().ncEngineModeFlags & kModeTurning))
         return 0;
-    // No machine model is loaded yet, so the first work has no component whose shape could
-    // change: nothing to set.
-    return 0;
+    // The first work, before it is attached to the model, has no component to change.
+    if (vmlGetSpecCompID(model, kVmSpecWork) <= 0)
+        return 0;
+    // Milling on the turned work breaks its symmetry: it is shown and checked as the solid it
+    // is, and as the revolved profile again once turning takes over.
+    const long kind = turnMilling ? kShapeKindBrep : kShapeKindRevolved;
+    if (const long shown = vmlSetShowSpecCompShape(model, kVmSpecWork, kind))
+        return shown;
+    return vmlSetColCheckSpecCompShape(model, kVmSpecWork, kind);
 }
 
 long kwTurnmillOn(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return switchTurnMilling(1); }

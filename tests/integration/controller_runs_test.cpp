@@ -153,3 +153,42 @@ TEST(ControllerRun, OspWritesAreKeptOrDroppedAsTheControlKeepsThem)
 }
 
 } // namespace
+
+namespace {
+
+// With M98H a G22 block's H word is the stroke check's, so the length H1 of 120 stays and a
+// tip programmed at Z28 cuts a 2 deep slot across the box. An H2 of 100 the control took as
+// the length would put the tip 20 lower, a 22 deep slot.
+TEST(ControllerRun, FanucM98HKeepsAG22BlocksHWordOffTheLength)
+{
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* hBlock;
+        double depth;
+    } cases[] = {
+        {"M98H, G22 H2", " M98H", "G22 H2", 2.0},
+        {"M98H, H2 alone", " M98H", "H2", 22.0},
+        {"no M98H, G22 H2", "", "G22 H2", 22.0},
+    };
+    std::string machine = MachineBatch::definitionText("fanuc_mill.mch") + "CTRL_POINT MACHINE_ZEROPT\n";
+    machine.replace(machine.find("68.2\n"), 5, "68.2 22\n");
+    // the lengths are the G10 values, not measured from the mounted tool
+    machine.replace(machine.find("H  set_length"), 13, "H");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string definition = machine;
+        definition.insert(definition.find('\n', definition.find("\nMACRO") + 1), c.options);
+        const MachineBatch batch;
+        const std::string program = std::string("G90 G54 G17 G40 G49\nG10 L10 P1 R120.\nG10 L10 P2 R100.\nT1 M06\n") +
+                                    "S1000 M03 M08\nG43 H1\n" + c.hBlock +
+                                    "\nG00 X-20. Y40. Z200.\nG00 Z28.\nG01 X120. F300.\nG00 Z200.\nM30\n";
+        const ProgramOutcome run = batch.runDefinition(definition, program, "CUTVOLUME on\nCUT part.h\n");
+        ASSERT_EQ(run.status, batchExitForOutput(run.output)) << run.output;
+        EXPECT_EQ(batch.report(), "0,0,3\n") << run.output;
+        const double volume = 10.0 * 100.0 * c.depth;
+        EXPECT_NEAR(batch.cutVolume(), volume, 0.01 * volume) << run.output;
+    }
+}
+
+} // namespace

@@ -47,6 +47,9 @@
 #include "motion/mof_records.h"
 #include "session/vm_jig_check.h"
 #include "work/work_units.h"
+#include "gui_vm.h"
+#include "motion/vm_link.h"
+#include "vml_machine.h"
 
 namespace {
 
@@ -825,6 +828,101 @@ TEST_F(LatheJigCheck, TheInsertAndItsHolderArePlungedThroughTheJig)
             marked += (r.header.flags & (kMofFlagToolTouchedJig | kMofFlagHolderTouchedJig)) ==
                       (kMofFlagToolTouchedJig | kMofFlagHolderTouchedJig);
         EXPECT_EQ(marked, c.hits ? 1 : 0) << "the plunge's record carries both marks";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A two-axis turning centre's model: the spindle holds the work, the turret the tool.
+constexpr const char* kTurningModel = R"(MSFVER			2.0
+VM_MACHINENAME			"TURN2 lathe"
+COMP_START
+   COMP_ID			1
+   COMP_NAME			bed
+   PARENT_ID			ROOT
+   COMP_PRIMTYPE			BOX 600.0000 400.0000 100.0000
+   COMP_OFFSET			0.0000 0.0000 -400.0000
+   COMP_SHOW			YES
+COMP_END
+COMP_START
+   COMP_ID			2
+   COMP_NAME			spindle
+   PARENT_ID			ROOT
+   COMP_PRIMTYPE			BOX 100.0000 100.0000 50.0000
+   COMP_OFFSET			0.0000 0.0000 -250.0000
+   COMP_SHOW			YES
+   COMP_SETPOINT			WORK 0 0.0000 0.0000 25.0000
+COMP_END
+COMP_START
+   COMP_ID			3
+   COMP_NAME			turret
+   PARENT_ID			ROOT
+   COMP_PRIMTYPE			BOX 50.0000 50.0000 50.0000
+   COMP_OFFSET			200.0000 0.0000 0.0000
+   COMP_SHOW			YES
+   COMP_SETPOINT			TOOL 0 0.0000 0.0000 0.0000
+COMP_END
+AXIS_START			1
+   AXIS_NAME			"X"
+   AXIS_MOVE			+X_AXIS
+   AXIS_LIMIT			OFF
+   AXIS_COMP			3
+AXIS_END
+AXIS_START			2
+   AXIS_NAME			"Z"
+   AXIS_MOVE			+Z_AXIS
+   AXIS_LIMIT			OFF
+   AXIS_COMP			3
+AXIS_END
+)";
+
+// The bar on the model's spindle: turn-milling shows and checks it as the solid it becomes,
+// turning again as the revolved profile.
+class TurnMillOnTheModel : public TurnMillRun {
+protected:
+    void beforeRun() override
+    {
+        ASSERT_GE(guiVmLoad(writeTempFile(scratch_.folder(), L"turn2-", kTurningModel).c_str()), 0);
+        ASSERT_EQ(guiVmAttachWJ(0), 0);
+        ASSERT_GT(vmlGetSpecCompID(vmModelNumber(), kVmSpecWork), 0);
+    }
+    void TearDown() override
+    {
+        guiVmUnload();
+        TurnMillRun::TearDown();
+    }
+    std::wstring program() const override { return writeTempFile(scratch_.folder(), L"tm-", "T0101\nG00 X70. Z-90.\n"); }
+    void runProgram(const std::string& text)
+    {
+        ASSERT_EQ(prgOpenProgram(writeTempFile(scratch_.folder(), L"tm-", text).c_str()), 0);
+        treset_sw(0);
+        contexec();
+    }
+    static tagVmComponents work()
+    {
+        tagVmComponents out{};
+        vmlGetVmComp(vmModelNumber(), vmlGetSpecCompID(vmModelNumber(), kVmSpecWork), &out);
+        return out;
+    }
+};
+
+TEST_F(TurnMillOnTheModel, TurnMillingSwitchesTheWorksShape)
+{
+    const struct {
+        const char* program;
+        long shapeKind;
+    } steps[] = {{"T0101\nG00 X70. Z-90.\nM60\nG00 X80.\n", 4}, {"T0101\nG00 X70. Z-90.\nM61\nG00 X90.\n", 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.program);
+        runProgram(step.program);
+        EXPECT_EQ(reportedErrors(), "");
+        const tagVmComponents shown = work();
+        EXPECT_EQ(shown.shapeKind, step.shapeKind); // the collision check's shape
+        // and the drawing's: choosing the kind again leaves the draw function as it was
+        ASSERT_EQ(vmlSetShowSpecCompShape(vmModelNumber(), kVmSpecWork, step.shapeKind), 0);
+        EXPECT_EQ(work().drawFunction, shown.drawFunction);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/engine_state.h"
 #include "core/modal_state.h"
 #include "core/tool_state.h"
+#include "engine_status_codes.h"
 #include "engine/handlers/lathe_run_fixture.h"
 #include "handlers/radius_comp.h"
 #include "handlers/turret_formats.h"
@@ -163,6 +164,8 @@ TEST_F(TurretRun, CoolantOnIsReportedAndTheChangeGoesOn)
     EXPECT_EQ(ncToolState().currentToolNumber, 2);
 }
 
+// An offset the lathe cannot have fails its block (the engine's "operation failed"); a
+// cancel with nothing in force does nothing.
 TEST_F(TurretRun, LatheOffsetKeywords)
 {
     struct Case {
@@ -171,12 +174,13 @@ TEST_F(TurretRun, LatheOffsetKeywords)
         int32_t mode;
         size_t positionRecords; // kLineRecord
         size_t currentPositions;
+        std::vector<long> reported;
     };
     const Case cases[] = {
-        {"T0203\n", "G43.7", kLengthCompLathe, 1, 1},
-        {"T0200\n", "G43.7", kLengthCompLathe, 0, 0}, // offset 0: refused after the mode
-        {"T0203\nG43.7\n", "G49", kLengthCancelled, 0, 1},
-        {"T0203\n", "G49", kLengthCancelled, 0, 0},   // not in a compensation mode: refused
+        {"T0203\n", "G43.7", kLengthCompLathe, 1, 1, {}},
+        {"T0200\n", "G43.7", kLengthCompLathe, 0, 0, {kEngOperationFailed}}, // offset 0: refused after the mode
+        {"T0203\nG43.7\n", "G49", kLengthCancelled, 0, 1, {}},
+        {"T0203\n", "G49", kLengthCancelled, 0, 0, {}}, // not in a compensation mode: nothing to cancel
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before) + c.block);
@@ -184,7 +188,17 @@ TEST_F(TurretRun, LatheOffsetKeywords)
         EXPECT_EQ(ncModal().lengthCompMode, c.mode);
         EXPECT_EQ(countOf(kLineRecord), c.positionRecords);
         EXPECT_EQ(countOf(4010), c.currentPositions);
+        EXPECT_EQ(reported(), c.reported);
     }
+}
+
+// Off a lathe the keyword has no offset to apply: its block fails and nothing is put.
+TEST_F(TurretRun, LatheOffsetOffALatheFails)
+{
+    loadWith({{"TURRET_Ttthh      T", "TURRET_Ttthh      T"}, {"LATHE       DIA\n", ""}});
+    runLastBlock("G00X20.Z5.\nT0203\n", "G43.7");
+    EXPECT_EQ(reported(), std::vector<long>{kEngOperationFailed});
+    EXPECT_EQ(countOf(kLineRecord), 0u);
 }
 
 } // namespace
