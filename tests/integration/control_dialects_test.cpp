@@ -131,6 +131,12 @@ TEST(ControlDialects, WorkOffsetsCallsAndReturns)
     for (const char* machine : {"meldas_m.mch", "fanuc_mill.mch"})
         check({"G10 L20 P1 and G54.1 P1", machine, "G10 L20 P1 X30. Y20. Z-5.\nG90 G54.1 P1 G00 X10. Y10. Z50.\nM30\n",
                0, "X40.0000, Y30.0000, Z45.0000"});
+    // and the FANUC mills read the selection back from #4014 as the lathe does below
+    for (const char* machine : {"fanuc_mill.mch", "fanuc30i.mch", "fanuc15.mch", "fanuc_16m.mch", "fanuc_cncex.mch"})
+        check({"#4014 after G54.1 P1", machine,
+               "G10 L20 P1 X30. Y20. Z-5.\nG90 G54.1 P1 G00 X10. Y10. Z50.\n"
+               "IF [#4014 NE 54.1] THEN #3000=1 (NOT G54.1)\nM30\n",
+               0, "X40.0000, Y30.0000, Z45.0000"});
     // the lathes' extra offsets (48 on the SEICOS, 300 on the FANUC T): G54.1 P3 (Z-7.5) and
     // the last row (Z2.) put Z5. at -2.5 and 7; X40. is a diameter, shown as 20; #4014 reads
     // the selection back
