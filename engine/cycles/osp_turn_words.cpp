@@ -67,7 +67,9 @@ void ospPutRotaryRecord(const txpos& p, double c, int motionType, double tag, bo
     const txpos off = ncCoordinateOffsetXYZ();
     values[16] = off.x, values[17] = off.y, values[18] = off.z;
     values[values.size() - 1] = withC ? c : 0.0;
-    mofPutMultiAxisMove(values, static_cast<int16_t>(motionType), kLineKindRapid, incremental);
+    // a synchronised step cuts: it counts in the run's cutting length and time like any feed move
+    const int lineKind = motionType == kMotionTypeCutting ? kLineKindCutting : kLineKindRapid;
+    mofPutMultiAxisMove(values, static_cast<int16_t>(motionType), lineKind, incremental);
     m.moveEndPos = m.lastOutputPos = p;
     posAt(m.programRotary, kAxisC) = c;
     const txpos program = p - cycOffsets();

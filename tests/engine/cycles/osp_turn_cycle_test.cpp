@@ -12,6 +12,7 @@
 #include "handlers/axis_paths.h"
 #include "engine/cycles/lathe_cycle_fixture.h"
 #include "motion/motion_record_kinds.h"
+#include "motion/motion_state.h"
 #include "support/record_codes.h"
 
 namespace {
@@ -201,6 +202,17 @@ TEST_F(OspTurnRun, CAxisThreadTurnsCInSegmentsAndReturns)
     }
     EXPECT_EQ(all[123], (TurnRecord{kLineRecord, kRapid, 20, -10, 0}));
     EXPECT_EQ(all[124], (TurnRecord{kLineRecord, kRapid, 20, 5, 0}));
+}
+
+TEST_F(OspTurnRun, CAxisThreadCountsAsCuttingInTheRunTotals)
+{
+    loadLathe({{"LATHE       DIA", "LATHE       RADIUS"}, {"DIA_X_AXIS  X", "X_AXIS      X"}}, {}, "osp_l.mch");
+    runLathe("G00 X20. Z5.\nS500 M03\nG01 F0.2\nG185 X20. Z-10. K5. F2.\n");
+    // the thread cuts 10 along Z while C turns 1800 degrees, which count in the length as
+    // every rotary move's degrees do; the approach and the return are rapids
+    const RunTotals& totals = motRunTotals();
+    EXPECT_NEAR(totals.cutLength, std::hypot(10.0, 1800.0), 1e-6);
+    EXPECT_GT(totals.cutTime, 0.0);
 }
 
 TEST_F(OspTurnRun, ChainedThreadReturnsAtTheCancel)
