@@ -183,6 +183,39 @@ TEST_F(GridBuild, ProgressGoesToTheFrameInBothPasses)
     EXPECT_LE(finishPass.back(), 100u);
 }
 
+// Rows are laid out at the X pitch, so a depth that is no whole number of pitches puts the
+// box's far Y face between two rows: the measures still give the box as it was given.
+TEST_F(GridBuild, BoxOfNoWholeNumberOfPitchesMeasuresItsOwnSize)
+{
+    const struct Case {
+        int32_t mode;
+        double x, y, z, pitch;
+    } cases[] = {
+        {kModeGrid3Axis, 100, 50.5, 30, 1},      // the face half a pitch short of the last row
+        {kModeGridMultiAxis, 100, 50.5, 30, 1},
+        {kModeGrid3Axis, 100, 80, 30, 0.7},      // 114.4 rows of 100 / 143 mm
+        {kModeGridMultiAxis, 100, 50, 30, 5},    // 37.5 rows, too few but built
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.x << " x " << c.y << " at " << c.pitch);
+        selectMode(c.mode);
+        tagWrkJigInterface r = boxRecord(0, c.x, c.y, c.z);
+        r.prec = c.pitch;
+        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+        GridMeasures m;
+        ASSERT_TRUE(c.mode == kModeGrid3Axis ? wrkGridVolume3(&m) : wrkGridVolume5(&m));
+        EXPECT_NEAR(m.volume, c.x * c.y * c.z, 1e-6 * c.x * c.y * c.z);
+        EXPECT_NEAR(m.extent.x, c.x, 1e-6);
+        EXPECT_NEAR(m.extent.y, c.y, 1e-6);
+        EXPECT_NEAR(m.extent.z, c.z, 1e-6);
+        EXPECT_NEAR(m.centre.x, c.x / 2, 1e-6);
+        EXPECT_NEAR(m.centre.y, c.y / 2, 1e-6);
+        EXPECT_NEAR(m.centre.z, c.z / 2, 1e-3);
+        grdFreeModel();
+    }
+}
+
 // A turned box is laid into the grid as the turn places it: its size, its centre and its
 // volume are the hand values of the turned 40 x 30 x 20 box, whose centre is (20, 15, 10)
 // before the turn.
