@@ -216,6 +216,39 @@ TEST_F(GridBuild, BoxOfNoWholeNumberOfPitchesMeasuresItsOwnSize)
     }
 }
 
+// A cone of 48 fan facets, radius 4 and 29 high (|nz| about 0.137: steep, but scanned as faces
+// looking up), over a flat cone 0.5 deep: every top of the five-axis grid lies on the facets,
+// within about one pitch's rise of 0.7 mm, and the volume comes near the mesh's.
+TEST_F(GridBuild, SteepFacetsGiveTheTopsTheyHaveOverEachCell)
+{
+    const double pi = std::acos(-1.0), radius = 4, rim = 0.5, height = 29;
+    const int n = 48;
+    std::vector<txpos> t;
+    for (int i = 0; i < n; ++i) {
+        const double a0 = 2 * pi * i / n, a1 = 2 * pi * (i + 1) / n;
+        const txpos p{20 + radius * std::cos(a0), 20 + radius * std::sin(a0), rim};
+        const txpos q{20 + radius * std::cos(a1), 20 + radius * std::sin(a1), rim};
+        t.insert(t.end(), {txpos{20, 20, rim + height}, p, q, txpos{20, 20, 0}, q, p});
+    }
+    const double meshVolume = n * radius * radius * std::sin(2 * pi / n) / 2 * (rim + height) / 3;
+    selectMode(kModeGridMultiAxis);
+    buildStl(writeStl(t), 0.1);
+    const GridStock& g = grdModel();
+    int checked = 0;
+    for (int32_t iy = 0; iy <= g.ny; ++iy)
+        for (int32_t ix = 0; ix <= g.nx; ++ix) {
+            const double r = std::hypot(ix / g.sx - radius, iy / g.sx - radius);
+            if (r > radius - 0.3) // the polygon's flats inside the circle
+                continue;
+            const std::vector<CellSpan> stack = cellStack(ix, iy);
+            ASSERT_FALSE(stack.empty()) << ix << "," << iy;
+            EXPECT_NEAR(stack.back().top / g.hs, rim + height * (1 - r / radius), 1.0) << ix << "," << iy;
+            ++checked;
+        }
+    EXPECT_GT(checked, 4000);
+    EXPECT_NEAR(gridVolume(), meshVolume, meshVolume * 0.03);
+}
+
 // A turned box is laid into the grid as the turn places it: its size, its centre and its
 // volume are the hand values of the turned 40 x 30 x 20 box, whose centre is (20, 15, 10)
 // before the turn.
