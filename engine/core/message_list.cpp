@@ -394,7 +394,7 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
         }
         category = attrCategory(row->attr);
         attrFlags = attrRecordFlags(row->attr);
-        if (row->attr & kAttrError) {
+        if ((row->attr & kAttrError) && !(flags & kMsgAsWarning)) {
             kind = kMsgError;
             if (g_switches.silentEvaluation && category != kCategoryFatal) {
                 emptyPending();
@@ -405,7 +405,7 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
                 emptyPending();
                 return 0;
             }
-        } else if (row->attr & kAttrWarning) {
+        } else if (row->attr & (kAttrWarning | kAttrError)) {
             // a warning switched off is dropped, not a failure
             if (g_switches.warningsOff || g_switches.warningsOffAtStartup || g_switches.silentEvaluation ||
                 g_switches.errorsCountedOnly) {

@@ -22,6 +22,9 @@ constexpr long kMsgRemember = 0x80;
 // An information that is echoed (onto a batch's stderr) as errors and warnings are: a stop
 // of the run nobody may be watching.
 constexpr long kMsgEchoed = 0x100;
+// A message that is an error where it stops the work, reported as a warning by a caller that
+// goes on.
+constexpr long kMsgAsWarning = 0x200;
 // The position kind of a message that carries a point of the stock rather than a block.
 constexpr long kMsgPositionPoint = -33;
 

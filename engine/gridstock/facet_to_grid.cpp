@@ -307,8 +307,9 @@ bool insideProjection(double px, double py, const txpos* c)
     return true;
 }
 
-// The facet cut by the cell's column line (x = ix) or row line (y = iy).
-bool cutFacet(const txpos* c, bool alongColumn, double line, WallSegment& seg)
+// The facet cut by the cell's column line (x = ix) or row line (y = iy), over the cell at
+// `cell` along that line.
+bool cutFacet(const txpos* c, bool alongColumn, double line, double cell, WallSegment& seg)
 {
     double z[2], pos[2];
     int found = 0;
@@ -324,6 +325,17 @@ bool cutFacet(const txpos* c, bool alongColumn, double line, WallSegment& seg)
     }
     if (found < 2)
         return false;
+    // Only the part over the cell's own pitch: a facet that leans off the upright crosses the
+    // line far from the cell too, at heights it does not have over the cell.
+    if (pos[0] != pos[1]) {
+        const double p0 = std::max(std::min(pos[0], pos[1]), cell - 0.5);
+        const double p1 = std::min(std::max(pos[0], pos[1]), cell + 0.5);
+        if (p0 > p1)
+            return false;
+        const auto zAt = [&](double q) { return z[0] + (q - pos[0]) / (pos[1] - pos[0]) * (z[1] - z[0]); };
+        const double z0 = zAt(p0), z1 = zAt(p1);
+        z[0] = z0, z[1] = z1, pos[0] = p0, pos[1] = p1;
+    }
     const int lo = z[0] <= z[1] ? 0 : 1;
     seg.lower = grdRound(z[lo]);
     seg.length = grdRound(z[1 - lo]) - seg.lower;
@@ -348,7 +360,7 @@ std::vector<WallSegment> zmapCollectWallSegments(int32_t ix, int32_t iy)
             shadeFromNormal(std::fabs(w.normal.x), std::fabs(w.normal.y), std::fabs(w.normal.z)) | 0x8000);
         seg.side = static_cast<int16_t>(w.normal.z > 0 ? 2 : (w.normal.z < 0 ? 1 : 0));
         const bool alongColumn = std::fabs(w.normal.x) <= std::fabs(w.normal.y);
-        if (cutFacet(c, alongColumn, alongColumn ? ix : iy, seg))
+        if (cutFacet(c, alongColumn, alongColumn ? ix : iy, alongColumn ? iy : ix, seg))
             zmapAddWallSegment(list, seg);
     }
     return list;

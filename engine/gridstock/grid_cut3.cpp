@@ -225,7 +225,9 @@ bool grdCutCell(GridStock& g, GridCell3& cell, const CellContact& at, double cut
     ++out.lowered;
     out.engaged = std::max(out.engaged, top - at.tip);
     if (write) {
-        out.removedUnits += static_cast<int64_t>(height - target) * grdPointQuarters(g, at.ix, at.iy);
+        // the last row's share of the box is not always a half (see grdLastRowShare)
+        const int64_t lost = static_cast<int64_t>(height - target) * grdPointQuarters(g, at.ix, at.iy);
+        (at.iy == g.ny ? out.removedLastRow : out.removedUnits) += lost;
         cell.height = static_cast<uint16_t>((cell.height & ~kGridHeightBits) | target);
         // a contact keeps the collision kind in the cell's colour, as does a cell already hit
         const bool collision = shank || (cell.top & 0xFF00) == kGridCollisionColour;
@@ -570,6 +572,13 @@ bool gridHolderOfProfile(const CutToolProfile& profile, GridCutter* out)
     return cutterOfPieces(pieces, radius, out);
 }
 
+double grdSweptVolume(const GridStock& g, const GridSweepResult& swept)
+{
+    const double cells = static_cast<double>(swept.removedUnits) / 4 +
+                         static_cast<double>(swept.removedLastRow) / 2 * grdLastRowShare(g);
+    return cells * g.cellVolume;
+}
+
 namespace {
 
 // What every row of one sweep shares, read only: the move, the cutter and the cells' window.
@@ -625,6 +634,7 @@ void mergeLaterRows(GridSweepResult& into, const GridSweepResult& later)
     into.shankHits += later.shankHits;
     into.protectedHits += later.protectedHits;
     into.removedUnits += later.removedUnits;
+    into.removedLastRow += later.removedLastRow;
     if (later.nearest < into.nearest)
         into.nearest = later.nearest, into.contactX = later.contactX, into.contactY = later.contactY;
     into.deepest = std::max(into.deepest, later.deepest);
@@ -855,7 +865,7 @@ void recordFeedContact(const GridCutter& cutter, const txpos& a, const txpos& b,
     if (!s.airCut || !(s.airDistance > 0.0) || contact.nearStock)
         return;
     // a step that lowered a cell touched the stock; the move may still count as air
-    contact.nearStock = swept.removedUnits > 0 || !grdMoveIsClear(cutter, a, b, s.airDistance);
+    contact.nearStock = swept.removedUnits + swept.removedLastRow > 0 || !grdMoveIsClear(cutter, a, b, s.airDistance);
 }
 
 // The Z optimisation's measure of a non-cutting move: the least gap between the stock and
@@ -960,7 +970,7 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
         if ((runOptions().optOutputs & kOptT) && engRunState().cuttingRun)
             updateToolLengthNeeds(*tool, swept, a, b);
         recordFeedContact(cutter, a, b, swept);
-        const double removed = static_cast<double>(swept.removedUnits) * g.cellVolume / 4;
+        const double removed = grdSweptVolume(g, swept);
         stkRemovedVolume() += removed;
         if (stkCutVolumeSwitch() && tool->cutVolumeFlag && engRunState().cuttingRun)
             motRunTotals().runCutVolume += removed;

@@ -12,6 +12,7 @@
 class tagToolList;
 struct CutToolProfile;
 struct StockCutMove; // stockengine/stock_engine.h
+struct GridStock;
 
 constexpr long kMsgGridTurningTool = -7005;
 constexpr long kMsgGridProtectedCut = -5004;
@@ -68,9 +69,13 @@ struct GridSweepResult {
     double deepest = -std::numeric_limits<double>::infinity();
     int32_t contactX = 0, contactY = 0; // the cell of the nearest protected contact
     int64_t removedUnits = 0;            // height units the written cells lost, in quarter cells
+    int64_t removedLastRow = 0;          // the same of the last row, in half cells along X
     // the highest material a lowered cell held above the tool tip there (mm)
     double engaged = -std::numeric_limits<double>::infinity();
 };
+
+// The volume a sweep removed from the box (mm3).
+double grdSweptVolume(const GridStock& g, const GridSweepResult& swept);
 
 // Sweeps the cutter's tip from a to b (model coordinates) through the 3-axis grid. With
 // write false the cells are only tested. Material more than cutLimit above the tip is met by

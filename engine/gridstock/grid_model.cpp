@@ -263,6 +263,15 @@ void grdFreeModel()
 
 double grdWholeCells(double width, double pitch) { return std::max(1.0, std::round(width / pitch)); }
 
+double grdLastRowShare(const GridStock& g)
+{
+    constexpr double kSlack = 1e-9; // of the float product that puts the face on the row
+    const double share = (g.maxy - g.originY) * g.sx - g.ny + 0.5;
+    if (!std::isfinite(share) || share < -kSlack || share > 1 + kSlack)
+        return 0.5; // a box that is not the grid's own: the last row ends the stock
+    return std::clamp(share, 0.0, 1.0);
+}
+
 namespace {
 
 // Sizes the grid over the box; false when the budget cannot hold even a coarse grid.

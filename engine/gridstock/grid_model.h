@@ -143,6 +143,10 @@ inline int32_t grdPointQuarters(const GridStock& g, int32_t ix, int32_t iy)
 {
     return (ix == 0 || ix == g.nx ? 1 : 2) * (iy == 0 || iy == g.ny ? 1 : 2);
 }
+// Rows are laid out at the X pitch, so the box's far Y face lies up to half a pitch before or
+// after the last row: the last row's share of the box along Y, in pitches (a half when the face
+// is on the row, as for every other edge).
+double grdLastRowShare(const GridStock& g);
 // The first/last index of a row's cell number.
 inline int32_t grdHeadRecord(const GridStock& g, int32_t ix, int32_t iy) { return iy * g.rowLength + ix + 1; }
 

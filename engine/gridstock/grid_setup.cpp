@@ -56,12 +56,18 @@ const wchar_t* textOr(long id, const wchar_t* fallback)
 }
 
 template <typename... Values>
-void report(long code, long id, const wchar_t* fallback, Values... values)
+void reportAs(long flags, long code, long id, const wchar_t* fallback, Values... values)
 {
     wchar_t detail[256];
     std::swprintf(detail, 256, textOr(id, fallback), values...);
     ncSetErrorText(detail);
-    msgReport(code, 0, msgLocation(kSetupFunction, 1), kMsgNoBlockPosition);
+    msgReport(code, 0, msgLocation(kSetupFunction, 1), kMsgNoBlockPosition | flags);
+}
+
+template <typename... Values>
+void report(long code, long id, const wchar_t* fallback, Values... values)
+{
+    reportAs(0, code, id, fallback, values...);
 }
 
 // A cell count along an axis as an int, or -1 when it is not a finite number an int holds.
@@ -128,10 +134,12 @@ long layout(GridStock& g, const txpos& min, const txpos& max, double p, int64_t 
         }
         const double cellsX = countOf(e.x / p), cellsY = countOf(e.y / p);
         if (cellsX < kMinCells || cellsY < kMinCells) {
-            if (!warnedFewCells)
-                report(kMsgGridTooFewCells, kTextTooFewCells, L"%.3f x %.3f", e.x, e.y);
+            // an error where it stops the layout, a warning where the grid is built anyway
+            const bool refused = refuseFewCells || cellsX < 1 || cellsY < 1;
+            if (!warnedFewCells || refused)
+                reportAs(refused ? 0 : kMsgAsWarning, kMsgGridTooFewCells, kTextTooFewCells, L"%.3f x %.3f", e.x, e.y);
             warnedFewCells = true;
-            if (refuseFewCells || cellsX < 1 || cellsY < 1)
+            if (refused)
                 return kEngFailed;
         }
         g.nx = static_cast<int32_t>(cellsX + 0.5);

@@ -174,16 +174,6 @@ void fillRow(int32_t row, const RowEnd& from, const RowEnd& to, int32_t across, 
     }
 }
 
-// The height a row's fill gives at an across position, held at the row's ends beyond them.
-RowEnd heightAt(const RowSpan& row, int32_t a)
-{
-    const int64_t d = static_cast<int64_t>(row.right.a) - row.left.a;
-    const int64_t k = std::clamp(static_cast<int64_t>(a) - row.left.a, int64_t{0}, std::max(d, int64_t{0}));
-    const int32_t z = lerp(row.left.z(), row.right.z(), k, d);
-    const int32_t s = lerp(row.left.s, row.right.s, k, d);
-    return {a, z, z, s, true};
-}
-
 // Rasterises a triangle given in (row, across) terms; the sink gets cells as (across, row).
 template <class Sink>
 void rasterRows(const RowPoint* pts, int32_t rows, int32_t across, bool steep, Sink&& sink)
@@ -202,8 +192,10 @@ void rasterRows(const RowPoint* pts, int32_t rows, int32_t across, bool steep, S
         fillRow(r, span.left, span.right, across, sink);
         // A steep facet also fills each row with the heights of the row before, so that
         // consecutive rows leave no height gap.
+        // Between the row before's own ends and with its heights: stretched over this row's
+        // ends instead, its heights would land cells far from where the facet has them.
         if (steep && previous)
-            fillRow(r, heightAt(*previous, span.left.a), heightAt(*previous, span.right.a), across, sink);
+            fillRow(r, previous->left, previous->right, across, sink);
         previous = &span;
     }
 }

@@ -75,8 +75,6 @@ int BassDrawTileBarOutlines(long row, bool highlight, bool wide, int setSelector
             set == 0 ? glColor3f(0, 0, 1) : glColor3f(1, 0, 1);
         else
             set == 0 ? glColor3f(1, 0, 0) : glColor3f(0, 1, 0);
-        if (bars->size() < 2)
-            result = -1; // a board with a single bar has no material to outline
         for (uint32_t k = 1; k < bars->size();) {
             const BassBar& previous = (*bars)[k - 1];
             const BassBar& current = (*bars)[k];

@@ -183,6 +183,72 @@ TEST_F(GridBuild, ProgressGoesToTheFrameInBothPasses)
     EXPECT_LE(finishPass.back(), 100u);
 }
 
+// Rows are laid out at the X pitch, so a depth that is no whole number of pitches puts the
+// box's far Y face between two rows: the measures still give the box as it was given.
+TEST_F(GridBuild, BoxOfNoWholeNumberOfPitchesMeasuresItsOwnSize)
+{
+    const struct Case {
+        int32_t mode;
+        double x, y, z, pitch;
+    } cases[] = {
+        {kModeGrid3Axis, 100, 50.5, 30, 1},      // the face half a pitch short of the last row
+        {kModeGridMultiAxis, 100, 50.5, 30, 1},
+        {kModeGrid3Axis, 100, 80, 30, 0.7},      // 114.4 rows of 100 / 143 mm
+        {kModeGridMultiAxis, 100, 50, 30, 5},    // 37.5 rows, too few but built
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.x << " x " << c.y << " at " << c.pitch);
+        selectMode(c.mode);
+        tagWrkJigInterface r = boxRecord(0, c.x, c.y, c.z);
+        r.prec = c.pitch;
+        ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+        ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+        GridMeasures m;
+        ASSERT_TRUE(c.mode == kModeGrid3Axis ? wrkGridVolume3(&m) : wrkGridVolume5(&m));
+        EXPECT_NEAR(m.volume, c.x * c.y * c.z, 1e-6 * c.x * c.y * c.z);
+        EXPECT_NEAR(m.extent.x, c.x, 1e-6);
+        EXPECT_NEAR(m.extent.y, c.y, 1e-6);
+        EXPECT_NEAR(m.extent.z, c.z, 1e-6);
+        EXPECT_NEAR(m.centre.x, c.x / 2, 1e-6);
+        EXPECT_NEAR(m.centre.y, c.y / 2, 1e-6);
+        EXPECT_NEAR(m.centre.z, c.z / 2, 1e-3);
+        grdFreeModel();
+    }
+}
+
+// A cone of 48 fan facets, radius 4 and 29 high (|nz| about 0.137: steep, but scanned as faces
+// looking up), over a flat cone 0.5 deep: every top of the five-axis grid lies on the facets,
+// within about one pitch's rise of 0.7 mm, and the volume comes near the mesh's.
+TEST_F(GridBuild, SteepFacetsGiveTheTopsTheyHaveOverEachCell)
+{
+    const double pi = std::acos(-1.0), radius = 4, rim = 0.5, height = 29;
+    const int n = 48;
+    std::vector<txpos> t;
+    for (int i = 0; i < n; ++i) {
+        const double a0 = 2 * pi * i / n, a1 = 2 * pi * (i + 1) / n;
+        const txpos p{20 + radius * std::cos(a0), 20 + radius * std::sin(a0), rim};
+        const txpos q{20 + radius * std::cos(a1), 20 + radius * std::sin(a1), rim};
+        t.insert(t.end(), {txpos{20, 20, rim + height}, p, q, txpos{20, 20, 0}, q, p});
+    }
+    const double meshVolume = n * radius * radius * std::sin(2 * pi / n) / 2 * (rim + height) / 3;
+    selectMode(kModeGridMultiAxis);
+    buildStl(writeStl(t), 0.1);
+    const GridStock& g = grdModel();
+    int checked = 0;
+    for (int32_t iy = 0; iy <= g.ny; ++iy)
+        for (int32_t ix = 0; ix <= g.nx; ++ix) {
+            const double r = std::hypot(ix / g.sx - radius, iy / g.sx - radius);
+            if (r > radius - 0.3) // the polygon's flats inside the circle
+                continue;
+            const std::vector<CellSpan> stack = cellStack(ix, iy);
+            ASSERT_FALSE(stack.empty()) << ix << "," << iy;
+            EXPECT_NEAR(stack.back().top / g.hs, rim + height * (1 - r / radius), 1.0) << ix << "," << iy;
+            ++checked;
+        }
+    EXPECT_GT(checked, 4000);
+    EXPECT_NEAR(gridVolume(), meshVolume, meshVolume * 0.03);
+}
+
 // A turned box is laid into the grid as the turn places it: its size, its centre and its
 // volume are the hand values of the turned 40 x 30 x 20 box, whose centre is (20, 15, 10)
 // before the turn.

@@ -88,6 +88,7 @@ TEST_F(GridChecks, SetupSizesTheGridAndReportsWhatItChanged)
         std::vector<long> codes;
         double pitchUsed; // 0: not checked
         int32_t nx, ny;   // -1: not checked
+        int32_t fewCellsKind = kMsgError; // of the too-few-cells message, when there is one
     };
     const Case cases[] = {
         {"100 x 100 x 50 at 1", kGridMode3Axis, {100, 100, 50}, 1, 64 << 20, 0, {}, 1, 100, 100},
@@ -96,7 +97,7 @@ TEST_F(GridChecks, SetupSizesTheGridAndReportsWhatItChanged)
         {"100 x 50 at 5, 3-axis", kGridMode3Axis, {100, 50, 10}, 5, 64 << 20, -1,
          {kMsgGridPitchOfSmallBox, kMsgGridTooFewCells}, 0, -1, -1},
         {"100 x 50 at 5, 5-axis", kGridMode5Axis, {100, 50, 10}, 5, 64 << 20, 0,
-         {kMsgGridPitchOfSmallBox, kMsgGridTooFewCells}, 100.0 / 75, 75, 38},
+         {kMsgGridPitchOfSmallBox, kMsgGridTooFewCells}, 100.0 / 75, 75, 38, kMsgWarning}, // the grid is built
         // the pitch grows by 1 / 0.97 until the cells fit: 101 x 101 cells of 6 bytes do not
         // fit 60,000 bytes, 98 x 98 do
         {"a small budget", kGridMode3Axis, {100, 100, 10}, 1, 60000, 0, {}, 1 / 0.97, 97, 97},
@@ -107,8 +108,11 @@ TEST_F(GridChecks, SetupSizesTheGridAndReportsWhatItChanged)
         EXPECT_EQ(wrkBuildGridFromBox(c.mode, {0, 0, 0}, c.max, kShapeBox, c.pitch, c.budget), c.result) << c.name;
         std::vector<long> codes;
         const std::vector<const MessageNode*> all = messages();
-        for (size_t i = before; i < all.size(); ++i)
+        for (size_t i = before; i < all.size(); ++i) {
             codes.push_back(all[i]->msg.code);
+            if (all[i]->msg.code == kMsgGridTooFewCells)
+                EXPECT_EQ(all[i]->msg.kind, c.fewCellsKind) << c.name;
+        }
         EXPECT_EQ(codes, c.codes) << c.name;
         const GridStock& g = grdModel();
         if (c.result != 0) {

@@ -286,8 +286,8 @@ TEST_F(GridCut3, MeasuresAreTheBoxsOwnSize)
     ASSERT_TRUE(wrkGridVolume3(&m));
     EXPECT_NEAR(m.volume, 50 / 4.0, 1e-9);
     EXPECT_NEAR(m.extent.x, 0.5, 1e-9);
-    EXPECT_NEAR(m.centre.x, 100, 1e-9);
-    EXPECT_NEAR(m.centre.y, 100, 1e-9);
+    EXPECT_NEAR(m.centre.x, 99.75, 1e-9); // the middle of that quarter
+    EXPECT_NEAR(m.centre.y, 99.75, 1e-9);
     // after a slot across the whole box: the loss is the slot's volume within the box, and
     // the cut's own count of what it removed says the same
     buildFull(0.5);
@@ -296,8 +296,27 @@ TEST_F(GridCut3, MeasuresAreTheBoxsOwnSize)
     const GridSweepResult s = grdSweepTool3Axis(cutter(3, 0), {-10, 50.25, 40}, {110, 50.25, 40}, true, 7);
     ASSERT_TRUE(wrkGridVolume3(&m));
     EXPECT_NEAR(before - m.volume, 6 * 10 * 100, 6000 * 0.001); // heights in whole units
-    EXPECT_NEAR(static_cast<double>(s.removedUnits) * grid().cellVolume / 4, before - m.volume, 1e-6);
+    EXPECT_NEAR(grdSweptVolume(grid(), s), before - m.volume, 1e-6);
     EXPECT_FALSE(wrkGridVolume5(&m));
+}
+
+// A depth of 50.5 at pitch 1 puts the box's far face half a pitch before the last row (51):
+// a slot along that face removes the material of the box only, and the cut's count agrees.
+TEST_F(GridCut3, SlotOnTheFarFaceBetweenRowsRemovesTheBoxsMaterialOnly)
+{
+    const double box[6] = {0, 0, 0, 100, 50.5, 50};
+    ASSERT_EQ(grdBuildGrid(kGridMode3Axis, box, 1, 64 << 20), 0);
+    ASSERT_EQ(grid().ny, 51);
+    for (GridCell3& c : grid().cells)
+        c.height = kGridMaxHeight3;
+    GridMeasures m;
+    ASSERT_TRUE(wrkGridVolume3(&m));
+    const double before = m.volume;
+    EXPECT_NEAR(before, 100 * 50.5 * 50, 1e-6);
+    const GridSweepResult s = grdSweepTool3Axis(cutter(3, 0), {-10, 50.5, 48}, {110, 50.5, 48}, true, 7);
+    ASSERT_TRUE(wrkGridVolume3(&m));
+    EXPECT_NEAR(before - m.volume, 100 * 3 * 2, 600 * 0.001); // Y 47.5 .. 50.5, 2 deep
+    EXPECT_NEAR(grdSweptVolume(grid(), s), before - m.volume, 1e-6);
 }
 
 // A wide sweep runs in bands of rows on the pool: cells, counts and the nearest protected

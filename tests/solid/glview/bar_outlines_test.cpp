@@ -36,9 +36,16 @@ TEST_F(DrawingViewTest, BarOutlinesLoopBetweenNeighbouringBars)
     for (const Case& c : cases)
         EXPECT_EQ(BassDrawTileBarOutlines(c.row, true, true, 0, 1, stock.get(), c.column), c.expected);
 
+    // a pair of bars of two boards is refused; a lone bar makes no pair and draws nothing
     BassBarVector& board = *BassBoard(stock.get(), 0, BassTileNumber(*stock->pTiles, 1, 1));
-    board.erase(1, board.size());
+    ASSERT_GE(board.size(), 2u);
+    board[1].Aux ^= kBarXBoard;
     EXPECT_EQ(BassDrawTileBarOutlines(1, false, false, 128, 3, stock.get(), 1), -1);
+    board.erase(1, board.size());
+    EXPECT_EQ(captureFeedback([&] { result = BassDrawTileBarOutlines(1, false, false, 128, 3, stock.get(), 1); })
+                  .lines.size(),
+              0u);
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(stock->pTiles->dZStep, unit);
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
     EXPECT_EQ(depthAfter, depthBefore);
