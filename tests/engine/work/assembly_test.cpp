@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -169,6 +170,54 @@ TEST_F(Assembly, AWorkFromItsFileKeepsItsCutCells)
     EXPECT_NEAR(topAt(10, 25), 0, 1e-2);
     EXPECT_NEAR(topAt(60, 25), -5, 1e-2);
     EXPECT_NEAR(topAt(40, 25), 5, 1e-2) << "the part stands above the file's cells";
+}
+
+// A work file opened alone, over a work whose shape and pitch were never set (the default
+// box, a finer pitch): the assembly lays its grid over the stock the file holds, at the
+// file's pitch, so that no stock appears beside it and its cells merge where they lie.
+TEST_F(Assembly, AWorkOpenedFromItsFileAloneKeepsItsOwnExtent)
+{
+    tagWrkJigInterface r = boxRecord(0, 60, 40, 10);
+    r.pos = txpos{0, 0, -10};
+    r.prec = 0.5;
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    const std::wstring file = tempFolder_ + L"narrow.wrk";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+    const auto openAlone = [&](const std::wstring& path) {
+        tagWrkJigInterface fresh{};
+        wrkDefaultWorkParam(&fresh);
+        fresh.id = 0;
+        fresh.pos = txpos{0, 0, -10};
+        ASSERT_EQ(wrkSetWorkParam(0, &fresh), 0);
+        ASSERT_GT(std::fabs(wrkFindWork(0)->shape.prec - 0.5), 0.1) << "the work asks for another pitch";
+        ASSERT_EQ(wrkLoadWorkFile(0, path.c_str()), 0);
+    };
+    openAlone(file);
+    ASSERT_NEAR(grdModel().maxy - grdModel().originY, 40, 0.5 + 1e-9);
+
+    ASSERT_EQ(init(kAssemblyListWork), 0);
+    ASSERT_EQ(addBox(kAssemblyWorkPart, {20, 10, 15}, {0, 0, -10}), 0);
+    ASSERT_EQ(guiGoAssem(), 0);
+    const GridStock& g = grdModel();
+    EXPECT_NEAR(g.maxx - g.originX, 60, 0.5 + 1e-9);
+    EXPECT_NEAR(g.maxy - g.originY, 40, 0.5 + 1e-9);
+    EXPECT_NEAR(topAt(30, 20), 0, 1e-2) << "the file's cell";
+    EXPECT_NEAR(topAt(5, 5), 5, 1e-2) << "the part above the file's cells";
+    guiTermAssem();
+
+    // a file with a jig part, opened alone, is laid out over its own stock and the jig
+    ASSERT_EQ(init(kAssemblyListJig), 0);
+    ASSERT_EQ(addBox(kAssemblyJigPart, {10, 40, 12}, {60, 0, -10}), 0);
+    ASSERT_EQ(guiGoAssem(), 0);
+    guiTermAssem();
+    const std::wstring jigged = tempFolder_ + L"narrow_jig.wrk";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, jigged.c_str(), 0), 0);
+    openAlone(jigged);
+    EXPECT_NEAR(g.maxx - g.originX, 70, 0.5 + 1e-9);
+    EXPECT_NEAR(g.maxy - g.originY, 40, 0.5 + 1e-9);
+    EXPECT_NEAR(topAt(30, 20), 0, 1e-2);
+    EXPECT_NEAR(topAt(65, 20), 2, 1e-2) << "the jig";
 }
 
 // A work file that can no longer be merged fails the assembly with its code.
