@@ -121,6 +121,15 @@ protected:
         block_.trailDbls[2] = at.z;
         return guiSetListAssem(&block_);
     }
+    // Work 0 assembled with one jig box and saved under the name: the path, empty on failure.
+    std::wstring savedWithJig(txpos size, txpos at, const wchar_t* name, const wchar_t* label = L"")
+    {
+        if (init(kAssemblyListJig) != 0 || addBox(kAssemblyJigPart, size, at, label) != 0 || guiGoAssem() != 0)
+            return L"";
+        guiTermAssem();
+        const std::wstring file = tempFolder_ + name;
+        return wrkSaveWorkFile(0, 0, file.c_str(), 0) == 0 ? file : L"";
+    }
     // The program through the run driver, from its reset.
     void runProgram(const std::string& text)
     {
@@ -207,12 +216,8 @@ TEST_F(Assembly, AWorkOpenedFromItsFileAloneKeepsItsOwnExtent)
     guiTermAssem();
 
     // a file with a jig part, opened alone, is laid out over its own stock and the jig
-    ASSERT_EQ(init(kAssemblyListJig), 0);
-    ASSERT_EQ(addBox(kAssemblyJigPart, {10, 40, 12}, {60, 0, -10}), 0);
-    ASSERT_EQ(guiGoAssem(), 0);
-    guiTermAssem();
-    const std::wstring jigged = tempFolder_ + L"narrow_jig.wrk";
-    ASSERT_EQ(wrkSaveWorkFile(0, 0, jigged.c_str(), 0), 0);
+    const std::wstring jigged = savedWithJig({10, 40, 12}, {60, 0, -10}, L"narrow_jig.wrk");
+    ASSERT_FALSE(jigged.empty());
     openAlone(jigged);
     EXPECT_NEAR(g.maxx - g.originX, 70, 0.5 + 1e-9);
     EXPECT_NEAR(g.maxy - g.originY, 40, 0.5 + 1e-9);
@@ -296,12 +301,8 @@ TEST_F(Assembly, JigPartsAddNoMaterialAndGoToTheWorkFile)
 // saved file gives the same grid.
 TEST_F(Assembly, LoadingAWorkFileWithJigsPutsThemBackAsProtectedCells)
 {
-    ASSERT_EQ(init(kAssemblyListJig), 0);
-    ASSERT_EQ(addBox(kAssemblyJigPart, {10, 50, 12}, {60, 0, -10}, L"clamp"), 0);
-    ASSERT_EQ(guiGoAssem(), 0);
-    guiTermAssem();
-    const std::wstring file = tempFolder_ + L"jigged.wrk";
-    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+    const std::wstring file = savedWithJig({10, 50, 12}, {60, 0, -10}, L"jigged.wrk", L"clamp");
+    ASSERT_FALSE(file.empty());
 
     const auto cellAt = [](double x, double y) {
         const GridStock& g = grdModel();
@@ -406,12 +407,8 @@ TEST_F(Assembly, AScaledJigModelKeepsItsScaleThroughTheWorkFile)
 // model memory at the work's pitch: the load fails and the work loses its file.
 TEST_F(Assembly, AJigTooFarForTheModelMemoryDropsTheWorkFile)
 {
-    ASSERT_EQ(init(kAssemblyListJig), 0);
-    ASSERT_EQ(addBox(kAssemblyJigPart, {10, 10, 10}, {3000, 3000, -10}), 0);
-    ASSERT_EQ(guiGoAssem(), 0);
-    guiTermAssem();
-    const std::wstring file = tempFolder_ + L"far.wrk";
-    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+    const std::wstring file = savedWithJig({10, 10, 10}, {3000, 3000, -10}, L"far.wrk");
+    ASSERT_FALSE(file.empty());
     EXPECT_EQ(wrkLoadGridWork(0, file.c_str(), nullptr, nullptr), kMsgGridNoMemory);
     // the build falls back to the work's shape, as for any work file that cannot be loaded
     EXPECT_EQ(wrkLoadWorkFile(0, file.c_str()), 0);
