@@ -111,9 +111,16 @@ TXL_API tagAttachList* txlAddAttachList(tagAttachList** list, long number);
 TXL_API long txlDeleteAttachList(tagAttachList** list, long number);
 TXL_API long txlAllDeleteAttachList(tagAttachList** list);
 TXL_API long txlSortAttachList(tagAttachList** list);
+// Where a load first went wrong: the file's line, counted from 1, and the kind keyword the
+// line named when no kind has it (empty for another fault of the line).
+struct tagAttachLoadFault {
+    long line = 0;
+    wchar_t keyword[64] = {};
+};
 // Reads an attachment list file into the list (new nodes at its head); the first error
-// of a line, or 0. kTxlErrOpen when the file cannot be read.
-TXL_API long txlLoadAttachList(tagAttachList** list, const wchar_t* path);
+// of a line, or 0, that line noted in fault when it is not null. kTxlErrOpen when the file
+// cannot be read.
+TXL_API long txlLoadAttachList(tagAttachList** list, const wchar_t* path, tagAttachLoadFault* fault = nullptr);
 // Writes the list as an attachment list file; paths relative to the file's folder.
 TXL_API long txlSaveAttachList(tagAttachList** list, const wchar_t* path);
 // One record line (without its opening item) into the record, file items combined with

@@ -231,8 +231,11 @@ std::wstring siemensArgumentText(const std::wstring& text)
 
 void siemensReportUndefined(int32_t site, const std::wstring& call)
 {
-    if (engRunState().runKind != kRunPreScan)
-        siemensReport(kMsgBadWordValue, kSiemensCycleFunction, site, L":" + call);
+    if (engRunState().runKind == kRunPreScan)
+        return;
+    // The block shows the call itself; a modal call made by a later block is named after it.
+    const bool inBlock = ncCurrentBlockText().find(call) != std::wstring::npos;
+    siemensReport(kMsgBadWordValue, kSiemensCycleFunction, site, inBlock ? L"" : L":" + call);
 }
 
 int siemensParseCall(const std::wstring& call, std::vector<std::wstring>* arguments)

@@ -96,31 +96,62 @@ tagfposuv levelPointOn(const tagPrimList* e, double v)
     return point;
 }
 
-// The stretches of level v inside the boundary: crossings sorted from the start side, in
-// pairs. A crossing found twice (a vertex on the level that is no joint of the search) moves
-// the search a little below the level.
-std::vector<ContourPoint> levelCrossings(tagArea* boundary, double u0, double v)
+// The crossings of the line at height v with the boundary, sorted from the start side; false
+// when one is found twice (a vertex on the line, or a line along an element).
+bool sortedCrossings(tagArea* boundary, double u0, double v, std::vector<ContourPoint>* out)
 {
     tagfposuv points[kSlAreaMaxCrossings];
     tagPrimList* prims[kSlAreaMaxCrossings];
-    double below = v;
-    for (int attempt = 0; attempt < 3; ++attempt, below -= kRetryStep) {
-        const long n = std::min<long>(slGetCrossPos(boundary, {u0, below}, {u0 - kReach, below}, points, prims),
-                                      kSlAreaMaxCrossings);
-        std::vector<ContourPoint> out;
-        for (long i = 0; i < n; ++i)
-            out.push_back({points[i], prims[i]});
-        std::sort(out.begin(), out.end(), [](const ContourPoint& a, const ContourPoint& b) { return a.at.u > b.at.u; });
-        bool twice = false;
-        for (size_t i = 1; i < out.size(); ++i)
-            twice = twice || std::fabs(out[i].at.u - out[i - 1].at.u) < kSameCrossing;
-        if (twice)
+    const long n =
+        std::min<long>(slGetCrossPos(boundary, {u0, v}, {u0 - kReach, v}, points, prims), kSlAreaMaxCrossings);
+    out->clear();
+    for (long i = 0; i < n; ++i)
+        out->push_back({points[i], prims[i]});
+    std::sort(out->begin(), out->end(), [](const ContourPoint& a, const ContourPoint& b) { return a.at.u > b.at.u; });
+    for (size_t i = 1; i < out->size(); ++i)
+        if (std::fabs((*out)[i].at.u - (*out)[i - 1].at.u) < kSameCrossing)
+            return false;
+    return true;
+}
+
+// A stretch of the level that runs along the boundary has no stock to cut.
+bool onBoundary(tagArea* boundary, tagfposuv middle)
+{
+    constexpr double kHalf = 0.0005;
+    return slGetCrossPos(boundary, {middle.u, middle.v - kHalf}, {middle.u, middle.v + kHalf}, nullptr, nullptr) > 0;
+}
+
+bool runsAlong(tagArea* boundary, const std::vector<ContourPoint>& crossings)
+{
+    for (size_t i = 0; i + 1 < crossings.size(); i += 2)
+        if (onBoundary(boundary, slGetCenterPos(crossings[i].at, crossings[i + 1].at)))
+            return true;
+    return false;
+}
+
+// The stretches of level v inside the boundary: crossings sorted from the start side, in
+// pairs. A level through a vertex, or one with a stretch along the boundary (a level that
+// lies on the contour), is searched a little above, in the stock over the contour, and those
+// crossings are taken back onto the level; failing that, the level's own stretches less the
+// ones along the boundary.
+std::vector<ContourPoint> levelCrossings(tagArea* boundary, double u0, double v)
+{
+    std::vector<ContourPoint> own, out;
+    const bool clean = sortedCrossings(boundary, u0, v, &own);
+    if (clean && !runsAlong(boundary, own))
+        return own;
+    for (int lift = 1; lift <= 2; ++lift) {
+        if (!sortedCrossings(boundary, u0, v + lift * kRetryStep, &out))
             continue;
         for (ContourPoint& p : out)
-            p.at.v = v;
+            p.at = levelPointOn(p.element, v);
         return out;
     }
-    return {};
+    out.clear();
+    for (size_t i = 0; clean && i + 1 < own.size(); i += 2)
+        if (!onBoundary(boundary, slGetCenterPos(own[i].at, own[i + 1].at)))
+            out.insert(out.end(), {own[i], own[i + 1]});
+    return out;
 }
 
 struct Roughing {
@@ -169,13 +200,6 @@ struct Roughing {
     }
 };
 
-// A stretch of the level that runs along the boundary has no stock to cut.
-bool onBoundary(tagArea* boundary, tagfposuv middle)
-{
-    constexpr double kHalf = 0.0005;
-    return slGetCrossPos(boundary, {middle.u, middle.v - kHalf}, {middle.u, middle.v + kHalf}, nullptr, nullptr) > 0;
-}
-
 void outputFeed(const tagLatheCycle* r, double feed) { lcOspOutputSegment(r, kLatheFeed, feed, 0, 0, 0, 0, 0); }
 
 // From the last retract to the contour's first point: a 45-degree leg, then straight.
@@ -215,8 +239,7 @@ bool roughPieces(Roughing& g, tagArea* boundary, const LevelRules& rules, double
         if (crossings.size() < 2 || ++levels > kMaxLevels)
             break;
         for (size_t i = 0; i + 1 < crossings.size(); i += 2)
-            if (!onBoundary(boundary, slGetCenterPos(crossings[i].at, crossings[i + 1].at)))
-                g.piece(crossings[i].at, crossings[i + 1], above);
+            g.piece(crossings[i].at, crossings[i + 1], above);
     }
     return levels > 0;
 }
@@ -247,6 +270,17 @@ long crossingsOfLevel(tagArea* area, double u1, double u2, double v, ContourPoin
     return n;
 }
 
+// The first pass start: where the level of the contour's first point leaves the contour,
+// the last crossing of the line along -Z from it; without two crossings, the contour's end.
+ContourPoint firstPassStart(tagArea* area)
+{
+    const tagfposuv p0 = area->first->start;
+    tagfposuv points[kSlAreaMaxCrossings];
+    tagPrimList* prims[kSlAreaMaxCrossings];
+    const long n = slGetCrossPos(area, p0, {p0.u - kReach, p0.v}, points, prims);
+    return n >= 2 ? ContourPoint{points[n - 1], prims[n - 1]} : ContourPoint{area->last->end, area->last};
+}
+
 // From the bar: every level is cut from the contour's near side (N, on the approach) along
 // the level to its far wall and back up the wall to the level above (Fp), then the tool
 // retracts off the wall and returns over the cut to the level's start. A level that meets a
@@ -257,10 +291,7 @@ long lcOspRoughFromBar(const tagLatheCycle* r, tagArea* area, const LevelRules& 
     const double c = lcValue(r, kOspSlotClearance);
     Roughing g{r, r->slots[kSlotStartX], c, {r->slots[kSlotStartZ], r->slots[kSlotStartX]}};
     const bool firstAtFeed = lcValue(r, kOspSlotFirstMove) != 0;
-    tagfposuv points[kSlAreaMaxCrossings];
-    tagPrimList* prims[kSlAreaMaxCrossings];
-    const long n = slGetCrossPos(area, p0, {p0.u - kReach, p0.v}, points, prims);
-    ContourPoint fp = n >= 2 ? ContourPoint{points[n - 1], prims[n - 1]} : ContourPoint{area->last->end, area->last};
+    ContourPoint fp = firstPassStart(area);
     ContourPoint np{p0, area->first};
     double level = fp.at.v, current = rules.depth;
     tagfposuv retract = g.at;
@@ -341,8 +372,9 @@ long lcOspRoughFromBlank(const tagLatheCycle* r, tagArea* blank, tagArea* area, 
             slPutAreaPrim(boundary, e->kind, e->start, e->end, e->centre, 0);
     for (const tagPrimList* e = blank->first; e; e = e->next)
         slPutAreaPrim(boundary, e->kind, e->start, e->end, e->centre, kOspBlankElement);
-    const long result =
-        roughLevels(r, boundary, rules, std::min(topOf(blank), r->slots[kSlotStartX]), area->first->start);
+    // the levels fall where they fall from the bar, so that the blank leaves no more stock
+    // over the contour than the bar would
+    const long result = roughLevels(r, boundary, rules, firstPassStart(area).at.v, area->first->start);
     slDestroyArea(boundary);
     return result;
 }

@@ -16,6 +16,7 @@
 #include "gridstock/grid_setup.h"
 #include "gridstock/grid_stock_slots.h"
 #include "sl_facets.h"
+#include "sl_primitives.h"
 #include "work/assembly.h"
 #include "work/assembly_list.h"
 #include "work/work_build.h"
@@ -53,12 +54,38 @@ long neededMegabytes(const GridStock& g, double pitch)
 
 double workPitch(const WorkItem& w) { return w.shape.prec > 0 ? w.shape.prec : kDefaultPitch; }
 
+// The grid an assembly is laid out in: for a work from its file, the grid the file was read
+// into (its cells merge one to one, so the pitch must be theirs), else as the work asks.
+struct GridLayout {
+    double pitch;
+    int32_t shapeCode;
+};
+
+GridLayout layoutFor(const WorkItem& w, const GridStock& loaded, bool fromFile)
+{
+    if (fromFile && loaded.mode == kGridMode3Axis && loaded.pitch > 0)
+        return {loaded.pitch, loaded.shapeCode};
+    return {workPitch(w), w.shape.code};
+}
+
 // The GUI text of the memory the grid would need at the requested pitch.
 void reportMemoryNeeded(double pitch)
 {
     const wchar_t* text = langGetGuiText(kTextMemoryNeeded);
     const MsgArg megabytes(neededMegabytes(grdModel(), pitch));
     ncSetErrorText(msgFormat(text ? text : L"%ld MB", &megabytes, 1).c_str());
+}
+
+// A work from its file is the stock the file holds: the base spans the grid the file was
+// loaded into, not the shape the work's parameters still name (the default box when the
+// file was opened alone). 0 or -100.
+long fileBase(const GridStock& g, AssemblyEntry* base)
+{
+    base->freeFacets();
+    base->facets = slBoxFacets(g.maxx - g.originX, g.maxy - g.originY, g.maxz - g.originZ);
+    if (!base->facets)
+        return kEngNoMemory;
+    return slTransFacets(base->facets, {g.originX, g.originY, g.originZ});
 }
 
 // What an assembly rasterises: material (the base and the work parts), the jig parts, and
@@ -124,12 +151,17 @@ long assemGoAssembly()
         return failAt(kEngFailed, 7);
     wchar_t workFile[kWrkPathChars] = {};
     wrkGetWorkFilePath(0, workFile);
+    const GridLayout layout = layoutFor(*w, grdModel(), workFile[0] != 0);
+    AssemblyEntry base;
+    if (workFile[0] && grdModel().mode == kGridMode3Axis)
+        if (const long built = fileBase(grdModel(), &base); built != 0)
+            return failAt(built, 20);
     AssemblyTriangles t;
-    if (collectTriangles(assemMainItem(), assemCurrentList(), false, workFile[0] != 0, &t) != 0)
+    if (collectTriangles(base.facets ? base : assemMainItem(), assemCurrentList(), false, workFile[0] != 0, &t) != 0)
         return failAt(kEngNoMemory, 8);
     wrkSetupChanged() = 1;
-    const double pitch = workPitch(*w);
-    if (const long built = layOutAssembly(t, w->shape.code, pitch); built != 0)
+    const double pitch = layout.pitch;
+    if (const long built = layOutAssembly(t, layout.shapeCode, pitch); built != 0)
         return failAt(built, 9);
     if (workFile[0] && grdModel().pitch > pitch + kPitchSlack) {
         // the merge needs the requested pitch: the work goes back to its file
@@ -154,11 +186,11 @@ long assemRebuildFromWorkFile(const wchar_t* workFile)
         return failAt(kEngFailed, 13);
     const GridStock& before = grdModel();
     const double oldMinX = before.originX, oldMinY = before.originY;
+    const GridLayout layout = layoutFor(*w, before, true);
     // the stored parts lie relative to work 0, in the grid's frame, as the base does once rebuilt
     AssemblyEntry main;
-    assemMainItemOf(*w, &main.item);
-    if (const long built = assemRebuildItem(&main); built != 0)
-        return built;
+    if (const long built = fileBase(before, &main); built != 0)
+        return failAt(built, 21);
     AssemblyEntries items;
     for (size_t i = 0; i < wrkAssemblyCount(); ++i) {
         std::unique_ptr<AssemblyEntry> e(new (std::nothrow) AssemblyEntry);
@@ -172,8 +204,8 @@ long assemRebuildFromWorkFile(const wchar_t* workFile)
     AssemblyTriangles t;
     if (collectTriangles(main, items, true, true, &t) != 0)
         return failAt(kEngNoMemory, 14);
-    const double pitch = workPitch(*w);
-    if (const long built = layOutAssembly(t, w->shape.code, pitch); built != 0)
+    const double pitch = layout.pitch;
+    if (const long built = layOutAssembly(t, layout.shapeCode, pitch); built != 0)
         return failAt(built, 15);
     if (grdModel().pitch > pitch + kPitchSlack) {
         reportMemoryNeeded(pitch);

@@ -1,6 +1,8 @@
 // The index-head file: channel 0's attachment list loaded from and saved to its file, and
 // the library of index heads the machine definition names. Loading takes the mounted
 // station off first, since it may carry an attachment of the list it replaces.
+#include <string>
+
 #include "core/engine_lock.h"
 #include "core/message_list.h"
 #include "gui_attach.h"
@@ -15,10 +17,21 @@ namespace {
 constexpr long kIndexHeadChannel = 0;
 constexpr long kAttachFileFunction = 397;
 
-void report(long code, long site, const wchar_t* path)
+void report(long code, long site, const std::wstring& detail)
 {
-    ncSetErrorText(path);
+    ncSetErrorText(detail.c_str());
     msgReport(code, 0, msgLocation(kAttachFileFunction, site), kMsgNoBlockPosition);
+}
+
+// The file with the line that went wrong, and the word of it that no kind of head has.
+std::wstring faultDetail(const wchar_t* path, const tagAttachLoadFault& fault)
+{
+    std::wstring detail = path;
+    if (fault.line > 0)
+        detail += L", line " + std::to_wstring(fault.line);
+    if (fault.keyword[0])
+        detail += L": \"" + std::wstring(fault.keyword) + L"\" is not a kind of index head";
+    return detail;
 }
 
 } // namespace
@@ -30,12 +43,13 @@ int guiLoadIdxFile(const wchar_t* path)
         return static_cast<int>(kTxlErrArgument);
     ChannelToolRecord& record = toolChannelRecord(kIndexHeadChannel);
     guiDeleteAllAttachlist(kIndexHeadChannel);
-    const long status = txlLoadAttachList(&record.attachList, path);
+    tagAttachLoadFault fault;
+    const long status = txlLoadAttachList(&record.attachList, path, &fault);
     if (record.attachList)
         txlSortAttachList(&record.attachList);
     toolLinkAttachments(kIndexHeadChannel);
     if (status < 0)
-        report(status, 1, path);
+        report(status, 1, faultDetail(path, fault));
     return static_cast<int>(status);
 }
 

@@ -233,6 +233,14 @@ long RecordNumber(const wchar_t* item)
     return number;
 }
 
+void noteFault(const SplitItems& line, bool unknownKind, long lineNumber, tagAttachLoadFault* fault)
+{
+    *fault = tagAttachLoadFault{};
+    fault->line = lineNumber;
+    if (unknownKind)
+        txl::CopyText(fault->keyword, 64, line.Item(1));
+}
+
 } // namespace
 
 long txl::ReadAttachOptionLine(wchar_t* line, tagAttachParam* record, const wchar_t* folder)
@@ -322,7 +330,7 @@ long txlSortAttachList(tagAttachList** list)
     return kTxlOk;
 }
 
-long txlLoadAttachList(tagAttachList** list, const wchar_t* path)
+long txlLoadAttachList(tagAttachList** list, const wchar_t* path, tagAttachLoadFault* fault)
 {
     if (!list || !path || !*path)
         return kTxlErrArgument;
@@ -331,13 +339,15 @@ long txlLoadAttachList(tagAttachList** list, const wchar_t* path)
         return kTxlErrOpen;
     const std::wstring folder = FolderOf(path);
     tagAttachParam* current = nullptr;
-    long firstError = kTxlOk, added = 0;
+    long firstError = kTxlOk, added = 0, lineNumber = 0;
     std::wstring line;
     while (added < kTxlMaxAttachments && file.ReadLine(line)) {
+        ++lineNumber;
         std::vector<wchar_t> text(line.begin(), line.begin() + std::min<size_t>(line.size(), 2559));
         text.push_back(L'\0');
         const SplitItems split(text.data());
         long status = kTxlOk;
+        bool unknownKind = false;
         if (split.n <= 0)
             continue;
         if (split.Item(0)[0] == L'<') {
@@ -356,6 +366,7 @@ long txlLoadAttachList(tagAttachList** list, const wchar_t* path)
                 return kTxlErrNoMemory;
             }
             status = ReadRecordItems(split, attachment->param, folder.c_str());
+            unknownKind = attachment->param->badKeyword != 0;
             tagAttachList* node = status == kTxlOk && attachment->param->kind != kAttachNotDefined
                                       ? txlAddAttachList(list, number)
                                       : nullptr;
@@ -367,8 +378,11 @@ long txlLoadAttachList(tagAttachList** list, const wchar_t* path)
                 ++added;
             }
         }
-        if (status != kTxlOk && firstError == kTxlOk)
+        if (status != kTxlOk && firstError == kTxlOk) {
             firstError = status;
+            if (fault)
+                noteFault(split, unknownKind, lineNumber, fault);
+        }
     }
     file.Close();
     return firstError;

@@ -452,10 +452,24 @@ TEST_F(SiemensCycles, IgnoredAndUndefinedCycles)
     runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE999(1,2,3)");
     EXPECT_TRUE(moves().empty());
     EXPECT_EQ(reported(), std::vector<long>{});
-    runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE12(1,2)");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue});
-    runLastBlock("G90 G00 X0 Y0 Z10\n", "HOLES7(1,2)");
-    EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue});
+    // the refused call is named once: by its block, or after the block that made it
+    const struct {
+        const char* before;
+        const char* block;
+        const wchar_t* detail;
+    } refused[] = {
+        {"", "CYCLE12(1,2)", L"CYCLE12(1,2)"},
+        {"", "N20 HOLES7(1,2)", L"N20 HOLES7(1,2)"},
+        {"MCALL CYCLE12(1,2)\n", "G00 X20", L"G00 X20:CYCLE12(1,2)"},
+    };
+    for (const auto& c : refused) {
+        runLastBlock(std::string("G90 G00 X0 Y0 Z10\n") + c.before, c.block);
+        std::vector<std::wstring> details;
+        for (const MessageNode* n = msgList()->first; n; n = n->next)
+            if (n->msg.code == kMsgBadWordValue)
+                details.emplace_back(n->msg.detail);
+        EXPECT_EQ(details, std::vector<std::wstring>{c.detail}) << c.block;
+    }
     runLastBlock("G90 G00 X0 Y0 Z10\n", "CYCLE81(1,\"2)");
     EXPECT_EQ(reported(), std::vector<long>{kMsgBadWordValue});
 }

@@ -190,6 +190,30 @@ TEST_F(OspContourRun, BlankContourBoundsTheLevels)
               (std::vector<LatheMove>{{kRapid, 50, -11.5}, {kRapid, 50, 5}}));
 }
 
+TEST_F(OspContourRun, BlankLeavesNoMoreOverTheContourThanTheBar)
+{
+    // a blank along the bar's own outline: its levels fall where the bar's do, counted from the
+    // contour's first pass start (X50.4 with the allowance), and the levels that lie on the
+    // allowance contour (the step at X30.4, the diameter X20.4) are cut along it
+    const std::string definition = "G00 X50. Z5.\nG85 N200 D10. U0.4 W0.2\nN200 G81\nG01 X20. Z2.\nZ-10.\nX30.\n"
+                                   "Z-20.\nX50.\n";
+    const auto levels = [this](const std::string& program) {
+        runLathe(program);
+        EXPECT_TRUE(reported().empty()) << program;
+        std::vector<double> xs;
+        for (const LatheMove& m : levelStarts(moves()))
+            xs.push_back(round4(m.x));
+        return xs;
+    };
+    EXPECT_EQ(levels(definition + "G80\n"), (std::vector<double>{40.4, 30.4, 20.4}));
+    EXPECT_EQ(levels(definition + "G83\nG01 X50. Z2.\nZ-20.\nG80\n"), (std::vector<double>{40.4, 30.4, 20.4}));
+    // the last level: fed down the blank's face, along the contour, up its step
+    const std::vector<LatheMove> cuts = movesOfType(kCut);
+    ASSERT_GE(cuts.size(), 4u);
+    EXPECT_EQ(std::vector<LatheMove>(cuts.end() - 4, cuts.end()),
+              (std::vector<LatheMove>{{kCut, 20.4, 2.2}, {kCut, 20.4, -9.8}, {kCut, 30.4, -9.8}, {kCut, 30.4, -9.3}}));
+}
+
 TEST_F(OspContourRun, InsideContourIsRoughedTowardsTheBore)
 {
     // from X10 inside a bore contour: the levels grow in X, each retracts towards the axis

@@ -2,8 +2,10 @@
 // attachments of the list mounted with and without a tool, their solids built, and a
 // tool's own head mounted by the tool change of a run.
 #include <string>
+#include <vector>
 
 #include "core/engine_state.h"
+#include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "gui_attach.h"
@@ -130,6 +132,27 @@ TEST_F(AttachStation, IndexHeadFileSavesLoadsAndReportsBadFiles)
     EXPECT_EQ(toolChannelRecord(0).attachList, nullptr) << "the old list is gone";
     EXPECT_LT(guiLoadIdxFile(nullptr), 0);
     EXPECT_LT(guiSaveIdxFile(L"/nonexistent-folder/heads.idx"), 0);
+}
+
+// A line whose kind no head has is dropped, the others kept; the message says which line
+// and which word, so that the user can find it in the file.
+TEST_F(AttachStation, BadLineOfTheIndexHeadFileIsNamedInTheMessage)
+{
+    const std::wstring path = writeFile("IDX1 IDX_STDTYPE_2 10 25 30 40 50 60\n"
+                                        "# a comment line counts too\n"
+                                        "IDX4 IDX_BOGUS 1 2 3\n"
+                                        "IDX6 ATT_STD_CYL 1 2 3 4 5 6 7\n",
+                                        L"idx-");
+    EXPECT_EQ(guiLoadIdxFile(path.c_str()), kTxlErrArgument);
+    tagAttachList** list = &toolChannelRecord(0).attachList;
+    EXPECT_NE(txlGetAttachList(list, 1), nullptr);
+    EXPECT_EQ(txlGetAttachList(list, 4), nullptr);
+    EXPECT_NE(txlGetAttachList(list, 6), nullptr);
+    std::vector<std::wstring> details;
+    for (MessageNode* n = msgList()->first; n; n = n->next)
+        if (n->msg.code == kTxlErrArgument)
+            details.push_back(n->msg.detail);
+    EXPECT_EQ(details, std::vector<std::wstring>{path + L", line 3: \"IDX_BOGUS\" is not a kind of index head"});
 }
 
 // A file loaded over the list the set-up dialog's cursor stands in lets go of the cursor:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -120,6 +121,15 @@ protected:
         block_.trailDbls[2] = at.z;
         return guiSetListAssem(&block_);
     }
+    // Work 0 assembled with one jig box and saved under the name: the path, empty on failure.
+    std::wstring savedWithJig(txpos size, txpos at, const wchar_t* name, const wchar_t* label = L"")
+    {
+        if (init(kAssemblyListJig) != 0 || addBox(kAssemblyJigPart, size, at, label) != 0 || guiGoAssem() != 0)
+            return L"";
+        guiTermAssem();
+        const std::wstring file = tempFolder_ + name;
+        return wrkSaveWorkFile(0, 0, file.c_str(), 0) == 0 ? file : L"";
+    }
     // The program through the run driver, from its reset.
     void runProgram(const std::string& text)
     {
@@ -169,6 +179,50 @@ TEST_F(Assembly, AWorkFromItsFileKeepsItsCutCells)
     EXPECT_NEAR(topAt(10, 25), 0, 1e-2);
     EXPECT_NEAR(topAt(60, 25), -5, 1e-2);
     EXPECT_NEAR(topAt(40, 25), 5, 1e-2) << "the part stands above the file's cells";
+}
+
+// A work file opened alone, over a work whose shape and pitch were never set (the default
+// box, a finer pitch): the assembly lays its grid over the stock the file holds, at the
+// file's pitch, so that no stock appears beside it and its cells merge where they lie.
+TEST_F(Assembly, AWorkOpenedFromItsFileAloneKeepsItsOwnExtent)
+{
+    tagWrkJigInterface r = boxRecord(0, 60, 40, 10);
+    r.pos = txpos{0, 0, -10};
+    r.prec = 0.5;
+    ASSERT_EQ(wrkSetWorkParam(0, &r), 0);
+    ASSERT_EQ(wrkBuildWorks(0, 1), 0);
+    const std::wstring file = tempFolder_ + L"narrow.wrk";
+    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+    const auto openAlone = [&](const std::wstring& path) {
+        tagWrkJigInterface fresh{};
+        wrkDefaultWorkParam(&fresh);
+        fresh.id = 0;
+        fresh.pos = txpos{0, 0, -10};
+        ASSERT_EQ(wrkSetWorkParam(0, &fresh), 0);
+        ASSERT_GT(std::fabs(wrkFindWork(0)->shape.prec - 0.5), 0.1) << "the work asks for another pitch";
+        ASSERT_EQ(wrkLoadWorkFile(0, path.c_str()), 0);
+    };
+    openAlone(file);
+    ASSERT_NEAR(grdModel().maxy - grdModel().originY, 40, 0.5 + 1e-9);
+
+    ASSERT_EQ(init(kAssemblyListWork), 0);
+    ASSERT_EQ(addBox(kAssemblyWorkPart, {20, 10, 15}, {0, 0, -10}), 0);
+    ASSERT_EQ(guiGoAssem(), 0);
+    const GridStock& g = grdModel();
+    EXPECT_NEAR(g.maxx - g.originX, 60, 0.5 + 1e-9);
+    EXPECT_NEAR(g.maxy - g.originY, 40, 0.5 + 1e-9);
+    EXPECT_NEAR(topAt(30, 20), 0, 1e-2) << "the file's cell";
+    EXPECT_NEAR(topAt(5, 5), 5, 1e-2) << "the part above the file's cells";
+    guiTermAssem();
+
+    // a file with a jig part, opened alone, is laid out over its own stock and the jig
+    const std::wstring jigged = savedWithJig({10, 40, 12}, {60, 0, -10}, L"narrow_jig.wrk");
+    ASSERT_FALSE(jigged.empty());
+    openAlone(jigged);
+    EXPECT_NEAR(g.maxx - g.originX, 70, 0.5 + 1e-9);
+    EXPECT_NEAR(g.maxy - g.originY, 40, 0.5 + 1e-9);
+    EXPECT_NEAR(topAt(30, 20), 0, 1e-2);
+    EXPECT_NEAR(topAt(65, 20), 2, 1e-2) << "the jig";
 }
 
 // A work file that can no longer be merged fails the assembly with its code.
@@ -247,12 +301,8 @@ TEST_F(Assembly, JigPartsAddNoMaterialAndGoToTheWorkFile)
 // saved file gives the same grid.
 TEST_F(Assembly, LoadingAWorkFileWithJigsPutsThemBackAsProtectedCells)
 {
-    ASSERT_EQ(init(kAssemblyListJig), 0);
-    ASSERT_EQ(addBox(kAssemblyJigPart, {10, 50, 12}, {60, 0, -10}, L"clamp"), 0);
-    ASSERT_EQ(guiGoAssem(), 0);
-    guiTermAssem();
-    const std::wstring file = tempFolder_ + L"jigged.wrk";
-    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+    const std::wstring file = savedWithJig({10, 50, 12}, {60, 0, -10}, L"jigged.wrk", L"clamp");
+    ASSERT_FALSE(file.empty());
 
     const auto cellAt = [](double x, double y) {
         const GridStock& g = grdModel();
@@ -357,12 +407,8 @@ TEST_F(Assembly, AScaledJigModelKeepsItsScaleThroughTheWorkFile)
 // model memory at the work's pitch: the load fails and the work loses its file.
 TEST_F(Assembly, AJigTooFarForTheModelMemoryDropsTheWorkFile)
 {
-    ASSERT_EQ(init(kAssemblyListJig), 0);
-    ASSERT_EQ(addBox(kAssemblyJigPart, {10, 10, 10}, {3000, 3000, -10}), 0);
-    ASSERT_EQ(guiGoAssem(), 0);
-    guiTermAssem();
-    const std::wstring file = tempFolder_ + L"far.wrk";
-    ASSERT_EQ(wrkSaveWorkFile(0, 0, file.c_str(), 0), 0);
+    const std::wstring file = savedWithJig({10, 10, 10}, {3000, 3000, -10}, L"far.wrk");
+    ASSERT_FALSE(file.empty());
     EXPECT_EQ(wrkLoadGridWork(0, file.c_str(), nullptr, nullptr), kMsgGridNoMemory);
     // the build falls back to the work's shape, as for any work file that cannot be loaded
     EXPECT_EQ(wrkLoadWorkFile(0, file.c_str()), 0);
