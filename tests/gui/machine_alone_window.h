@@ -36,16 +36,17 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(folder) / name, data_.path() / name);
     }
     std::wstring dataFile(const char* name) const { return platFromUtf8((data_.path() / name).string()); }
-    // The mill edition started with the FANUC mill's definition and the example program in
-    // the data folder, nothing opened yet; false when the test is skipped.
-    bool startWithTheMillAndTheExampleProgram()
+    // The edition (the mill's tile edition unless named) started with the FANUC mill's
+    // definition and the example program in the data folder, nothing opened yet; false when
+    // the test is skipped.
+    bool startWithTheMillAndTheExampleProgram(const wchar_t* edition = L"-qor_%_")
     {
         QtTest::SetUp();
         if (IsSkipped())
             return false;
         copyIn(TX_MACHINES_DIR, "fanuc_mill.mch");
         copyIn(TX_EXAMPLES_DIR, "job.nc");
-        Start(L"-qor_%_");
+        Start(edition);
         return true;
     }
     // A file command answered with that file of the data folder, as the file dialog would.
