@@ -560,17 +560,6 @@ Image shownPixels(QWidget* control)
     return shown;
 }
 
-size_t differingPixels(const Image& a, const Image& b)
-{
-    if (a.rgba.size() != b.rgba.size())
-        return 0;
-    size_t differing = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            differing += a.at(x, y) != b.at(x, y);
-    return differing;
-}
-
 void pressEnterOnTop() { QTest::keyClick(QApplication::activeModalWidget()->windowHandle(), Qt::Key_Return); }
 
 // View > STL view with a box loaded: a shift and a turn typed and each taken with Enter move
@@ -664,9 +653,8 @@ TEST_F(FromNothingWindow, TheRenumberingsEditsCorrectTheirValuesWhenTaken)
         EXPECT_EQ(shown[i], typed[i].shown) << typed[i].edit << " typed " << typed[i].value;
     tagGUIPackParams rules{};
     GetNArrange(&rules);
-    EXPECT_EQ(rules.ints[0], 6);
-    EXPECT_EQ(rules.ints[1], 1);
-    EXPECT_EQ(rules.ints[2], 1);
+    EXPECT_EQ((std::vector<int32_t>{rules.ints[0], rules.ints[1], rules.ints[2]}), (std::vector<int32_t>{6, 1, 1}))
+        << "digits, start and step as corrected";
 }
 
 // The machine opened before its program: the macro debugger's panes come alive when the

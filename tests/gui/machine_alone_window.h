@@ -28,6 +28,18 @@ inline std::vector<std::wstring> sizeRows(const CWorkEdit& edit)
     return rows;
 }
 
+// The pixels in which two pictures of one size differ (0 for pictures of other sizes).
+inline size_t differingPixels(const Image& a, const Image& b)
+{
+    if (a.rgba.size() != b.rgba.size())
+        return 0;
+    size_t differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            differing += a.at(x, y) != b.at(x, y);
+    return differing;
+}
+
 class MachineAloneWindow : public EditionWindowTest {
 protected:
     // The file of that folder copied into the user's data folder.
@@ -116,12 +128,6 @@ protected:
         showTools(false);
         const Image withoutTool = viewFromAbove(*frame_, *qt_);
         showTools(true);
-        if (withTool.rgba.size() != withoutTool.rgba.size())
-            return 0;
-        size_t differing = 0;
-        for (int y = 0; y < withTool.height; ++y)
-            for (int x = 0; x < withTool.width; ++x)
-                differing += withTool.at(x, y) != withoutTool.at(x, y);
-        return differing;
+        return differingPixels(withTool, withoutTool);
     }
 };
