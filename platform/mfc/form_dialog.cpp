@@ -333,6 +333,8 @@ void CTxFormDialog::FormKeyPressed(UINT id, UINT key)
         OnKeyPressed(id, key);
 }
 
+bool CTxFormDialog::FormEnterPressed(UINT id) { return Takes(id) && Control(id).keepsEnter; }
+
 void CTxFormDialog::FormClicked(UINT id)
 {
     if (!Takes(id))

@@ -348,6 +348,8 @@ public:
     virtual void MachineLeaving() {}
     // A project or a machine definition was loaded.
     virtual void ProjectLoaded() {}
+    // The programs of the NC channel were opened or read again in its pane.
+    virtual void NcProgramsOpened(int /*channel*/) {}
     // After a reset or a stop: the panes show the run as it stands.
     virtual void RunStateShown() {}
     // The views' pick mode became mode; the tools of the bits in leaving lost theirs.

@@ -49,6 +49,8 @@ void CNcPaneCommands::ProgramsChanged(int channel)
 {
     if (m_pPgnoPane && m_pPgnoPane->IsCreated())
         m_pPgnoPane->Tree().RebuildTree(channel);
+    for (const std::unique_ptr<CFrameCommandGroup>& group : m_core.CommandGroups())
+        group->NcProgramsOpened(channel);
 }
 
 void CNcPaneCommands::SetCurrentProgram(int channel, int) { m_core.SetCurrentChannel(channel); }

@@ -129,6 +129,7 @@ void CMdbgPaneCommands::OnMdbgPaneCommand(UINT id)
 
 void CMdbgPaneCommands::SetMdbgPanesLoaded(bool loaded)
 {
+    m_bPanesLoaded = loaded;
     if (m_wndMdbg)
         m_wndMdbg->m_bLoaded = loaded;
     for (CMdbgBasePane* pane : MdbgBasePanes())
@@ -183,6 +184,22 @@ void CMdbgPaneCommands::ProjectLoaded()
     UpdateMacroDebuggerPanes();
     m_nMacroId = guiGetMacroID();
     StoreMacroDebuggerLayout(1);
+    m_bLayoutWaits = !m_bPanesLoaded;
+}
+
+void CMdbgPaneCommands::NcProgramsOpened(int channel)
+{
+    if (App().m_dwBatchMode)
+        return;
+    if (channel == 0 && !m_bPanesLoaded && !CNcDataManager::GetInstance().IsEmpty(0)) {
+        // the machine came first: its panes come alive with the program, in its layout
+        SetMdbgPanesLoaded(true);
+        ResetMacroDebuggerPanes();
+        if (m_bLayoutWaits)
+            StoreMacroDebuggerLayout(1);
+        m_bLayoutWaits = false;
+    }
+    UpdateMacroDebuggerPanes();
 }
 
 LRESULT CMdbgPaneCommands::OnMacroVarsChanged(WPARAM, LPARAM)
@@ -224,7 +241,11 @@ LRESULT CMdbgPaneCommands::OnRecorderBreakBlock(WPARAM, LPARAM block)
     return 0;
 }
 
-void CMdbgPaneCommands::MachineLeaving() { StoreMacroDebuggerLayout(0); }
+void CMdbgPaneCommands::MachineLeaving()
+{
+    StoreMacroDebuggerLayout(0);
+    m_bLayoutWaits = false; // the layout waiting belongs to the machine going
+}
 
 void CMdbgPaneCommands::RunStateShown() { UpdateMacroDebuggerPanes(); }
 

@@ -29,6 +29,7 @@ public:
     void PanesEnabled(bool enabled) override;
     void MachineLeaving() override;
     void ProjectLoaded() override;
+    void NcProgramsOpened(int channel) override;
     void RunStateShown() override;
 
     CMdbgWnd* MdbgStackPane() const { return m_wndMdbg.get(); }
@@ -62,4 +63,7 @@ private:
     std::vector<std::unique_ptr<CMdbgWatchWnd>> m_arrMdbgWatch;
     std::unique_ptr<CMdbgRecorder> m_pMdbgRecorder;
     int32_t m_nMacroId = 0;
+    bool m_bPanesLoaded = false;
+    // The machine came without a program in channel 1: its layout is applied when one comes.
+    bool m_bLayoutWaits = false;
 };

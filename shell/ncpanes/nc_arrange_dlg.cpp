@@ -28,8 +28,11 @@ BOOL CNArrange::OnInitDialog()
     const GuiNcRenumber renumber{params};
     GetNArrange(&params);
     m_nMaxDigits = renumber.mostDigits();
-    for (int i = 0; i < 3; ++i)
-        Control(kDigits + static_cast<UINT>(i)).text = std::to_wstring(renumber.field(i));
+    for (int i = 0; i < 3; ++i) {
+        TxFormControl& edit = Control(kDigits + static_cast<UINT>(i));
+        edit.text = std::to_wstring(renumber.field(i));
+        edit.keepsEnter = true; // Enter takes the value (corrected) and leaves OK to the user
+    }
     Control(kLeadingZeros).checked = renumber.leadingZeros() != 0;
     Control(kRestart).checked = renumber.restart() != 0;
     return TRUE;
@@ -47,6 +50,12 @@ void CNArrange::CommitEdit(UINT id)
     } else if ((id == kStart || id == kStep) && value <= 0) {
         text = L"1";
     }
+}
+
+void CNArrange::FormCommitted(UINT id)
+{
+    if (id == kDigits || id == kStart || id == kStep)
+        CommitEdit(id);
 }
 
 void CNArrange::OnOK()

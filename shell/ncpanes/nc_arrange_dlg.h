@@ -14,6 +14,8 @@ public:
     void OnOK() override;
     // An edit's value was committed: out-of-range entries are corrected.
     void CommitEdit(UINT id);
+    // Enter in an edit, or the focus leaving it.
+    void FormCommitted(UINT id) override;
 
     int m_nMaxDigits = 0;
 };

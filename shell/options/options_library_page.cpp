@@ -60,13 +60,15 @@ void CLibrarySetting::OnModeChange()
 
 void CLibrarySetting::FormClicked(UINT id)
 {
-    if (id == kFolderMode || id == kFileMode) {
-        // the form leaves radio groups to the page
-        Control(kFolderMode).checked = id == kFolderMode;
-        Control(kFileMode).checked = id == kFileMode;
-    }
+    // the page sees the click first: it marks the page changed only while the clicked radio
+    // button is still off
     CTxPropertyPage::FormClicked(id);
     if (id == kFolderMode || id == kFileMode) {
+        // the form leaves radio groups to the page; a button that took no click stays off
+        if (Control(id).checked) {
+            Control(kFolderMode).checked = id == kFolderMode;
+            Control(kFileMode).checked = id == kFileMode;
+        }
         OnModeChange();
         return;
     }

@@ -149,18 +149,22 @@ void CScreenShotSetting::FormMoved(UINT id, int position)
 
 void CScreenShotSetting::FormClicked(UINT id)
 {
-    // the form leaves radio groups to the page
+    // the form leaves radio groups to the page; a button that took no click stays off
     const auto choose = [this](std::initializer_list<UINT> group, UINT chosen) {
+        if (!Control(chosen).checked)
+            return;
         for (UINT each : group)
             Control(each).checked = each == chosen;
     };
+    // the page sees the click first: it marks the page changed only while the clicked radio
+    // button is still off
+    CTxPropertyPage::FormClicked(id);
     if (id == kToFile || id == kToClipboard)
         choose({kToFile, kToClipboard}, id);
     else if (id == kJpeg || id == kPng || id == kBmp)
         choose({kJpeg, kPng, kBmp}, id);
     else if (id == kFixedSize || id == kAskSize)
         choose({kFixedSize, kAskSize}, id);
-    CTxPropertyPage::FormClicked(id);
     if (id == kKeepAspect && Control(kKeepAspect).checked)
         Control(kWidth).text = Control(kHeight).text;
     UpdateEnabling();

@@ -107,6 +107,11 @@ BOOL CStlViewDlg::OnInitDialog()
     Control(kAxis).selection = 0;
     Control(kStep).text = L"10";
     Control(kPath).readOnly = true;
+    // Enter in a value takes the value, as leaving the field does: it never closes the view
+    // with the model the user is placing
+    for (UINT id : kValueIds)
+        Control(id).keepsEnter = true;
+    Control(kStep).keepsEnter = true;
     ShowValues();
     if (m_preview.Init(kPreviewKind) != 0 && m_services.showErrors)
         m_services.showErrors();
@@ -278,6 +283,7 @@ BOOL CStlViewDivOutDlg::OnInitDialog()
     CTxFormDialog::OnInitDialog();
     Control(kAxisX).checked = true;
     Control(kPosition).text = L"0";
+    Control(kPosition).keepsEnter = true;
     Control(kFirst).text = L"stlout-1.stl";
     Control(kSecond).text = L"stlout-2.stl";
     return TRUE;

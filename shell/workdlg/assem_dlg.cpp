@@ -4,10 +4,12 @@
 
 #include <cwchar>
 
+#include "engine_status_codes.h"
 #include "gui_assembly.h"
 #include "gui_assembly_views.h"
 #include "gui_files.h"
 #include "gui_view.h"
+#include "gui_work.h"
 #include "gui_work_views.h"
 #include "list_ctrl_ex.h"
 #include "modal_host.h"
@@ -20,10 +22,10 @@
 namespace {
 
 constexpr UINT kTextStockCaption = 31210, kTextJigCaption = 31211, kTextStockItem = 31212, kTextJigItem = 31213,
-               kTextBox = 31214, kTextBar = 31215, kTextScale = 31216, kTextAdd = 31217, kTextDelete = 31218,
+               kTextBox = 31214, kTextBar = 31215, kTextRotation = 31216, kTextAdd = 31217, kTextDelete = 31218,
                kTextItems = 31219, kTextMenu = 31220, kTextNew = 31221, kTextDeleteItem = 31222, kTextCopy = 31223,
                kTextPaste = 31224, kTextCorners = 31225, kTextCornerName = 31226, kTextPosition = 31227,
-               kTextAssemble = 31228, kTextClose = 31229, kTextPointSource = 31233;
+               kTextAssemble = 31228, kTextClose = 31229, kTextPointSource = 31233, kTextNoStock = 31237;
 using D = CAssem;
 
 #include "workdlg/assem_dlg.txres.inc"
@@ -35,6 +37,12 @@ std::wstring nameOf(const tagGUIPackParams& block)
 {
     const GuiAssemItem item{block};
     return std::wstring(item.name(), wcsnlen(item.name(), kNameChars));
+}
+
+bool hasStock()
+{
+    long works = 0;
+    return guiGetAllItemCntWJ(&works, nullptr, nullptr) == 0 && works > 0;
 }
 
 } // namespace
@@ -85,6 +93,9 @@ BOOL CAssem::OnInitDialog()
     if (list.GetColumnCount() == 0)
         list.InsertColumn(0, TxLoadString(kTextItems).c_str(), kLabelWidth);
     Control(kPointSource).items = m_services.pointSources;
+    // Enter in a position takes it, as leaving the field does; Assemble is the user's click
+    for (UINT id : {kPosX, kPosX + 1, kPosX + 2, kAngle})
+        Control(id).keepsEnter = true;
     if (m_preview.Init(kPreviewKind) != 0)
         ShowErrors();
     FillItemTree(0);
@@ -400,6 +411,10 @@ void CAssem::OnOK()
 {
     const long assembled = guiGoAssem();
     ShowErrors();
+    // the engine's message names the failure and, for an engine without a height grid, its
+    // cause; without a stock it gives none, though there is nothing to lay the parts into
+    if (assembled != 0 && assembled != kMsgAssemblyNeedsGrid && m_nType == kStockAssembly && !hasStock())
+        AfxMessageBox(TxLoadString(kTextNoStock).c_str(), MB_OK | MB_ICONEXCLAMATION, kTextNoStock);
     if (assembled == 0 && m_services.chooseWorkFile) {
         const std::wstring path = m_services.chooseWorkFile();
         if (!path.empty()) {

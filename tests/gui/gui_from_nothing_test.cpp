@@ -1,5 +1,5 @@
-// The tile edition's window started from a machine definition alone, as a new user starts:
-// the dialogs are driven with the pointer's own clicks and typed keys.
+// The tile edition's window (the 3-axis grid's for its assemblies) started from a machine definition alone,
+// as a new user starts: the dialogs are driven with the pointer's own clicks and typed keys.
 #include "gui/machine_alone_window.h"
 #include "gui/user_input.h"
 
@@ -18,6 +18,8 @@
 
 #include <array>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,8 +28,16 @@
 #include "app/app_strings.h"
 #include "gui_files.h"
 #include "gui_load.h"
+#include "gui_macro_debugger.h"
+#include "gui_ncedit.h"
 #include "gui_work.h"
+#include "mdbg/mdbg_pane_commands.h"
+#include "mdbg/mdbg_panes.h"
+#include "mfc/qt/x11_window_surface.h"
 #include "ncpanes/nc_arrange_dlg.h"
+#include "support/stl_box.h"
+#include "viewtools/stl_view_dlg.h"
+#include "nc_data.h"
 #include "optimisation/load_analysis_page.h"
 #include "optimisation/optim_sheet.h"
 #include "tooldlg/tool_mill_dlg.h"
@@ -36,7 +46,11 @@
 #include "support/stock_work_file.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tool_setting_tabs.h"
+#include "workdlg/assem_dlg.h"
 #include "workdlg/jig_chuck_dlg.h"
+#include "ncpanes/tx_message_dlg.h"
+#include "gui_assembly.h"
+#include "gui_assembly_views.h"
 #include "workdlg/stock_model_dlgs.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_dlg.h"
@@ -535,6 +549,199 @@ TEST_F(FromNothingWindow, AToolMadeInToolSettingCutsTheStockSetUpInTheDialogs)
             changed += after.at(x, y) != before.at(x, y);
     EXPECT_GT(changed, 200u) << "the slot the new tool cut";
     EXPECT_EQ(frame_->MessagePaneText().find(L"rror"), std::wstring::npos) << platToUtf8(frame_->MessagePaneText());
+}
+
+// The window's pixels of a form's control as the X server shows them (empty when unread).
+Image shownPixels(QWidget* control)
+{
+    Image shown;
+    if (control)
+        txX11ReadWindow(control->winId(), &shown.width, &shown.height, &shown.rgba);
+    return shown;
+}
+
+void pressEnterOnTop() { QTest::keyClick(QApplication::activeModalWidget()->windowHandle(), Qt::Key_Return); }
+
+// View > STL view with a box loaded: a shift and a turn typed and each taken with Enter move
+// the model in the preview, and the view stays open with its model until Close is clicked.
+TEST_F(FromNothingWindow, EnterInTheStlViewsValuesTakesThemAndKeepsTheViewOpen)
+{
+    const std::wstring box = dataFile("box.stl");
+    ASSERT_EQ(writeStlBoxFile(box, 10, 20, 30), 0);
+    struct Typed {
+        UINT edit;
+        const char* value;
+        int index; // of the transform's values
+    } typed[] = {{CStlViewDlg::kShiftX, "5", 0}, {CStlViewDlg::kRotC, "90", 5}};
+    bool loaded = false;
+    std::vector<bool> open, taken;
+    std::vector<size_t> moved;
+    qt_->AddResponder(CStlViewDlg::IDD, [&](CDialogEx& dialog) {
+        auto& view = dynamic_cast<CStlViewDlg&>(dialog);
+        QTest::qWait(100);
+        qt_->AddResponder(kTxFileDialogTemplate, [box](CDialogEx& files) {
+            static_cast<CFileDialog&>(files).m_paths = {box};
+            return IDOK;
+        });
+        userClick(onTop<QPushButton>(CStlViewDlg::kLoad));
+        QTest::qWait(300);
+        loaded = view.Control(CStlViewDlg::kSave).enabled;
+        for (const Typed& t : typed) {
+            const Image before = shownPixels(onTop<QWidget>(CStlViewDlg::kPreview));
+            userClick(onTop<QLineEdit>(t.edit));
+            userType(QString::fromLatin1(t.value));
+            pressEnterOnTop();
+            QTest::qWait(200);
+            open.push_back(!view.IsEnded());
+            if (view.IsEnded())
+                break;
+            taken.push_back(view.Value(t.index) == std::atof(t.value));
+            moved.push_back(differingPixels(before, shownPixels(onTop<QWidget>(CStlViewDlg::kPreview))));
+        }
+        if (!view.IsEnded())
+            userClick(buttonOnTop("ok"));
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("STL vie&w..."));
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    ASSERT_TRUE(loaded) << "the box loaded";
+    ASSERT_EQ(open, std::vector<bool>(std::size(typed), true)) << "Enter in a value closed the view";
+    EXPECT_EQ(taken, std::vector<bool>(std::size(typed), true));
+    for (size_t i = 0; i < moved.size(); ++i)
+        EXPECT_GT(moved[i], 50u) << "the preview shows the model moved by " << typed[i].value;
+}
+
+// Program > Renumber: a value typed into an edit is corrected as soon as it is taken, with
+// Enter or by leaving the field (at most 16 digits, numbers from 1), and Enter closes nothing;
+// OK then stores the corrected rules.
+TEST_F(FromNothingWindow, TheRenumberingsEditsCorrectTheirValuesWhenTaken)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    openFile("Open &NC programs...", "job.nc");
+    struct Typed {
+        UINT edit;
+        const char* value;
+        Qt::Key key;
+        const char* shown;
+    } typed[] = {
+        {CNArrange::kDigits, "20", Qt::Key_Return, "16"}, {CNArrange::kDigits, "0", Qt::Key_Tab, "1"},
+        {CNArrange::kStart, "-5", Qt::Key_Return, "1"},   {CNArrange::kStep, "0", Qt::Key_Tab, "1"},
+        {CNArrange::kStep, "-3", Qt::Key_Return, "1"},    {CNArrange::kDigits, "6", Qt::Key_Return, "6"},
+    };
+    std::vector<std::string> shown;
+    bool stayedOpen = true;
+    qt_->AddResponder(IDD_NC_ARRANGE, [&](CDialogEx& dialog) {
+        QTest::qWait(100);
+        for (const Typed& t : typed) {
+            userClick(onTop<QLineEdit>(t.edit));
+            userType(QString::fromLatin1(t.value));
+            QTest::keyClick(QApplication::activeModalWidget()->windowHandle(), t.key);
+            QTest::qWait(100);
+            stayedOpen = stayedOpen && !dialog.IsEnded();
+            if (dialog.IsEnded())
+                return IDCANCEL;
+            shown.push_back(onTop<QLineEdit>(t.edit)->text().toStdString());
+        }
+        userClick(buttonOnTop("ok"));
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("&Renumber..."));
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    EXPECT_TRUE(stayedOpen) << "Enter in an edit closed the dialog";
+    ASSERT_EQ(shown.size(), std::size(typed));
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], typed[i].shown) << typed[i].edit << " typed " << typed[i].value;
+    tagGUIPackParams rules{};
+    GetNArrange(&rules);
+    EXPECT_EQ((std::vector<int32_t>{rules.ints[0], rules.ints[1], rules.ints[2]}), (std::vector<int32_t>{6, 1, 1}))
+        << "digits, start and step as corrected";
+}
+
+// The machine opened before its program: the macro debugger's panes come alive when the
+// program comes, in the layout kept for the machine's dialect (column pairs and a watch),
+// and what the user changes then is kept in the layout file when the window closes.
+TEST_F(FromNothingWindow, TheDebuggerPanesTakeTheirLayoutWhenTheProgramFollowsTheMachine)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    const long dialect = guiGetMacroID();
+    ASSERT_NE(dialect, 0) << "the FANUC mill has macros";
+    CMdbgPaneCommands& panes = *frame_->CommandGroup<CMdbgPaneCommands>();
+    CMdbgVarWnd& common = *panes.MdbgVarPane(0);
+    CMdbgWatchWnd& watch = *panes.MdbgWatchPane(0);
+    EXPECT_FALSE(common.m_bLoaded) << "no program yet";
+    const std::string section = "Macro" + std::string(dialect < 10 ? "0" : "") + std::to_string(dialect);
+    const std::filesystem::path layout = std::filesystem::path(platToUtf8(app_.m_szUserDataDir)) / "mdbg.xml";
+    std::ofstream(layout) << "<MacroDebugger><" << section << "><COColumn>3</COColumn><WF00000000>1</WF00000000>"
+                          << "<WF00000001>#100</WF00000001></" << section << "></MacroDebugger>";
+    openFile("Open &NC programs...", "job.nc");
+    EXPECT_TRUE(common.m_bLoaded && watch.m_bLoaded) << "the panes take the program";
+    EXPECT_EQ(common.m_nColumnGroups, 3);
+    EXPECT_EQ(watch.Expressions(), (std::vector<std::wstring>{L"#100"})) << "the watch applied once";
+    watch.AddExpression(L"#101");
+    qt_->ScriptBox(IDS_SAVE_CHANGED_NC, IDNO); // the window asks before it goes
+    frame_->SendMessage(WM_CLOSE);
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    app_.ExitInstance();
+    frame_ = nullptr;
+    std::ifstream in(layout);
+    const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(file.find("<COColumn>3</COColumn>"), std::string::npos) << file;
+    EXPECT_NE(file.find("<WF00000002>#101</WF00000002>"), std::string::npos) << file;
+}
+
+// The 3-axis grid edition, whose assemblies lay their parts into the stock's height grid.
+class GridFromNothingWindow : public MachineAloneWindow {
+protected:
+    void SetUp() override { startWithTheMillAndTheExampleProgram(L"-brenmo_%_"); }
+};
+
+// File > Stock assembly with the machine alone: a box added, a position typed into its field
+// and taken with Enter moves the part and leaves the dialog open (Assemble is a click), the
+// STL part's angle field says what it holds, and Assemble without a stock says why nothing
+// was assembled.
+TEST_F(GridFromNothingWindow, TheAssemblysPositionTakesEnterAndAssemblingWithoutAStockSaysWhy)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    qt_->AddResponder(CSetWrkJigShape::IDD, [](CDialogEx&) {
+        QTest::qWait(100);
+        userClick(buttonOnTop("ok"));
+        return IDOK;
+    });
+    qt_->AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return CTxMessageDlg::kCancel; });
+    ShownBox said;
+    bool openAfterEnter = false;
+    QString angleLabel;
+    double x = 0;
+    qt_->AddResponder(CAssem::IDD, [&](CDialogEx& dialog) {
+        QTest::qWait(100);
+        userClick(onTop<QPushButton>(CAssem::kAdd));
+        QTest::qWait(200);
+        userClick(onTop<QLineEdit>(CAssem::kPosX));
+        userType(QStringLiteral("15"));
+        pressEnterOnTop();
+        QTest::qWait(100);
+        openAfterEnter = !dialog.IsEnded();
+        if (dialog.IsEnded())
+            return IDOK;
+        tagGUIPackParams item{};
+        GuiAssemItem{item}.index() = 0;
+        if (guiGetListAssem(&item) == 1)
+            x = GuiAssemItem{item}.position(0);
+        for (QLabel* label : QApplication::activeModalWidget()->findChildren<QLabel*>())
+            if (label->buddy() == onTop<QLineEdit>(CAssem::kAngle))
+                angleLabel = label->text();
+        qt_->SetPolicy(TxModalPolicy::Unattended);
+        answerNextBox(&said, QStringLiteral("OK"));
+        userClick(buttonOnTop("ok"));
+        qt_->SetPolicy(TxModalPolicy::Strict);
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Stock &assembly..."));
+    EXPECT_TRUE(openAfterEnter) << "Enter in the position pressed Assemble";
+    EXPECT_DOUBLE_EQ(x, 15.0) << "the part took the typed position";
+    EXPECT_EQ(angleLabel.toStdString(), "Rotation of the STL solid (degrees)");
+    EXPECT_NE(said.text.indexOf(QStringLiteral("no stock")), -1) << said.text.toStdString();
 }
 
 // Program > Renumber changes the program; File > Open NC programs then asks whether to save

@@ -28,6 +28,18 @@ inline std::vector<std::wstring> sizeRows(const CWorkEdit& edit)
     return rows;
 }
 
+// The pixels in which two pictures of one size differ (0 for pictures of other sizes).
+inline size_t differingPixels(const Image& a, const Image& b)
+{
+    if (a.rgba.size() != b.rgba.size())
+        return 0;
+    size_t differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            differing += a.at(x, y) != b.at(x, y);
+    return differing;
+}
+
 class MachineAloneWindow : public EditionWindowTest {
 protected:
     // The file of that folder copied into the user's data folder.
@@ -36,16 +48,17 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(folder) / name, data_.path() / name);
     }
     std::wstring dataFile(const char* name) const { return platFromUtf8((data_.path() / name).string()); }
-    // The mill edition started with the FANUC mill's definition and the example program in
-    // the data folder, nothing opened yet; false when the test is skipped.
-    bool startWithTheMillAndTheExampleProgram()
+    // The edition (the mill's tile edition unless named) started with the FANUC mill's
+    // definition and the example program in the data folder, nothing opened yet; false when
+    // the test is skipped.
+    bool startWithTheMillAndTheExampleProgram(const wchar_t* edition = L"-qor_%_")
     {
         QtTest::SetUp();
         if (IsSkipped())
             return false;
         copyIn(TX_MACHINES_DIR, "fanuc_mill.mch");
         copyIn(TX_EXAMPLES_DIR, "job.nc");
-        Start(L"-qor_%_");
+        Start(edition);
         return true;
     }
     // A file command answered with that file of the data folder, as the file dialog would.
@@ -115,12 +128,6 @@ protected:
         showTools(false);
         const Image withoutTool = viewFromAbove(*frame_, *qt_);
         showTools(true);
-        if (withTool.rgba.size() != withoutTool.rgba.size())
-            return 0;
-        size_t differing = 0;
-        for (int y = 0; y < withTool.height; ++y)
-            for (int x = 0; x < withTool.width; ++x)
-                differing += withTool.at(x, y) != withoutTool.at(x, y);
-        return differing;
+        return differingPixels(withTool, withoutTool);
     }
 };

@@ -28,12 +28,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "options/options_screenshot_page.h"
 #include "settings/env_file.h"
+#include "settings/option_record.h"
 #include "foundation/key_mouse_bind.h"
 #include "optimisation/load_analysis_options.h"
 #include "app/main_frame.h"
@@ -262,6 +264,53 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_NE(spindleSwitch(), toolAtSpindle) << "the machine model page's tool at the spindle";
     EXPECT_NE(viewSelectionSwitch(), viewSelection) << "the project page's views fitted to the work they show";
     EXPECT_EQ(frame_.CommandGroup<CSettingsCommands>()->m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
+}
+
+// A radio button clicked alone changes its page: OK writes the choice, in either direction
+// (the library's mode, the screenshots' destination), with nothing else touched on the page.
+TEST_F(PropertySheetWindow, ARadioButtonClickedAloneIsWrittenOnOk)
+{
+    struct Pair {
+        int page; // of the environment category
+        UINT first, second;
+        std::function<bool()> firstChosen; // whether the options hold the first's choice
+    } pairs[] = {
+        {6, CLibrarySetting::kFolderMode, CLibrarySetting::kFileMode, [] { return Options().workJigLibraryMachine != 0; }},
+        {4, CScreenShotSetting::kToClipboard, CScreenShotSetting::kToFile,
+         [] { return (Options().screenShotSwitches & 0x2) != 0; }},
+    };
+    for (int opening = 0; opening < 2; ++opening) { // the other button each time
+        std::vector<bool> clickedFirst;
+        qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+            QWidget* window = nullptr;
+            for (const Pair& pair : pairs) {
+                window = sheetOnPage(4, pair.page);
+                QTest::qWait(50);
+                auto* first = window ? shown<QRadioButton>(window, QString::number(pair.first)) : nullptr;
+                auto* second = window ? shown<QRadioButton>(window, QString::number(pair.second)) : nullptr;
+                EXPECT_TRUE(first && second) << pair.first;
+                if (!first || !second)
+                    continue;
+                QRadioButton* off = first->isChecked() ? second : first;
+                clickedFirst.push_back(off == first);
+                // on its round button: the widget spans the page, its text only the left part
+                QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2));
+                EXPECT_TRUE(off->isChecked() && !(off == first ? second : first)->isChecked()) << pair.first;
+            }
+            if (window)
+                QTest::mouseClick(named<QPushButton>(window, QStringLiteral("ok")), Qt::LeftButton);
+            return INT_PTR(IDOK);
+        });
+        frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+        EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+        ASSERT_EQ(clickedFirst.size(), std::size(pairs));
+        for (size_t i = 0; i < clickedFirst.size(); ++i)
+            EXPECT_EQ(pairs[i].firstChosen(), clickedFirst[i]) << "radio " << pairs[i].first << ", opening " << opening;
+        // what OK wrote is what the next start reads
+        CEnvFile().Load(0);
+        for (size_t i = 0; i < clickedFirst.size(); ++i)
+            EXPECT_EQ(pairs[i].firstChosen(), clickedFirst[i]) << "radio " << pairs[i].first << " read back, opening " << opening;
+    }
 }
 
 // The animation page checks a frame time as soon as the user leaves its edit (Tab): a level

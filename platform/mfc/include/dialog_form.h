@@ -30,6 +30,8 @@ struct TxFormControl {
     bool visible = true; // a hidden control takes no room and no input
     bool readOnly = false;
     bool correctsTyping = false; // the form rewrites what is typed: the field shows its text at once
+    // Enter in the edit commits its value and goes no further: the window's OK is not pressed.
+    bool keepsEnter = false;
     int maxChars = 0; // the most characters an edit takes; 0: no limit
     std::wstring text;
     std::vector<std::wstring> items;

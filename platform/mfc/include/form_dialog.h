@@ -156,6 +156,8 @@ public:
     void FormSelected(UINT id, int index) override;
     void FormMoved(UINT id, int position) override;
     void FormKeyPressed(UINT id, UINT key) override;
+    // An edit that keeps Enter (its state's keepsEnter) takes it as its commit.
+    bool FormEnterPressed(UINT id) override;
     void FormColored(UINT id, COLORREF color) override;
     void FormTreeChecked(UINT id, TxTreeItem* item, bool checked) override;
     // The item becomes the tree's selection.
