@@ -14,12 +14,11 @@
 
 namespace {
 
-// A toolbar of the frame: its control (and resource) id, its title and its buttons
+// A toolbar of the frame: its control (and resource) id, its title's string id and its buttons
 // (0 a separator).
 struct ToolBarSetUp {
     UINT id;
     UINT titleId;
-    const wchar_t* title; // when not from the string table
     std::span<const UINT> buttons;
 };
 
@@ -55,19 +54,19 @@ constexpr UINT kViewToolButtons[] = {ID_VIEW_LAYOUT_BUTTON, 0, ID_SOLID_DISP, ID
                                      ID_MEASURE};
 
 const ToolBarSetUp kToolBars[CMainFrame::kToolBarCount] = {
-    {129, IDS_TOOLBAR_STANDARD, nullptr, kStandardButtons},
-    {477, IDS_TOOLBAR_SIMULATION, nullptr, kSimulationButtons},
-    {602, 1896, nullptr, kStockButtons},
-    {543, 20152, nullptr, kViewButtons},
-    {550, 20153, nullptr, kWorkButtons},
-    {555, 20154, nullptr, kCheckButtons},
-    {654, IDS_BATCH_TOOLBAR, nullptr, kBatchButtons},
-    {635, 631, nullptr, kNcEditorButtons},
-    {178, 190, nullptr, kMacroDebugButtons},
-    {740, 0, L"DivevivUvazeva", kMachineModelButtons},
-    {2262, IDS_TOOLBAR_CUTTING, nullptr, kCuttingButtons},
-    {2264, 2263, nullptr, kRunDisplayButtons},
-    {2268, 2267, nullptr, kViewToolButtons},
+    {129, IDS_TOOLBAR_STANDARD, kStandardButtons},
+    {477, IDS_TOOLBAR_SIMULATION, kSimulationButtons},
+    {602, IDS_TOOLBAR_STOCK, kStockButtons},
+    {543, IDS_TOOLBAR_VIEW, kViewButtons},
+    {550, IDS_TOOLBAR_WORKS, kWorkButtons},
+    {555, IDS_TOOLBAR_CHECKS, kCheckButtons},
+    {654, IDS_BATCH_TOOLBAR, kBatchButtons},
+    {635, IDS_TOOLBAR_NC_PROGRAMS, kNcEditorButtons},
+    {178, 190, kMacroDebugButtons},
+    {740, IDS_TOOLBAR_MACHINE_MODEL, kMachineModelButtons},
+    {2262, IDS_TOOLBAR_CUTTING, kCuttingButtons},
+    {2264, IDS_TOOLBAR_RUN_DISPLAY, kRunDisplayButtons},
+    {2268, IDS_TOOLBAR_VIEW_TOOLS, kViewToolButtons},
 };
 
 // The order in which the interactive window makes its toolbars.
@@ -172,7 +171,7 @@ bool CMainFrame::CreateToolBars()
     const auto create = [this](int index) {
         const ToolBarSetUp& setUp = kToolBars[index];
         CTxToolBarEx& bar = m_wndToolBar[index];
-        bar.SetWindowText(setUp.title ? setUp.title : TxshellString(setUp.titleId).c_str());
+        bar.SetWindowText(TxshellString(setUp.titleId).c_str());
         bar.SetOwner(this);
         if (!bar.Create(this, setUp.id) || !bar.LoadToolBar(setUp.id, setUp.buttons))
             return false;
