@@ -426,12 +426,12 @@ private:
 };
 
 // The axis store and the path as stepping from .. to of the arc would have left them: the
-// store's targets are step to's, its previous ones the step's before, and the next step's
+// store's targets are step to's (q), its previous ones the step's before, and the next step's
 // checks start from step to's point. Nothing else a step leaves differs when nothing needed
 // the steps one by one: no cut, no model, no watcher, no stroke crossed.
-void leaveAsSteppedTo(const KnownArcSteps& known, int32_t from, int32_t to, int type, const StepFrame& frame)
+void leaveAsSteppedTo(const KnownArcSteps& known, int32_t from, int32_t to, const txpos& q, int type,
+                      const StepFrame& frame)
 {
-    const txpos q = known.at(to);
     if (to > from)
         computeAxisTargets(known.at(to - 1), frame);
     computeAxisTargets(q, frame);
@@ -485,11 +485,12 @@ bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepTyp
     if (motSinks().toolView && !view(from, count, type))
         return false;
     recordSkippedSteps(s, a, from, count, type, pathClass, reducedType);
+    const txpos last = known.at(to);
     if (withinBound)
-        updateBox(s, known.at(to), type);
+        updateBox(s, last, type);
     for (const txpos& p : extremes)
         updateBox(s, p, type);
-    leaveAsSteppedTo(known, from, to, type, frame);
+    leaveAsSteppedTo(known, from, to, last, type, frame);
     return true;
 }
 
