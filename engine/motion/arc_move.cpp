@@ -309,7 +309,7 @@ long executeArc(const ArcRequest& a)
 // Where the steps only move the path on, the arc leaves what its last step would leave: the
 // end as the step point, the last-step flag and the path's last step point. An arc the load
 // analysis steps by revolutions accounts each of them: it steps.
-long executeArcPathOnly(const ArcRequest& a)
+[[gnu::always_inline]] inline long executeArcPathOnly(const ArcRequest& a)
 {
     ArcPlan p;
     if (!planArc(a, p))
@@ -388,10 +388,19 @@ long motionExecArcPathOnly(MotionRecordKind kind, PathMotion& path, int32_t arcM
                            double centre2, double helicalEnd, double turns, double radiusPerTurn,
                            double advancePerTurn)
 {
-    const ArcShape shape = arcShape(kind);
-    return executeArcPathOnly({path, shape.axes, shape.clockwise, shape.location, arcMode, motionType, pathClass,
-                               start, end1, end2, centre1, centre2, helicalEnd, turns, radiusPerTurn,
-                               advancePerTurn});
+    const auto ofShape = [&](const ArcShape& shape) __attribute__((always_inline)) {
+        return executeArcPathOnly({path, shape.axes, shape.clockwise, shape.location, arcMode, motionType, pathClass,
+                                   start, end1, end2, centre1, centre2, helicalEnd, turns, radiusPerTurn,
+                                   advancePerTurn});
+    };
+    // each kind's plane known where its arc is worked out, as the interpolators know theirs
+    return motWithArcKind(
+        kind,
+        [&](auto arcKind) __attribute__((always_inline)) {
+            constexpr ArcShape shape = arcShape(decltype(arcKind)::value);
+            return ofShape(shape);
+        },
+        [&] { return ofShape(arcShape(kind)); });
 }
 
 ArcSettings& motArcSettings()

@@ -3,6 +3,8 @@
 #include "motion/axis_values.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -123,20 +125,45 @@ bool vmGetAxisLimits(int axis, double* lower, double* upper)
 
 bool axisBeyondStroke(int axis, double value) { return axisRangeBeyondStroke(axis, value, value); }
 
-bool axisRangeBeyondStroke(int axis, double lowest, double highest)
+namespace {
+
+// The tolerance is the machine's precision: the least input increment, but no coarser than a
+// thousandth, as a definition that reads integers as whole mm (an increment of 1) still
+// positions to a thousandth and must not let its axes run a unit past the limit.
+double strokeTolerance()
 {
-    double lower, upper;
-    if (!vmGetAxisLimits(axis, &lower, &upper))
-        return false;
-    // The tolerance is the machine's precision: the least input increment, but no coarser
-    // than a thousandth, as a definition that reads integers as whole mm (an increment of
-    // 1) still positions to a thousandth and must not let its axes run a unit past the limit.
     constexpr double kCoarsestTolerance = 0.001;
-    const double tolerance = std::min(mchDef().machine.dimension[0], kCoarsestTolerance);
+    return std::min(mchDef().machine.dimension[0], kCoarsestTolerance);
+}
+
+bool rangeBeyondLimits(const AxisRecord& r, double tolerance, double lowest, double highest)
+{
+    if (!r.limitSet)
+        return false;
     // Compared with a hair of slack so that an over-travel of exactly the tolerance is not
     // lost to the rounding of the subtraction.
     constexpr double kSlack = 1e-9;
-    return highest - upper >= tolerance - kSlack || lower - lowest >= tolerance - kSlack;
+    return highest - r.limitMax >= tolerance - kSlack || r.limitMin - lowest >= tolerance - kSlack;
+}
+
+} // namespace
+
+bool axisRangeBeyondStroke(int axis, double lowest, double highest)
+{
+    return validAxis(axis) && rangeBeyondLimits(mchDef().axes.axisRecords[axis + 1], strokeTolerance(), lowest, highest);
+}
+
+bool axisRangesBeyondStroke(const std::array<int, 3>& axes, const double lowest[3], const double highest[3])
+{
+    const AxisRecords& records = mchDef().axes.axisRecords;
+    const double tolerance = strokeTolerance();
+    for (size_t i = 0; i < axes.size(); ++i) {
+        const int axis = axes[i];
+        if (validAxis(axis) && !axisOverTravelMarks()[static_cast<size_t>(axis)] &&
+            rangeBeyondLimits(records[axis + 1], tolerance, lowest[i], highest[i]))
+            return true;
+    }
+    return false;
 }
 
 long axisBeyondStrokeCode() { return vmHolderOptimisationMode() ? kMsgAxisBeyondStrokeHolderOpt : kMsgAxisBeyondStroke; }
@@ -155,15 +182,50 @@ void axisReportBeyondStroke(int axis, double value)
               r.limitMax, block);
 }
 
+namespace {
+
+// The high bit of each byte of the word that is not zero.
+constexpr uint64_t nonZeroBytes(uint64_t w)
+{
+    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+    return (((w & kLow7) + kLow7) | w) & ~kLow7;
+}
+
+// The axes (0-14) that moved and carry no over-travel mark, as the high bit of their byte in
+// two words (axes 0-7, then 8-14): every step asks, and a step moves two or three of them.
+std::array<uint64_t, 2> movedUnmarkedAxes(const AxisValueStore& s)
+{
+    uint8_t moved[16] = {}, marked[16] = {};
+    std::memcpy(moved, s.moved.data(), kMachineAxes);
+    std::memcpy(marked, axisOverTravelMarks().data(), kMachineAxes);
+    std::array<uint64_t, 2> bits{};
+    for (size_t w = 0; w < bits.size(); ++w) {
+        uint64_t m = 0, k = 0;
+        std::memcpy(&m, moved + 8 * w, 8);
+        std::memcpy(&k, marked + 8 * w, 8);
+        bits[w] = nonZeroBytes(m) & ~nonZeroBytes(k);
+    }
+    return bits;
+}
+
+} // namespace
+
 void axisCheckStrokeOver()
 {
     const AxisValueStore& s = axisValues();
-    for (int i = 0; i < kMachineAxes; ++i) {
-        if (!s.moved[i] || axisOverTravelMarks()[i] || !axisBeyondStroke(i, s.current[i]))
-            continue;
-        axisOverTravelMarks()[i] = 1;
-        axisReportBeyondStroke(i, s.current[i]);
-    }
+    const std::array<uint64_t, 2> pending = movedUnmarkedAxes(s);
+    if ((pending[0] | pending[1]) == 0)
+        return;
+    const AxisRecords& records = mchDef().axes.axisRecords;
+    const double tolerance = strokeTolerance();
+    for (size_t w = 0; w < pending.size(); ++w)
+        for (uint64_t bits = pending[w]; bits != 0; bits &= bits - 1) {
+            const int i = static_cast<int>(8 * w) + std::countr_zero(bits) / 8;
+            if (!rangeBeyondLimits(records[i + 1], tolerance, s.current[i], s.current[i]))
+                continue;
+            axisOverTravelMarks()[i] = 1;
+            axisReportBeyondStroke(i, s.current[i]);
+        }
 }
 
 int axisIndexOfReference(int32_t reference) { return cachedIndexOfReference(mchDef().axes.axisRecords, reference); }

@@ -53,6 +53,9 @@ bool axisBeyondStroke(int axis, double value);
 // True when lowest or highest lies that far beyond the limits of axis 0-14 (lowest below the
 // lower, highest above the upper limit).
 bool axisRangeBeyondStroke(int axis, double lowest, double highest);
+// Whether any of the axes not marked over its stroke yet (-1: none) lies that far beyond its
+// limits from lowest[i] to highest[i]: every arc taken in one go asks.
+bool axisRangesBeyondStroke(const std::array<int, 3>& axes, const double lowest[3], const double highest[3]);
 // Reports axis 0-14 as beyond its stroke at value (-5021), with the current block's text.
 void axisReportBeyondStroke(int axis, double value);
 

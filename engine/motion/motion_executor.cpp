@@ -164,6 +164,20 @@ double determinant3(const KinM4& f)
     }
 }
 
+// The arc with its kind's plane known where it is worked out: the pre-scan's and the run's
+// short records take every arc this way.
+[[gnu::always_inline]] inline void executeArcOfKind(PathMotion& path, CurrentMove& m, RecordReader& in,
+                                                    MotionRecordKind kind, int16_t motionType, int32_t pathClass,
+                                                    bool pathOnly)
+{
+    motWithArcKind(
+        kind,
+        [&](auto arcKind) __attribute__((always_inline)) {
+            executeArc(path, m, in, decltype(arcKind)::value, motionType, pathClass, pathOnly);
+        },
+        [&] { executeArc(path, m, in, kind, motionType, pathClass, pathOnly); });
+}
+
 // Records whose values are kept for the rotary-transform services.
 void readIntoFiveAxisBlock(RecordReader& in, int from, int count)
 {
@@ -503,7 +517,7 @@ void motExecRunMove(MotionRecordKind kind, const double* values, int16_t motionT
         path.sequenceNumber = 0.0;
     } else {
         RecordReader in(ExecutedRecord{kind, values, motRecordValueCount(kind), motionType, pathClass});
-        executeArc(path, m, in, kind, motionType, pathClass);
+        executeArcOfKind(path, m, in, kind, motionType, pathClass, false);
     }
     path.lastPosition = m.end;
 }
@@ -525,7 +539,7 @@ void motExecPreScanArc(MotionRecordKind kind, const double* values, int16_t moti
     PathMotion& path = motPathMotion();
     CurrentMove& m = startRecord(path, kind);
     RecordReader in(ExecutedRecord{kind, values, motRecordValueCount(kind), motionType, pathClass});
-    executeArc(path, m, in, kind, motionType, pathClass, true);
+    executeArcOfKind(path, m, in, kind, motionType, pathClass, true);
     path.lastPosition = m.end;
     motRunExtents().grow(m.end, m.end);
 }

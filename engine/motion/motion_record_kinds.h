@@ -5,6 +5,7 @@
 // dispatches on these names: this table is the only place the numbers are written.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 // X(name, kind, value count, meaning)
 #define TX_MOTION_RECORD_KINDS(X)                                                                        \
@@ -96,5 +97,22 @@ constexpr ArcKindAxes motArcKindAxes(MotionRecordKind arcKind)
     case MotionRecordKind::ArcCwZX: case MotionRecordKind::ArcCcwZX: return {2, 0, 1};
     case MotionRecordKind::ArcCwYZ: case MotionRecordKind::ArcCcwYZ: return {1, 2, 0};
     default: return {0, 1, 2};
+    }
+}
+
+// Calls run with an arc kind as a constant (a std::integral_constant), so that what is
+// inlined into it knows the plane's axes; other() for any other kind.
+template <class Run, class Other>
+[[gnu::always_inline]] constexpr decltype(auto) motWithArcKind(MotionRecordKind kind, Run&& run, Other&& other)
+{
+    using K = MotionRecordKind;
+    switch (kind) {
+    case K::ArcCwXY: return run(std::integral_constant<K, K::ArcCwXY>{});
+    case K::ArcCwZX: return run(std::integral_constant<K, K::ArcCwZX>{});
+    case K::ArcCwYZ: return run(std::integral_constant<K, K::ArcCwYZ>{});
+    case K::ArcCcwXY: return run(std::integral_constant<K, K::ArcCcwXY>{});
+    case K::ArcCcwZX: return run(std::integral_constant<K, K::ArcCcwZX>{});
+    case K::ArcCcwYZ: return run(std::integral_constant<K, K::ArcCcwYZ>{});
+    default: return other();
     }
 }

@@ -243,6 +243,33 @@ void extremeStepCandidates(const ArcStepping& a, int32_t from, int32_t to, std::
     ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
 }
 
+// Each axis value's least and greatest over the box, through the inverse chain. The chain is
+// affine: each axis value is least (greatest) where each coordinate takes the end its factor
+// makes least (greatest). The sums round otherwise than the corners' would, by far less than
+// the margin the caller allows. Under the identity each axis value is its own coordinate
+// (the products' zeros and ones leave the sums as they are); a box with an end that is not
+// finite takes the products, which carry that into every axis they reach.
+void axisRangesOverBox(const StampedM4& m, const double from[3], const double to[3], const double origin[3],
+                       double lo[3], double hi[3])
+{
+    const bool finite = std::isfinite(from[0] + from[1] + from[2] + to[0] + to[1] + to[2]);
+    for (int i = 0; i < 3; ++i) {
+        if (m.isIdentity() && finite) {
+            lo[i] = from[i] + origin[i];
+            hi[i] = to[i] + origin[i];
+            continue;
+        }
+        lo[i] = hi[i] = m[4 * i + 3];
+        for (int j = 0; j < 3; ++j) {
+            const double u = m[4 * i + j] * from[j], w = m[4 * i + j] * to[j];
+            lo[i] += std::min(u, w);
+            hi[i] += std::max(u, w);
+        }
+        lo[i] += origin[i];
+        hi[i] += origin[i];
+    }
+}
+
 // Whether the axis targets of every point in the box stay inside the stroke limits of
 // X, Y and Z by more than the rounding of the inverse chain, and the marks of an axis
 // reported over its stroke already keep it quiet anyway.
@@ -256,30 +283,19 @@ bool boxInsideStrokes(const tagMinMax3& b, const StepFrame& frame)
     const double from[3] = {b.minx + tip.x - o.x, b.miny + tip.y - o.y, b.minz + tip.z - o.z};
     const double to[3] = {b.maxx + tip.x - o.x, b.maxy + tip.y - o.y, b.maxz + tip.z - o.z};
     const double origin[3] = {o.x + shift.x, o.y + shift.y, o.z + shift.z};
-    // The inverse chain is affine: over the box each axis value is least (greatest) where
-    // each coordinate takes the end its factor makes least (greatest). The sums round
-    // otherwise than the corners' would, by far less than the margin below.
-    const KinM4& m = r.inverseMatrix;
     double lo[3], hi[3];
-    for (int i = 0; i < 3; ++i) {
-        lo[i] = hi[i] = m[4 * i + 3];
-        for (int j = 0; j < 3; ++j) {
-            const double u = m[4 * i + j] * from[j], w = m[4 * i + j] * to[j];
-            lo[i] += std::min(u, w);
-            hi[i] += std::max(u, w);
-        }
-        lo[i] += origin[i];
-        hi[i] += origin[i];
-    }
+    axisRangesOverBox(r.inverseMatrix, from, to, origin, lo, hi);
     for (int i = 0; i < 3; ++i) {
         const int axis = frame.axes[static_cast<size_t>(i)];
         if (axis < 0 || axisOverTravelMarks()[static_cast<size_t>(axis)])
             continue;
         const double margin = 1e-6 + 1e-12 * std::max(std::fabs(lo[i]), std::fabs(hi[i]));
-        if (!std::isfinite(lo[i]) || !std::isfinite(hi[i]) || axisRangeBeyondStroke(axis, lo[i] - margin, hi[i] + margin))
+        if (!std::isfinite(lo[i]) || !std::isfinite(hi[i]))
             return false;
+        lo[i] -= margin;
+        hi[i] += margin;
     }
-    return true;
+    return !axisRangesBeyondStroke(frame.axes, lo, hi);
 }
 
 // A box that holds steps from .. to of the arc, worked out without a sine or cosine. A
@@ -410,12 +426,12 @@ private:
 };
 
 // The axis store and the path as stepping from .. to of the arc would have left them: the
-// store's targets are step to's, its previous ones the step's before, and the next step's
+// store's targets are step to's (q), its previous ones the step's before, and the next step's
 // checks start from step to's point. Nothing else a step leaves differs when nothing needed
 // the steps one by one: no cut, no model, no watcher, no stroke crossed.
-void leaveAsSteppedTo(const KnownArcSteps& known, int32_t from, int32_t to, int type, const StepFrame& frame)
+void leaveAsSteppedTo(const KnownArcSteps& known, int32_t from, int32_t to, const txpos& q, int type,
+                      const StepFrame& frame)
 {
-    const txpos q = known.at(to);
     if (to > from)
         computeAxisTargets(known.at(to - 1), frame);
     computeAxisTargets(q, frame);
@@ -469,11 +485,12 @@ bool motSkipArcSteps(const ArcStepping& a, int32_t from, int32_t to, int stepTyp
     if (motSinks().toolView && !view(from, count, type))
         return false;
     recordSkippedSteps(s, a, from, count, type, pathClass, reducedType);
+    const txpos last = known.at(to);
     if (withinBound)
-        updateBox(s, known.at(to), type);
+        updateBox(s, last, type);
     for (const txpos& p : extremes)
         updateBox(s, p, type);
-    leaveAsSteppedTo(known, from, to, type, frame);
+    leaveAsSteppedTo(known, from, to, last, type, frame);
     return true;
 }
 
