@@ -200,7 +200,7 @@ void MDBGRecorder::RecordBlock()
 
 void MDBGRecorder::RecordRead(double value, const std::wstring& name)
 {
-    if (!Active() || m_paused || name.empty())
+    if (!Active() || m_pauses > 0 || name.empty())
         return;
     const int32_t number = currentBlockNumber();
     std::set<int32_t>& readBlocks = m_records.readBlocks[name];

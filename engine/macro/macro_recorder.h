@@ -2,6 +2,7 @@
 // single-block runs, the variables each block reads and stores and the calls and returns
 // of the program flow.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -21,8 +22,9 @@ public:
     void RecordRead(double value, const std::wstring& name);
     void RecordWrite(double value, const std::wstring& name);
     void Clear();
-    // While paused, reads are not recorded.
-    void Pause(bool on) { m_paused = on; }
+    // While paused, reads are not recorded. Pauses nest: the debugger's own reads happen
+    // inside an evaluation that is paused already, and must not end that outer pause.
+    void Pause(bool on) { m_pauses = on ? m_pauses + 1 : std::max(m_pauses - 1, 0); }
 
     const MDBGRecords& Records() const { return m_records; }
     // The selected block's characters in the run text, null for none.
@@ -37,7 +39,7 @@ private:
     inline static uint64_t s_serials = 0;
     int32_t m_recording;
     uint64_t m_serial;
-    bool m_paused = false;
+    int m_pauses = 0;
     size_t m_entries = 0; // entries kept since the last clear
     int64_t m_selected = 0; // the block's place: a compacted run text may move its characters
     MDBGRecords m_records;

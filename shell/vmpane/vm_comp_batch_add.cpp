@@ -101,6 +101,7 @@ BOOL CVmCompBatchAdd::OnInitDialog()
         kinds.push_back(kind.description);
     SetItems(kKind, kinds);
     Control(kKind).selection = 0;
+    m_wndList.SetColumnTitle(VmText(kFileNameTitle));
     FillList();
     return TRUE;
 }

@@ -22,7 +22,7 @@ public:
 class CVmCompBatchAdd : public TxDynamic<CVmCompBatchAdd, CTxFormDialog, "CVmCompBatchAdd"> {
 public:
     static constexpr UINT kChooseFolder = 2471, kFolder = 2470, kList = 1198, kTickAll = 1047, kKind = 2422,
-                          kKindLabel = 2421;
+                          kKindLabel = 2421, kFileNameTitle = 20327;
     static constexpr int kKinds = 6;
 
     CVmCompBatchAdd();

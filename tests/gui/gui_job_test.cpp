@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -5008,6 +5009,8 @@ TEST_F(GuiJob, TheCollisionChecksInsideAUnitAreChosenInTheUnitsTreeAndStored)
         std::ofstream(shapes / name) << "not a shape\n";
     frame_->CommandGroup<CMachineModelCommands>()->Pane()->SelectComponent(3);
     int listed = -1;
+    QString header;
+    bool headerFits = false;
     qt.AddResponder(IDD_VM_COMP_BATCH_ADD, [&](CDialogEx&) {
         qt.AddResponder(kTxFolderDialogTemplate, [&shapes](CDialogEx& dialog) {
             static_cast<CTxFolderDialog&>(dialog).m_strFolder = platFromUtf8(shapes.string());
@@ -5024,6 +5027,9 @@ TEST_F(GuiJob, TheCollisionChecksInsideAUnitAreChosenInTheUnitsTreeAndStored)
         if (!files)
             return IDCANCEL;
         listed = files->topLevelItemCount();
+        // the file names stand under a column title as wide as the list
+        header = files->header()->isVisible() ? files->headerItem()->text(0) : QString();
+        headerFits = files->header()->sectionSize(0) >= files->viewport()->width() - 1;
         formControl<QPushButton>(CVmCompBatchAdd::kTickAll)->click();
         qt.ProcessEventsFor(50);
         grab("TX_GUI_BATCH_ADD_SCREENSHOT");
@@ -5034,6 +5040,8 @@ TEST_F(GuiJob, TheCollisionChecksInsideAUnitAreChosenInTheUnitsTreeAndStored)
     qt.AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return IDOK; });
     ASSERT_TRUE(session_->trigger("Add machine components from shape files..."));
     EXPECT_EQ(listed, 2) << "the STL files, not the text";
+    EXPECT_EQ(header, QStringLiteral("Name"));
+    EXPECT_TRUE(headerFits);
     std::vector<std::wstring> added;
     for (long i = 0;; ++i) {
         const long id = guiGetVmChildCompID(3, i);

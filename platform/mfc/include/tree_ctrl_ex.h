@@ -67,6 +67,14 @@ public:
     BOOL SetPartialCheck(HTREEITEM item, BOOL partial = TRUE);
     BOOL GetPartialCheck(HTREEITEM item) const;
     BOOL m_bCheckBoxes = FALSE;
+    // A title over the items' column, shown as the tree's header; empty for no header.
+    void SetColumnTitle(std::wstring title)
+    {
+        if (title != m_columnTitle)
+            Changed();
+        m_columnTitle = std::move(title);
+    }
+    const std::wstring& GetColumnTitle() const { return m_columnTitle; }
     // A value the program keeps with an item (0 at first, and for an item not in the tree).
     BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
     DWORD_PTR GetItemData(HTREEITEM item) const;
@@ -136,6 +144,7 @@ private:
     unsigned long m_revision = 0;
     HTREEITEM m_selected = nullptr;
     bool m_bEnabled = true;
+    std::wstring m_columnTitle;
     int m_cx = 0, m_cy = 0;
     int m_imageWidth = 0;
 };

@@ -783,12 +783,20 @@ void addItems(CTreeCtrl& tree, HTREEITEM first, QTreeWidget* widget, QTreeWidget
     }
 }
 
+void showColumnTitle(QTreeWidget* widget, const CTreeCtrl& tree)
+{
+    const QString title = txToQt(tree.GetColumnTitle());
+    widget->setHeaderHidden(title.isEmpty());
+    if (widget->headerItem()->text(0) != title)
+        widget->setHeaderLabels({title});
+}
+
 } // namespace
 
 QTreeWidget* txTreeWidget(CTreeCtrl& tree, QWidget* parent)
 {
     auto* widget = new QTreeWidget(parent);
-    widget->setHeaderHidden(true);
+    showColumnTitle(widget, tree);
     widget->setMinimumSize(160, 120);
     widget->setProperty(kTreeProperty, QVariant::fromValue(reinterpret_cast<quintptr>(&tree)));
     addItems(tree, tree.GetRootItem(), widget, nullptr);
@@ -816,6 +824,7 @@ void txShowTree(QTreeWidget* widget, CTreeCtrl& tree)
         }
     };
     walk(tree.GetRootItem());
+    showColumnTitle(widget, tree);
     std::vector<HTREEITEM> shown;
     for (QTreeWidgetItemIterator it(widget); *it; ++it)
         shown.push_back(txTreeItemOf(*it));

@@ -11,7 +11,9 @@
 #include "gui_engine.h"
 #include "gui_engine_views.h"
 #include "gui_macro_debug.h"
+#include "gui_macro_debugger.h"
 #include "macro/cnc_controller.h"
+#include "macro/macro_debug_stack.h"
 
 namespace {
 
@@ -221,4 +223,27 @@ TEST_F(MacroRecorderTest, FormulaLikeBlockTextStaysPlainText)
     ASSERT_TRUE(records.OutputAssigns(Path("formula.csv")));
     EXPECT_EQ(Read("formula.csv"),
               "output stores\nvar name,ibn,nest,value,block\n\"#1\",7,0,2.500000,\"'=HYPERLINK(\"\"x\"\",1)\"\n\n");
+}
+
+// With the call stack pane open the debugger reads the next block's variables after every
+// block, while the run still counts the block before it. Those reads are the debugger's own:
+// a read belongs to the block that names the variable, never to the store or M99 before it.
+TEST_F(MacroRecorderTest, TheStackPanesLookAtTheNextBlockIsNoRead)
+{
+    ASSERT_EQ(guiFileOpenMch(platFromUtf8(TX_SOURCE_DIR "/../../../examples/job.mch").c_str()), 0);
+    ASSERT_NE(guiGetMacroStackVars(), nullptr); // what the open pane asks for
+    struct ClosePane {
+        ~ClosePane() { mdbgFreeStack(); }
+    } closePane;
+    run("#1=5.\n#2=#1+#1\nM98 P9020\n#9=#7\nM30\nO9020\n#7=3.\nM99\n");
+    MDBGRecords records;
+    ASSERT_TRUE(guiGetMDBGRecords(records));
+    for (const auto& [name, reader] : {std::pair{L"#1", L"#2=#1+#1"}, std::pair{L"#7", L"#9=#7"}}) {
+        const auto it = records.references.find(name);
+        ASSERT_NE(it, records.references.end()) << platToUtf8(name);
+        std::vector<std::wstring> texts;
+        for (const MacroVarRecord& r : it->second)
+            texts.push_back(records.blocks.count(r.block) ? records.blocks.at(r.block).text : L"");
+        EXPECT_EQ(texts, std::vector<std::wstring>{reader}) << platToUtf8(name);
+    }
 }
