@@ -144,6 +144,9 @@ int32_t zmapToolRowLookup(int32_t stage, int32_t x, int32_t y, CellStep* steps, 
     }
     if (j == total)
         j = 0;
+    // the row starts inside the first sector: a point farther along would shift it past the
+    // half ring the caller's buffer holds
+    j = std::min(j, static_cast<int32_t>(st->sectorSteps[static_cast<size_t>(first)]));
     steps[0] = {0, 0, 0};
     shadeChanges[0] = 0;
     int32_t n = 1, shade = st->shades[0];

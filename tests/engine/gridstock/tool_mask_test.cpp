@@ -199,6 +199,18 @@ TEST_F(ToolMaskTest, CornerOutlineSplitsIntoSectorsAndGivesHalfItsRow)
         EXPECT_EQ(index + 1, n) << radius << ": 13 sectors";
         EXPECT_EQ(shade, st.shades[12]) << radius << ": the last face keeps its code";
     }
+    // a point on the ring far past the first sector (a sloped arc's flank cell) still gives
+    // a row that fits the capacity the callers size their buffers by
+    ASSERT_EQ(zmapBuildToolMask(flatMill(20.0)), 0);
+    gridToolMask().cutSector = 0;
+    for (int s = 1; s < 24; ++s) {
+        const CellPos& far = gridToolMask().stages[0].points[static_cast<size_t>(3 + s)];
+        const auto capacity = static_cast<size_t>(zmapToolRowCapacity(0));
+        std::vector<CellStep> roomy(4 * capacity);
+        std::vector<int32_t> shadesOf(roomy.size());
+        EXPECT_LE(static_cast<size_t>(zmapToolRowLookup(0, far.x, far.y, roomy.data(), shadesOf.data())), capacity)
+            << "from sector " << s;
+    }
     // a ring of no cells has no outline to walk
     ASSERT_EQ(zmapBuildToolMask(flatMill(0.4)), 0);
     std::vector<CellStep> steps(static_cast<size_t>(zmapToolRowCapacity(0)));
