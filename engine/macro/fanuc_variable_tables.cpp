@@ -62,5 +62,6 @@ bool CNcFanucSystemVariables::IsCustomVariableSet()
 
 void CNcFanucPcodeVariables::Build()
 {
-    AddRange(10000, 20000, std::make_unique<CTxVarCustomVardats>(20000, true), true);
+    // plain numbers, unlike the commons: an entry is always defined and reads 0 after a full reset
+    AddRange(10000, 20000, std::make_unique<CTxVarCustomVariable>(20000, true), true);
 }

@@ -141,10 +141,17 @@ TEST_F(FanucVariantRun, ThirtyIAndCncExServeByHookOnlyWhenPreferred)
         loadController(c.controller);
         EXPECT_EQ(cncGetClassObject() == nullptr, c.preferHook);
         toolOffsetMemory() = OffsetMemory{};
-        runWhole("O1\n#10001=2\n#8570=1\n#10001=5\n#100=#10001\n#8570=0\n#101=#10001\n#8570=2\n#102=#10001\n");
+        runWhole("O1\n#10001=2\n#8570=1\n#10001=5\n#100=#10001\n#8570=0\n#101=#10001\n#8570=2\n#102=#10001\n"
+                 "#103=#10002\n#104=#29999\n");
         EXPECT_EQ(variable(100), 5.0);
         EXPECT_EQ(variable(101), 2.0) << "the offset is untouched while #8570 is set";
         EXPECT_EQ(variable(102), 5.0);
+        // the extended store holds plain numbers: an entry never written reads as 0, not null
+        for (long number : {103, 104}) {
+            int kind = 0;
+            EXPECT_EQ(variable(number, &kind), 0.0) << number;
+            EXPECT_NE(kind, 0) << "#" << number << " holds a defined 0";
+        }
     }
     for (bool preferHook : {false, true}) {
         cncSelection().preferHook = preferHook;
@@ -1020,8 +1027,11 @@ TEST_F(FanucVariantRun, ThirtyIKeepsItsEightThousandsUntilAFullReset)
         EXPECT_EQ(variable(102), 4.0);
         EXPECT_EQ(timesReported(kMsgMacroWriteRefused), 0);
         runWhole("O2\n#103=#8001\n#104=#8570\n#105=#10001\nM30\n"); // a new program: a full reset
-        EXPECT_EQ(variable(103), 0.0);
-        EXPECT_EQ(variable(104), 0.0);
+        for (long number : {103, 104}) {
+            int kind = 0;
+            EXPECT_EQ(variable(number, &kind), 0.0) << number;
+            EXPECT_NE(kind, 0) << "#" << number << " holds a defined 0";
+        }
         EXPECT_EQ(variable(105), 2.5) << "the switch is off again";
     }
 }
