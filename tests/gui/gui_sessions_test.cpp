@@ -13,11 +13,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <algorithm>
 #include <cstdlib>
-#include <cwctype>
 #include <memory>
-#include <set>
 
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
@@ -252,21 +249,6 @@ TEST_F(WindowSessions, AToolListHandedOverOpensTheToolSettingsAndClosingThemEnds
     EXPECT_FALSE(listed.empty()) << "the handed tools are listed";
     EXPECT_FALSE(IsWindow(window)) << "the program ended";
     EXPECT_TRUE(app_->m_shownBoxes.empty()) << "no question about the tools";
-}
-
-// The customisation dialog and the bars' own title rows name each toolbar by its title:
-// each says in words what it holds, and no two are alike.
-TEST_F(WindowSessions, EveryToolbarIsNamedInWords)
-{
-    Start();
-    std::set<std::wstring> titles;
-    for (CTxToolBarEx& bar : frame_->ToolBars()) {
-        const std::wstring title = bar.GetWindowText();
-        EXPECT_TRUE(std::any_of(title.begin(), title.end(), [](wchar_t c) { return std::iswalpha(c); }))
-            << "toolbar " << bar.GetDlgCtrlID() << " has no name";
-        EXPECT_TRUE(titles.insert(title).second) << platToUtf8(title) << " twice";
-    }
-    EXPECT_EQ(titles.count(L"Machine model"), 1u);
 }
 
 } // namespace

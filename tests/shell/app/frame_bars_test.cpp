@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
+#include <set>
 
 #include "app/frame_menu_ids.h"
 #include "panes/batch_wnd.h"
@@ -37,7 +39,15 @@ TEST_F(InteractiveFrame, TheWindowMakesEveryToolBarButTheBatchOne)
         EXPECT_EQ(bar.GetSafeHwnd() != nullptr, i != CMainFrame::kBatchToolBar) << "toolbar " << i;
         EXPECT_EQ(bar.GetDlgCtrlID(), expected[i]) << "toolbar " << i;
     }
-    EXPECT_EQ(frame_.m_wndToolBar[9].GetWindowText(), L"DivevivUvazeva");
+    // the customisation dialog lists each bar by its title: words, and no two alike
+    std::set<std::wstring> titles;
+    for (const CTxToolBarEx& bar : frame_.m_wndToolBar) {
+        const std::wstring title = bar.GetWindowText();
+        EXPECT_TRUE(std::any_of(title.begin(), title.end(), [](wchar_t c) { return std::iswalpha(c); }))
+            << "toolbar " << bar.GetDlgCtrlID() << " has no name";
+        EXPECT_TRUE(titles.insert(title).second) << "toolbar " << bar.GetDlgCtrlID() << " repeats a name";
+    }
+    EXPECT_EQ(frame_.m_wndToolBar[9].GetWindowText(), L"Machine model");
     EXPECT_EQ(frame_.m_wndToolBar[1].CommandToIndex(ID_ANIM_SPEED), 7) << "the speed slider's place";
     EXPECT_EQ(frame_.m_wndStatusBar.GetDlgCtrlID(), 59393u);
 }
