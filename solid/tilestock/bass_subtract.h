@@ -88,39 +88,10 @@ struct BassBuiltBlock {
     BassBarMap* bars;
     SubtractWorkingTile* tile;
     size_t home;  // the packet slot of the thread that built it, whose free lists take it back
-    uint32_t piecesLeft = 0;  // guarded by the engine's lane lock
+    uint32_t piecesLeft = 0;  // counted up before the lanes get it, then down atomically by them
 };
 
-// How a move's tiles turn what their two boards lost into the volume's count, which is half
-// the sum over the tiles.
-struct BassAreaRule {
-    double weights[2] = {1, 1};  // by board set; both 1: the mean of the two sets' volumes
-    bool faces = false;          // the lines next to the stock box's faces count the strip out to them
-};
-
-// One move from its push until its ticket closes.
-struct BassMoveRecord {
-    BassTicket ticket = 0;
-    BassSubtractResult* result = nullptr;
-    tagfacets* facets = nullptr;
-    // A move of a tool whose volume is worked out per board instead of shaded from facets.
-    BassLineSweep sweep;
-    bool swept = false;
-    std::atomic<long> blocksPending{0};  // blocks still shading
-    // The fields below are guarded by the engine's lane lock.
-    std::vector<BassBuiltBlock> blocks;
-    uint64_t sequence = 0;
-    long pending = 0;  // lane entries and fix batches not yet applied
-    bool kickPushed = false;
-    bool finished = false;
-    bool shading = false;  // counted among the moves shading
-    size_t barBytes = 0;   // the bytes of its built blocks' maps
-    long status = 0;
-    BassAreaRule areaRule;
-    double removedArea = 0;
-    int32_t dirtyMin[2] = {-1, 0};
-    int32_t dirtyMax[2] = {0, 0};
-};
+struct BassMoveRecord;
 
 // A run of one built block's tiles that lies in one lane.
 struct BassLanePiece {
@@ -139,6 +110,48 @@ struct BassLaneEntry {
     std::vector<BassLanePiece> pieces;
     bool reaches[2] = {false, false};  // may post normal fixes to the lane below, above
 };
+
+// A move's entry for one lane, made before the move is handed to the lanes.
+struct BassLaneShare {
+    size_t lane;
+    BassLaneEntry entry;
+};
+
+// How a move's tiles turn what their two boards lost into the volume's count, which is half
+// the sum over the tiles.
+struct BassAreaRule {
+    double weights[2] = {1, 1};  // by board set; both 1: the mean of the two sets' volumes
+    bool faces = false;          // the lines next to the stock box's faces count the strip out to them
+};
+
+// One move from its push until its ticket closes.
+struct BassMoveRecord {
+    BassTicket ticket = 0;
+    BassSubtractResult* result = nullptr;
+    tagfacets* facets = nullptr;
+    // A move of a tool whose volume is worked out per board instead of shaded from facets.
+    BassLineSweep sweep;
+    bool swept = false;
+    std::atomic<long> blocksPending{0};  // blocks still shading
+    // One slot a planned block; a shaded block with bars takes the next one, and the list is
+    // cut to those taken when the last block is shaded.
+    std::vector<BassBuiltBlock> blocks;
+    std::atomic<size_t> blocksBuilt{0};
+    // Split out of the blocks by the thread that finished the shading, without the lane lock.
+    std::vector<BassLaneShare> shares;
+    // The fields below are guarded by the engine's lane lock.
+    uint64_t sequence = 0;
+    long pending = 0;  // lane entries and fix batches not yet applied
+    bool kickPushed = false;
+    bool finished = false;
+    bool shading = false;  // counted among the moves shading
+    long status = 0;
+    BassAreaRule areaRule;
+    double removedArea = 0;
+    int32_t dirtyMin[2] = {-1, 0};
+    int32_t dirtyMax[2] = {0, 0};
+};
+
 
 // Normal fixes a move's cut in one lane aims at the boards of another.
 struct BassLaneFixes {
@@ -324,6 +337,8 @@ private:
     void MoveReady(BassMoveRecord* move, int32_t worker);
     void TryDistribute(int32_t worker);
     void PushKick(BassTicket ticket);
+    // Splits a shaded move's blocks into its lane entries; the move is the caller's alone.
+    void SplitIntoLanes(BassMoveRecord* move);
     void Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done);
     size_t LaneOfTile(int32_t tile) const;
     // Notes where a queued entry's tiles may post fixes to the lanes beside.
@@ -336,6 +351,7 @@ private:
     void PushLanes(std::vector<size_t>& lanes, int32_t worker);
     void RunLane(size_t lane, int32_t worker);
     void ApplyFixBatches(std::vector<BassLaneFixes>& batches);
+    bool ReleaseApplied(const BassLaneEntry& entry);
     void RunEntry(size_t lane, BassLaneEntry& entry, BassBlockResult& outcome,
                   std::vector<BassNormalFixItem>& outgoing);
     void PostFixes(size_t lane, BassLaneEntry& entry, const BassBlockResult& outcome,
@@ -364,7 +380,7 @@ private:
     std::map<BassTicket, BassMoveRecord*> ready_;    // built, waiting for the moves before
     std::map<BassTicket, ParkedMove> parked_;        // planned, waiting for room to shade
     std::atomic<size_t> parkedCount_{0};
-    size_t heldBarBytes_ = 0;   // the maps of built blocks not yet given back
+    std::atomic<size_t> heldBarBytes_{0};  // the maps of built blocks not yet given back
     size_t shadingMoves_ = 0;   // moves started and not yet shaded
     size_t lastMoveBytes_ = 0;  // what the last shaded move's maps held
     size_t barBudget_;

@@ -10,6 +10,7 @@
 // of another stock) must find the earlier moves applied and the later ones not begun, so a
 // move behind it waits for its turn (a kick left under its ticket).
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <thread>
 
@@ -166,11 +167,15 @@ void BassSubtract::PushLanes(std::vector<size_t>& lanes, int32_t worker)
 
 void BassSubtract::MoveReady(BassMoveRecord* move, int32_t worker)
 {
+    SplitIntoLanes(move);
+    size_t barBytes = 0;
+    for (const BassBuiltBlock& b : move->blocks)
+        barBytes += b.bars->bytes;
     {
         Lock lock(laneLock_);
         if (move->shading) {
             --shadingMoves_;
-            lastMoveBytes_ = move->barBytes;
+            lastMoveBytes_ = barBytes;
         }
         try {
             ready_.emplace(move->ticket, move);
@@ -180,6 +185,7 @@ void BassSubtract::MoveReady(BassMoveRecord* move, int32_t worker)
             for (BassBuiltBlock& b : move->blocks)
                 ReleaseBlock(b);
             move->blocks.clear();
+            move->shares.clear();
             const BassTicket ticket = move->ticket;
             Recycle(move);
             lock.unlock();
@@ -247,13 +253,11 @@ void BassSubtract::PushKick(BassTicket ticket)
     }
 }
 
-// Splits the move's built blocks into lane entries; the move is already last in flight.
-// Called under the lane lock.
-void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done)
+// A lane's entry holds the runs of the move's blocks that lie in its rows.
+void BassSubtract::SplitIntoLanes(BassMoveRecord* move)
 {
-    move->sequence = ++sequence_;
-    move->pending = 1;  // held until every entry is queued
-    std::vector<size_t> touched;
+    std::vector<BassLaneShare>& shares = move->shares;
+    shares.clear();
     try {
         for (BassBuiltBlock& block : move->blocks) {
             const SubtractWorkingTile& tile = *block.tile;
@@ -266,14 +270,13 @@ void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, s
                 size_t end = k + 1;
                 while (end < n && laneAt(end) == lane)
                     ++end;
-                BassLane& l = lanes_[lane];
-                if (l.entries.empty() || l.entries.back().sequence != move->sequence) {
-                    touched.reserve(touched.size() + 1);
-                    l.entries.push_back({move->sequence, move, {}});
-                    ++move->pending;
-                    touched.push_back(lane);
+                auto share = std::find_if(shares.begin(), shares.end(),
+                                          [lane](const BassLaneShare& s) { return s.lane == lane; });
+                if (share == shares.end()) {
+                    shares.push_back({lane, {kNoSequence, move, {}}});
+                    share = shares.end() - 1;
                 }
-                BassLaneEntry& entry = l.entries.back();
+                BassLaneEntry& entry = share->entry;
                 entry.pieces.push_back({&block, static_cast<uint32_t>(k), static_cast<uint32_t>(end)});
                 ++block.piecesLeft;
                 for (; k < end; ++k)
@@ -281,16 +284,35 @@ void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, s
             }
         }
     } catch (...) {
-        Fail(move->result, kSlErrNoMemory);  // the pieces not queued are not cut
+        Fail(move->result, kSlErrNoMemory);  // the pieces not split off are not cut
     }
-    for (size_t lane : touched) {
-        BassLane& l = lanes_[lane];
+}
+
+// Queues the move's lane entries; the move is already last in flight. Called under the lane
+// lock.
+void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done)
+{
+    move->sequence = ++sequence_;
+    move->pending = 1;  // held until every entry is queued
+    size_t queued = 0;
+    for (BassLaneShare& share : move->shares) {
+        BassLane& l = lanes_[share.lane];
+        share.entry.sequence = move->sequence;
+        try {
+            l.entries.push_back(std::move(share.entry));
+        } catch (...) {
+            Fail(move->result, kSlErrNoMemory);  // the entries not queued are not cut
+            break;
+        }
+        ++queued;
+        ++move->pending;
         for (int side : {kBassLaneBelow, kBassLaneAbove})
             if (l.entries.back().reaches[side] && l.firstReaching[side] == kNoSequence)
                 l.firstReaching[side] = move->sequence;
     }
-    for (size_t lane : touched)
-        Wake(lane, wake);
+    for (size_t k = 0; k < queued; ++k)
+        Wake(move->shares[k].lane, wake);
+    move->shares.clear();
     Settle(move, done);
 }
 
@@ -345,20 +367,17 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
         lock.unlock();
         ApplyFixBatches(fixes);
         BassBlockResult outcome;
-        if (run)
+        bool released = false;
+        if (run) {
             RunEntry(lane, entry, outcome, outgoing);
+            released = ReleaseApplied(entry);
+        }
         closeFinished();
         lock.lock();
         wake.clear();
         for (BassLaneFixes& batch : fixes)
             Settle(batch.move, done);
-        bool released = false;
         if (run) {
-            for (const BassLanePiece& piece : entry.pieces)
-                if (--piece.block->piecesLeft == 0) {
-                    ReleaseBlock(*piece.block);
-                    released = true;
-                }
             PostFixes(lane, entry, outcome, outgoing, wake);
             EntryDone(lane);
             Settle(entry.move, done);
@@ -394,6 +413,18 @@ void BassSubtract::ApplyFixBatches(std::vector<BassLaneFixes>& batches)
         BassApplyNeighbourNormals(lists, stock_);
         lists.neighbour.swap(batch.items);
     }
+}
+
+// Gives back the blocks whose last piece the entry applied; true when it gave any back.
+bool BassSubtract::ReleaseApplied(const BassLaneEntry& entry)
+{
+    bool released = false;
+    for (const BassLanePiece& piece : entry.pieces)
+        if (std::atomic_ref<uint32_t>(piece.block->piecesLeft).fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            ReleaseBlock(*piece.block);
+            released = true;
+        }
+    return released;
 }
 
 // Applies one move to the lane's tiles. The fixes aimed inside the lane are applied here,
@@ -594,7 +625,6 @@ bool BassSubtract::HoldsTicket(BassTicket ticket) const
 void BassSubtract::Recycle(BassMoveRecord* move)
 {
     move->finished = move->kickPushed = move->shading = false;
-    move->barBytes = 0;
     move->status = 0;
     move->removedArea = 0;
     move->dirtyMin[0] = -1;
