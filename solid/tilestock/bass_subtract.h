@@ -363,8 +363,9 @@ private:
     // Looks again, without lists, for what a thread could not hand on for want of memory.
     void RunMissedWork(int32_t worker);
     void Recycle(BassMoveRecord* move);
-    // The ticket is one of this engine's handed-on moves, open or being closed.
-    bool HoldsTicket(BassTicket ticket) const;
+    // Whether every open ticket older than the ready move's `ticket` is one of this engine's
+    // moves in flight or closing. Called under the lane lock.
+    bool OnlyOwnTicketsBefore(BassTicket ticket) const;
 
     BassThreadPool& pool_;
     SLbass* stock_;

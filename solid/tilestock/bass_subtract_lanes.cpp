@@ -208,7 +208,7 @@ void BassSubtract::TryDistribute(int32_t worker)
         while (!ready_.empty()) {
             const auto it = ready_.begin();
             BassMoveRecord* move = it->second;
-            if (!pool_.OpenTicketsBeforeAre(it->first, [this](BassTicket t) { return HoldsTicket(t); })) {
+            if (!OnlyOwnTicketsBefore(it->first)) {
                 if (!move->kickPushed) {
                     move->kickPushed = kicked = true;
                     kick = it->first;
@@ -616,10 +616,20 @@ void BassSubtract::RunMissedWork(int32_t worker)
     }
 }
 
-bool BassSubtract::HoldsTicket(BassTicket ticket) const
+// Moves are handed on in ticket order, so every move in flight or closing is older than the
+// ready one asked about, and all of them are listed oldest first; a move in flight keeps its
+// ticket open, a closing one only until the pool has closed it, oldest first. The open
+// tickets before the ready one are then all this engine's exactly when there are as many of
+// them as there are of its own still open: counting spares comparing every open ticket with
+// every move in flight, under both locks, once a move.
+bool BassSubtract::OnlyOwnTicketsBefore(BassTicket ticket) const
 {
-    return std::any_of(inFlight_.begin(), inFlight_.end(), [ticket](const BassMoveRecord* m) { return m->ticket == ticket; }) ||
-           std::find(advancing_.begin(), advancing_.end(), ticket) != advancing_.end();
+    BassTicket oldest = 0;
+    const size_t open = pool_.OpenTicketsBefore(ticket, oldest);
+    if (open == 0)
+        return true;
+    const auto closing = advancing_.end() - std::lower_bound(advancing_.begin(), advancing_.end(), oldest);
+    return open == inFlight_.size() + static_cast<size_t>(closing);
 }
 
 void BassSubtract::Recycle(BassMoveRecord* move)
