@@ -336,6 +336,9 @@ private:
     // `worker` is the pool worker calling, or -1 from any other thread.
     void MoveReady(BassMoveRecord* move, int32_t worker);
     void TryDistribute(int32_t worker);
+    // Hands on the ready moves whose turn has come, lets go of the lane lock held by `lock`
+    // and starts the lanes that woke.
+    void HandOnReady(Lock& lock, int32_t worker);
     void PushKick(BassTicket ticket);
     // Splits a shaded move's blocks into its lane entries; the move is the caller's alone.
     void SplitIntoLanes(BassMoveRecord* move);

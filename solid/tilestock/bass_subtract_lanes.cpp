@@ -171,60 +171,62 @@ void BassSubtract::MoveReady(BassMoveRecord* move, int32_t worker)
     size_t barBytes = 0;
     for (const BassBuiltBlock& b : move->blocks)
         barBytes += b.bars->bytes;
-    {
-        Lock lock(laneLock_);
-        if (move->shading) {
-            --shadingMoves_;
-            lastMoveBytes_ = barBytes;
-        }
-        try {
-            ready_.emplace(move->ticket, move);
-        } catch (...) {
-            // No room to wait in: the move is dropped and only takes its turn.
-            Fail(move->result, kSlErrNoMemory);
-            for (BassBuiltBlock& b : move->blocks)
-                ReleaseBlock(b);
-            move->blocks.clear();
-            move->shares.clear();
-            const BassTicket ticket = move->ticket;
-            Recycle(move);
-            lock.unlock();
-            pool_.PushSerial(ticket, [this](int32_t) { pool_.AdvanceSerial(); });
-            AdmitParked();
-            return;
-        }
+    Lock lock(laneLock_);
+    if (move->shading) {
+        --shadingMoves_;
+        lastMoveBytes_ = barBytes;
     }
-    TryDistribute(worker);
+    try {
+        ready_.emplace(move->ticket, move);
+    } catch (...) {
+        // No room to wait in: the move is dropped and only takes its turn.
+        Fail(move->result, kSlErrNoMemory);
+        for (BassBuiltBlock& b : move->blocks)
+            ReleaseBlock(b);
+        move->blocks.clear();
+        move->shares.clear();
+        const BassTicket ticket = move->ticket;
+        Recycle(move);
+        lock.unlock();
+        pool_.PushSerial(ticket, [this](int32_t) { pool_.AdvanceSerial(); });
+        AdmitParked();
+        return;
+    }
+    HandOnReady(lock, worker);
 }
 
 void BassSubtract::TryDistribute(int32_t worker)
+{
+    Lock lock(laneLock_);
+    HandOnReady(lock, worker);
+}
+
+void BassSubtract::HandOnReady(Lock& lock, int32_t worker)
 {
     std::vector<size_t> wake;
     std::vector<BassMoveRecord*> finished;
     BassTicket kick = 0;
     bool kicked = false;
-    {
-        Lock lock(laneLock_);
-        while (!ready_.empty()) {
-            const auto it = ready_.begin();
-            BassMoveRecord* move = it->second;
-            if (!OnlyOwnTicketsBefore(it->first)) {
-                if (!move->kickPushed) {
-                    move->kickPushed = kicked = true;
-                    kick = it->first;
-                }
-                break;
+    while (!ready_.empty()) {
+        const auto it = ready_.begin();
+        BassMoveRecord* move = it->second;
+        if (!OnlyOwnTicketsBefore(it->first)) {
+            if (!move->kickPushed) {
+                move->kickPushed = kicked = true;
+                kick = it->first;
             }
-            try {
-                inFlight_.push_back(move);
-            } catch (...) {
-                missedWork_ = true;  // left ready for RunMissedWork
-                break;
-            }
-            ready_.erase(it);
-            Distribute(move, wake, finished);
+            break;
         }
+        try {
+            inFlight_.push_back(move);
+        } catch (...) {
+            missedWork_ = true;  // left ready for RunMissedWork
+            break;
+        }
+        ready_.erase(it);
+        Distribute(move, wake, finished);
     }
+    lock.unlock();
     if (kicked)
         PushKick(kick);
     PushLanes(wake, worker);
@@ -578,10 +580,8 @@ void BassSubtract::TryAdvance()
     }
     advancing_.clear();
     advancer_ = false;
-    const bool waiting = !ready_.empty();
-    lock.unlock();
-    if (waiting)
-        TryDistribute(-1);
+    if (!ready_.empty())
+        HandOnReady(lock, -1);
 }
 
 // Runs on the calling thread, so that nothing need be listed: closing finished moves'
