@@ -139,14 +139,16 @@ struct BassMoveRecord {
     std::atomic<size_t> blocksBuilt{0};
     // Split out of the blocks by the thread that finished the shading, without the lane lock.
     std::vector<BassLaneShare> shares;
+    std::atomic<long> pending{0};  // lane entries and fix batches not yet applied
     // The fields below are guarded by the engine's lane lock.
     uint64_t sequence = 0;
-    long pending = 0;  // lane entries and fix batches not yet applied
     bool kickPushed = false;
     bool finished = false;
     bool shading = false;  // counted among the moves shading
-    long status = 0;
     BassAreaRule areaRule;
+    // What its lane entries found, guarded by `outcomeLock` until the last is applied.
+    BassBriefMutex outcomeLock;
+    long status = 0;
     double removedArea = 0;
     int32_t dirtyMin[2] = {-1, 0};
     int32_t dirtyMax[2] = {0, 0};
@@ -165,13 +167,20 @@ struct BassLaneFixes {
 // tool touches with a vertex of no width: a lane runs a move once neither lane beside it
 // holds an earlier entry that may still post a fix to it, so lanes whose moves hand
 // nothing across run ahead of each other.
-struct BassLane {
+//
+// Each lane has its own lock, and a thread holds at most one of them (the engine's lane
+// lock may be held outside it): the lanes beside read `firstReaching` without it. A lane
+// whose first reaching entry moves on then takes the lock of the lane it gates to wake it,
+// so that a lane deciding under its own lock that it has nothing to run either sees the
+// new value or is woken after it.
+struct alignas(64) BassLane {
+    BassBriefMutex lock;
     std::deque<BassLaneEntry> entries;
     std::vector<BassLaneFixes> mailbox;
     bool busy = false;
     // By side, the sequence of the first entry, running or queued, that may post fixes
     // to the lane on that side; kBassNoSequence when none.
-    uint64_t firstReaching[2] = {kBassNoSequence, kBassNoSequence};
+    std::atomic<uint64_t> firstReaching[2] = {kBassNoSequence, kBassNoSequence};
     // The worker that ran the lane's last entry (its boards are warm in that core's cache),
     // or kBassNoWorker; only a hint, so read without the lane lock.
     std::atomic<int32_t> lastWorker{kBassNoWorker};
@@ -346,7 +355,12 @@ private:
     size_t LaneOfTile(int32_t tile) const;
     // Notes where a queued entry's tiles may post fixes to the lanes beside.
     void NoteReach(BassLaneEntry& entry, const BassBuiltBlock& block, size_t k, size_t lane) const;
-    void EntryDone(size_t lane);
+    // Returns, by bit (1 << side), the sides whose first reaching entry moved on.
+    unsigned EntryDone(size_t lane);
+    // Wakes the lanes beside that the sides in `changed` gate; no lane lock held.
+    void WakeBeside(size_t lane, unsigned changed, std::vector<size_t>& wake);
+    // Takes the fix batches due into `fixes`, under the lane's lock.
+    void TakeDueFixes(BassLane& l, std::vector<BassLaneFixes>& fixes);
     bool EntryRunnable(size_t lane) const;
     bool FixesDue(size_t lane) const;
     void Wake(size_t lane, std::vector<size_t>& wake);
@@ -359,7 +373,9 @@ private:
                   std::vector<BassNormalFixItem>& outgoing);
     void PostFixes(size_t lane, BassLaneEntry& entry, const BassBlockResult& outcome,
                    std::vector<BassNormalFixItem>& outgoing, std::vector<size_t>& wake);
+    // Settle takes the engine's lane lock when the move is done; Finished is called under it.
     void Settle(BassMoveRecord* move, std::vector<BassMoveRecord*>& done);
+    void Finished(BassMoveRecord* move, std::vector<BassMoveRecord*>& done);
     void FinishMove(BassMoveRecord* move);
     void CloseFinished(std::vector<BassMoveRecord*>& done);
     void TryAdvance();
@@ -379,6 +395,8 @@ private:
     BassFreeList<BassMoveRecord> moves_;
     std::atomic<SubtractPacket*> packets_[kBassMaxWorkers + 1] = {};  // the last for other threads
 
+    // Guards the moves on their way to and through the lanes, the shading budget and the
+    // stock's running results; each lane's queues have a lock of their own.
     BassBriefMutex laneLock_;
     std::vector<BassLane> lanes_;
     std::map<BassTicket, BassMoveRecord*> ready_;    // built, waiting for the moves before

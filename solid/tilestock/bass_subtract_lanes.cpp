@@ -82,14 +82,31 @@ bool BassSubtract::EntryRunnable(size_t lane) const
 }
 
 // The lane's running entry is done: the first entry that may post fixes is the next one
-// queued that does.
-void BassSubtract::EntryDone(size_t lane)
+// queued that does. Under the lane's lock.
+unsigned BassSubtract::EntryDone(size_t lane)
 {
     BassLane& l = lanes_[lane];
+    unsigned changed = 0;
     for (int side : {kBassLaneBelow, kBassLaneAbove}) {
         const auto it = std::find_if(l.entries.begin(), l.entries.end(),
                                      [side](const BassLaneEntry& e) { return e.reaches[side]; });
-        l.firstReaching[side] = it == l.entries.end() ? kNoSequence : it->sequence;
+        const uint64_t first = it == l.entries.end() ? kNoSequence : it->sequence;
+        if (l.firstReaching[side].load() != first) {
+            l.firstReaching[side].store(first);
+            changed |= 1u << side;
+        }
+    }
+    return changed;
+}
+
+void BassSubtract::WakeBeside(size_t lane, unsigned changed, std::vector<size_t>& wake)
+{
+    for (int side : {kBassLaneBelow, kBassLaneAbove}) {
+        const size_t beside = side == kBassLaneBelow ? lane - 1 : lane + 1;
+        if (!(changed & (1u << side)) || beside >= lanes_.size())
+            continue;
+        Lock lock(lanes_[beside].lock);
+        Wake(beside, wake);
     }
 }
 
@@ -101,6 +118,7 @@ bool BassSubtract::FixesDue(size_t lane) const
     return std::any_of(l.mailbox.begin(), l.mailbox.end(), [next](const BassLaneFixes& f) { return f.sequence < next; });
 }
 
+// Under the lane's lock.
 void BassSubtract::Wake(size_t lane, std::vector<size_t>& wake)
 {
     if (lane >= lanes_.size())
@@ -290,37 +308,54 @@ void BassSubtract::SplitIntoLanes(BassMoveRecord* move)
     }
 }
 
-// Queues the move's lane entries; the move is already last in flight. Called under the lane
-// lock.
+// Queues the move's lane entries; the move is already last in flight. Called under the
+// engine's lane lock.
 void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done)
 {
     move->sequence = ++sequence_;
-    move->pending = 1;  // held until every entry is queued
-    size_t queued = 0;
+    move->pending.store(1);  // held until every entry is queued
     for (BassLaneShare& share : move->shares) {
         BassLane& l = lanes_[share.lane];
         share.entry.sequence = move->sequence;
+        move->pending.fetch_add(1);  // counted before another thread can apply it
+        Lock lock(l.lock);
         try {
             l.entries.push_back(std::move(share.entry));
         } catch (...) {
+            move->pending.fetch_sub(1);
             Fail(move->result, kSlErrNoMemory);  // the entries not queued are not cut
             break;
         }
-        ++queued;
-        ++move->pending;
         for (int side : {kBassLaneBelow, kBassLaneAbove})
-            if (l.entries.back().reaches[side] && l.firstReaching[side] == kNoSequence)
-                l.firstReaching[side] = move->sequence;
+            if (l.entries.back().reaches[side] && l.firstReaching[side].load() == kNoSequence)
+                l.firstReaching[side].store(move->sequence);
+        Wake(share.lane, wake);
     }
-    for (size_t k = 0; k < queued; ++k)
-        Wake(move->shares[k].lane, wake);
     move->shares.clear();
-    Settle(move, done);
+    if (move->pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        Finished(move, done);
+}
+
+void BassSubtract::TakeDueFixes(BassLane& l, std::vector<BassLaneFixes>& fixes)
+{
+    const uint64_t next = l.entries.empty() ? kNoSequence : l.entries.front().sequence;
+    fixes.clear();
+    try {
+        for (auto it = l.mailbox.begin(); it != l.mailbox.end();) {
+            if (it->sequence < next) {
+                fixes.push_back(std::move(*it));
+                it = l.mailbox.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    } catch (...) {
+        missedWork_ = true;  // the fixes not taken stay due
+    }
 }
 
 void BassSubtract::RunLane(size_t lane, int32_t worker)
 {
-    BassLane* current = &lanes_[lane];
     std::vector<BassLaneFixes> fixes;
     std::vector<BassNormalFixItem> outgoing;
     // Kept from round to round, so that a worker going on lane after lane allocates no lists.
@@ -335,38 +370,47 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
             AdmitParked();
         admit = false;
     };
-    Lock lock(laneLock_);
+    // Set when the last round ran an entry: the lane's first reaching entries move on under
+    // its lock at the top of the next round, and the lanes beside are woken after it.
+    bool ranEntry = false;
     for (;;) {
-        BassLane& l = *current;
-        const uint64_t next = l.entries.empty() ? kNoSequence : l.entries.front().sequence;
-        fixes.clear();
-        try {
-            for (auto it = l.mailbox.begin(); it != l.mailbox.end();) {
-                if (it->sequence < next) {
-                    fixes.push_back(std::move(*it));
-                    it = l.mailbox.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        } catch (...) {
-            missedWork_ = true;  // the fixes not taken stay due
-        }
-        const bool run = EntryRunnable(lane);
+        BassLane& l = lanes_[lane];
         BassLaneEntry entry{};
-        if (run) {
-            entry = std::move(l.entries.front());
-            l.entries.pop_front();
-            l.lastWorker.store(BassThreadPool::CurrentWorker(), std::memory_order_relaxed);
+        bool run = false, idle = false;
+        unsigned changed = 0;
+        {
+            Lock lock(l.lock);
+            if (ranEntry)
+                changed = EntryDone(lane);
+            TakeDueFixes(l, fixes);
+            run = EntryRunnable(lane);
+            if (run) {
+                entry = std::move(l.entries.front());
+                l.entries.pop_front();
+                l.lastWorker.store(BassThreadPool::CurrentWorker(), std::memory_order_relaxed);
+            }
+            idle = !run && fixes.empty();
+            if (idle)
+                l.busy = false;
         }
-        if (!run && fixes.empty()) {
-            l.busy = false;
-            lock.unlock();
-            closeFinished();
-            RunMissedWork(worker);
-            return;
+        if (ranEntry)
+            WakeBeside(lane, changed, wake);
+        ranEntry = false;
+        if (idle) {
+            if (wake.empty()) {
+                closeFinished();
+                RunMissedWork(worker);
+                return;
+            }
+            // With nothing left here this worker goes on with a lane it woke.
+            lane = TakeOwnLane(wake);
         }
-        lock.unlock();
+        if (!wake.empty()) {
+            PushLanes(wake, -1);
+            wake.clear();
+        }
+        if (idle)
+            continue;
         ApplyFixBatches(fixes);
         BassBlockResult outcome;
         bool released = false;
@@ -375,33 +419,14 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
             released = ReleaseApplied(entry);
         }
         closeFinished();
-        lock.lock();
-        wake.clear();
         for (BassLaneFixes& batch : fixes)
             Settle(batch.move, done);
         if (run) {
             PostFixes(lane, entry, outcome, outgoing, wake);
-            EntryDone(lane);
             Settle(entry.move, done);
-            if (lane > 0)
-                Wake(lane - 1, wake);
-            Wake(lane + 1, wake);
+            ranEntry = true;
         }
         admit = released && parkedCount_.load() != 0;
-        if (wake.empty())
-            continue;
-        // With nothing left here this worker goes on with a lane it woke.
-        const bool idle = !EntryRunnable(lane) && !FixesDue(lane);
-        if (idle) {
-            l.busy = false;
-            lane = TakeOwnLane(wake);
-            current = &lanes_[lane];
-        }
-        if (wake.empty())
-            continue;
-        lock.unlock();
-        PushLanes(wake, -1);
-        lock.lock();
     }
 }
 
@@ -469,14 +494,17 @@ void BassSubtract::RunEntry(size_t lane, BassLaneEntry& entry, BassBlockResult& 
 }
 
 // Takes an applied entry's outcome into its move and posts the fixes it aimed at the lanes
-// beside. Called under the lane lock.
+// beside. Called with no lock held; the entry still counts among the move's pending work.
 void BassSubtract::PostFixes(size_t lane, BassLaneEntry& entry, const BassBlockResult& outcome,
                              std::vector<BassNormalFixItem>& outgoing, std::vector<size_t>& wake)
 {
     BassMoveRecord* move = entry.move;
-    move->status = BassCombineStatus(move->status, outcome.status);
-    move->removedArea += outcome.removedArea;
-    Widen(move->dirtyMin, move->dirtyMax, outcome.dirtyMin, outcome.dirtyMax);
+    {
+        Lock lock(move->outcomeLock);
+        move->status = BassCombineStatus(move->status, outcome.status);
+        move->removedArea += outcome.removedArea;
+        Widen(move->dirtyMin, move->dirtyMax, outcome.dirtyMin, outcome.dirtyMax);
+    }
     // Fixes are grouped by the lane they reach; a row step reaches only the next lane.
     for (size_t target : {lane - 1, lane + 1}) {
         if (target >= lanes_.size())
@@ -486,14 +514,21 @@ void BassSubtract::PostFixes(size_t lane, BassLaneEntry& entry, const BassBlockR
             for (const BassNormalFixItem& f : outgoing)
                 if (LaneOfTile(f.tile) == target)
                     batch.items.push_back(f);
-            if (batch.items.empty())
-                continue;
-            lanes_[target].mailbox.push_back(std::move(batch));
         } catch (...) {
             Fail(move->result, kSlErrNoMemory);
             continue;
         }
-        ++move->pending;
+        if (batch.items.empty())
+            continue;
+        move->pending.fetch_add(1);  // counted before the target can apply it
+        Lock lock(lanes_[target].lock);
+        try {
+            lanes_[target].mailbox.push_back(std::move(batch));
+        } catch (...) {
+            move->pending.fetch_sub(1);
+            Fail(move->result, kSlErrNoMemory);
+            continue;
+        }
         Wake(target, wake);
     }
     outgoing.clear();
@@ -502,8 +537,14 @@ void BassSubtract::PostFixes(size_t lane, BassLaneEntry& entry, const BassBlockR
 // One piece of a move's work is done; the move is finished when none is left.
 void BassSubtract::Settle(BassMoveRecord* move, std::vector<BassMoveRecord*>& done)
 {
-    if (--move->pending != 0)
+    if (move->pending.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
+    Lock lock(laneLock_);
+    Finished(move, done);
+}
+
+void BassSubtract::Finished(BassMoveRecord* move, std::vector<BassMoveRecord*>& done)
+{
     FinishMove(move);
     try {
         done.push_back(move);
@@ -512,7 +553,7 @@ void BassSubtract::Settle(BassMoveRecord* move, std::vector<BassMoveRecord*>& do
     }
 }
 
-// The move's results, under the lane lock: its status, removed volume and changed window.
+// The move's results, under the engine's lane lock: its status, removed volume and changed window.
 void BassSubtract::FinishMove(BassMoveRecord* move)
 {
     BassTiles& tiles = *stock_->pTiles;
@@ -604,8 +645,8 @@ void BassSubtract::RunMissedWork(int32_t worker)
         TryAdvance();
         for (size_t lane = 0; lane < lanes_.size(); ++lane) {
             {
-                Lock lock(laneLock_);
                 BassLane& l = lanes_[lane];
+                Lock lock(l.lock);
                 if (l.busy || !(EntryRunnable(lane) || FixesDue(lane)))
                     continue;
                 l.busy = true;
