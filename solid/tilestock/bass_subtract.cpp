@@ -371,6 +371,7 @@ void BassSubtract::Queue(BassMoveRecord* move)
         Fail(move->result, BassFailureCode());
     }
     // Nothing to shade: the move only takes its turn.
+    move->blocks.clear();
     BassReleaseFacetsAndFree(move->facets);
     move->facets = nullptr;
     move->swept = false;
@@ -405,10 +406,13 @@ void BassSubtract::StartShading(BassMoveRecord* move, std::vector<BassTask>& tas
 // of the budget. With nothing held or shading there is always room.
 bool BassSubtract::RoomToShade() const
 {
-    if (heldBarBytes_ == 0 && shadingMoves_ == 0)
+    // Not relaxed: a thread giving maps back looks for parked moves after taking its bytes
+    // off, and one parking a move looks at the bytes after counting it parked.
+    const size_t held = heldBarBytes_.load();
+    if (held == 0 && shadingMoves_ == 0)
         return true;
     const size_t perMove = lastMoveBytes_ != 0 ? lastMoveBytes_ : barBudget_ / 16;
-    return heldBarBytes_ + shadingMoves_ * perMove < barBudget_;
+    return held + shadingMoves_ * perMove < barBudget_;
 }
 
 void BassSubtract::SetBarBudget(size_t bytes)
@@ -473,7 +477,8 @@ bool BassSubtract::PlanShading(BassMoveRecord* move, std::vector<BassTask>& task
         return false;
     const BassBlockPlan plan = BassPlanBlocks(xh - xl, yh - yl);
     tasks.reserve(static_cast<size_t>(plan.countX * plan.countY));
-    move->blocks.reserve(static_cast<size_t>(plan.countX * plan.countY));
+    move->blocks.assign(static_cast<size_t>(plan.countX * plan.countY), BassBuiltBlock{});
+    move->blocksBuilt.store(0, std::memory_order_relaxed);
     for (long j = 0; j < plan.countY; ++j)
         for (long k = 0; k < plan.countX; ++k) {
             ShadeItem item{move, xl + k * plan.widthX, yl + j * plan.widthY, std::min(xl + (k + 1) * plan.widthX, xh),
@@ -598,18 +603,12 @@ void BassSubtract::BuildBars(SubtractPacket& packet, const SubtractWorkingTile& 
 void BassSubtract::BlockShaded(BassMoveRecord* move, const BassBuiltBlock& built, int32_t worker)
 {
     if (built.bars) {
-        Lock lock(laneLock_);
-        heldBarBytes_ += built.bars->bytes;
-        move->barBytes += built.bars->bytes;
-        try {
-            move->blocks.push_back(built);  // room was reserved when the move was planned
-        } catch (...) {
-            BassBuiltBlock dropped = built;
-            ReleaseBlock(dropped);
-        }
+        heldBarBytes_.fetch_add(built.bars->bytes, std::memory_order_relaxed);
+        move->blocks[move->blocksBuilt.fetch_add(1, std::memory_order_relaxed)] = built;
     }
     if (move->blocksPending.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
+    move->blocks.resize(move->blocksBuilt.load(std::memory_order_relaxed));
     BassReleaseFacetsAndFree(move->facets);
     move->facets = nullptr;
     move->swept = false;
@@ -746,7 +745,7 @@ void BassSubtract::ReleaseBlock(BassBuiltBlock& block)
 {
     if (!block.bars)
         return;
-    heldBarBytes_ -= block.bars->bytes;
+    heldBarBytes_.fetch_sub(block.bars->bytes);
     block.bars->bytes = 0;
     BuildRecords& records = buildRecords_[block.home];
     records.maps.Give(block.bars);

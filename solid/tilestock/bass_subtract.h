@@ -88,39 +88,10 @@ struct BassBuiltBlock {
     BassBarMap* bars;
     SubtractWorkingTile* tile;
     size_t home;  // the packet slot of the thread that built it, whose free lists take it back
-    uint32_t piecesLeft = 0;  // guarded by the engine's lane lock
+    uint32_t piecesLeft = 0;  // counted up before the lanes get it, then down atomically by them
 };
 
-// How a move's tiles turn what their two boards lost into the volume's count, which is half
-// the sum over the tiles.
-struct BassAreaRule {
-    double weights[2] = {1, 1};  // by board set; both 1: the mean of the two sets' volumes
-    bool faces = false;          // the lines next to the stock box's faces count the strip out to them
-};
-
-// One move from its push until its ticket closes.
-struct BassMoveRecord {
-    BassTicket ticket = 0;
-    BassSubtractResult* result = nullptr;
-    tagfacets* facets = nullptr;
-    // A move of a tool whose volume is worked out per board instead of shaded from facets.
-    BassLineSweep sweep;
-    bool swept = false;
-    std::atomic<long> blocksPending{0};  // blocks still shading
-    // The fields below are guarded by the engine's lane lock.
-    std::vector<BassBuiltBlock> blocks;
-    uint64_t sequence = 0;
-    long pending = 0;  // lane entries and fix batches not yet applied
-    bool kickPushed = false;
-    bool finished = false;
-    bool shading = false;  // counted among the moves shading
-    size_t barBytes = 0;   // the bytes of its built blocks' maps
-    long status = 0;
-    BassAreaRule areaRule;
-    double removedArea = 0;
-    int32_t dirtyMin[2] = {-1, 0};
-    int32_t dirtyMax[2] = {0, 0};
-};
+struct BassMoveRecord;
 
 // A run of one built block's tiles that lies in one lane.
 struct BassLanePiece {
@@ -140,6 +111,50 @@ struct BassLaneEntry {
     bool reaches[2] = {false, false};  // may post normal fixes to the lane below, above
 };
 
+// A move's entry for one lane, made before the move is handed to the lanes.
+struct BassLaneShare {
+    size_t lane;
+    BassLaneEntry entry;
+};
+
+// How a move's tiles turn what their two boards lost into the volume's count, which is half
+// the sum over the tiles.
+struct BassAreaRule {
+    double weights[2] = {1, 1};  // by board set; both 1: the mean of the two sets' volumes
+    bool faces = false;          // the lines next to the stock box's faces count the strip out to them
+};
+
+// One move from its push until its ticket closes.
+struct BassMoveRecord {
+    BassTicket ticket = 0;
+    BassSubtractResult* result = nullptr;
+    tagfacets* facets = nullptr;
+    // A move of a tool whose volume is worked out per board instead of shaded from facets.
+    BassLineSweep sweep;
+    bool swept = false;
+    std::atomic<long> blocksPending{0};  // blocks still shading
+    // One slot a planned block; a shaded block with bars takes the next one, and the list is
+    // cut to those taken when the last block is shaded.
+    std::vector<BassBuiltBlock> blocks;
+    std::atomic<size_t> blocksBuilt{0};
+    // Split out of the blocks by the thread that finished the shading, without the lane lock.
+    std::vector<BassLaneShare> shares;
+    std::atomic<long> pending{0};  // lane entries and fix batches not yet applied
+    // The fields below are guarded by the engine's lane lock.
+    uint64_t sequence = 0;
+    bool kickPushed = false;
+    bool finished = false;
+    bool shading = false;  // counted among the moves shading
+    BassAreaRule areaRule;
+    // What its lane entries found, guarded by `outcomeLock` until the last is applied.
+    BassBriefMutex outcomeLock;
+    long status = 0;
+    double removedArea = 0;
+    int32_t dirtyMin[2] = {-1, 0};
+    int32_t dirtyMax[2] = {0, 0};
+};
+
+
 // Normal fixes a move's cut in one lane aims at the boards of another.
 struct BassLaneFixes {
     uint64_t sequence;
@@ -152,13 +167,20 @@ struct BassLaneFixes {
 // tool touches with a vertex of no width: a lane runs a move once neither lane beside it
 // holds an earlier entry that may still post a fix to it, so lanes whose moves hand
 // nothing across run ahead of each other.
-struct BassLane {
+//
+// Each lane has its own lock, and a thread holds at most one of them (the engine's lane
+// lock may be held outside it): the lanes beside read `firstReaching` without it. A lane
+// whose first reaching entry moves on then takes the lock of the lane it gates to wake it,
+// so that a lane deciding under its own lock that it has nothing to run either sees the
+// new value or is woken after it.
+struct alignas(64) BassLane {
+    BassBriefMutex lock;
     std::deque<BassLaneEntry> entries;
     std::vector<BassLaneFixes> mailbox;
     bool busy = false;
     // By side, the sequence of the first entry, running or queued, that may post fixes
     // to the lane on that side; kBassNoSequence when none.
-    uint64_t firstReaching[2] = {kBassNoSequence, kBassNoSequence};
+    std::atomic<uint64_t> firstReaching[2] = {kBassNoSequence, kBassNoSequence};
     // The worker that ran the lane's last entry (its boards are warm in that core's cache),
     // or kBassNoWorker; only a hint, so read without the lane lock.
     std::atomic<int32_t> lastWorker{kBassNoWorker};
@@ -323,12 +345,22 @@ private:
     // `worker` is the pool worker calling, or -1 from any other thread.
     void MoveReady(BassMoveRecord* move, int32_t worker);
     void TryDistribute(int32_t worker);
+    // Hands on the ready moves whose turn has come, lets go of the lane lock held by `lock`
+    // and starts the lanes that woke.
+    void HandOnReady(Lock& lock, int32_t worker);
     void PushKick(BassTicket ticket);
+    // Splits a shaded move's blocks into its lane entries; the move is the caller's alone.
+    void SplitIntoLanes(BassMoveRecord* move);
     void Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done);
     size_t LaneOfTile(int32_t tile) const;
     // Notes where a queued entry's tiles may post fixes to the lanes beside.
     void NoteReach(BassLaneEntry& entry, const BassBuiltBlock& block, size_t k, size_t lane) const;
-    void EntryDone(size_t lane);
+    // Returns, by bit (1 << side), the sides whose first reaching entry moved on.
+    unsigned EntryDone(size_t lane);
+    // Wakes the lanes beside that the sides in `changed` gate; no lane lock held.
+    void WakeBeside(size_t lane, unsigned changed, std::vector<size_t>& wake);
+    // Takes the fix batches due into `fixes`, under the lane's lock.
+    void TakeDueFixes(BassLane& l, std::vector<BassLaneFixes>& fixes);
     bool EntryRunnable(size_t lane) const;
     bool FixesDue(size_t lane) const;
     void Wake(size_t lane, std::vector<size_t>& wake);
@@ -336,19 +368,23 @@ private:
     void PushLanes(std::vector<size_t>& lanes, int32_t worker);
     void RunLane(size_t lane, int32_t worker);
     void ApplyFixBatches(std::vector<BassLaneFixes>& batches);
+    bool ReleaseApplied(const BassLaneEntry& entry);
     void RunEntry(size_t lane, BassLaneEntry& entry, BassBlockResult& outcome,
                   std::vector<BassNormalFixItem>& outgoing);
     void PostFixes(size_t lane, BassLaneEntry& entry, const BassBlockResult& outcome,
                    std::vector<BassNormalFixItem>& outgoing, std::vector<size_t>& wake);
+    // Settle takes the engine's lane lock when the move is done; Finished is called under it.
     void Settle(BassMoveRecord* move, std::vector<BassMoveRecord*>& done);
+    void Finished(BassMoveRecord* move, std::vector<BassMoveRecord*>& done);
     void FinishMove(BassMoveRecord* move);
     void CloseFinished(std::vector<BassMoveRecord*>& done);
     void TryAdvance();
     // Looks again, without lists, for what a thread could not hand on for want of memory.
     void RunMissedWork(int32_t worker);
     void Recycle(BassMoveRecord* move);
-    // The ticket is one of this engine's handed-on moves, open or being closed.
-    bool HoldsTicket(BassTicket ticket) const;
+    // Whether every open ticket older than the ready move's `ticket` is one of this engine's
+    // moves in flight or closing. Called under the lane lock.
+    bool OnlyOwnTicketsBefore(BassTicket ticket) const;
 
     BassThreadPool& pool_;
     SLbass* stock_;
@@ -359,12 +395,14 @@ private:
     BassFreeList<BassMoveRecord> moves_;
     std::atomic<SubtractPacket*> packets_[kBassMaxWorkers + 1] = {};  // the last for other threads
 
+    // Guards the moves on their way to and through the lanes, the shading budget and the
+    // stock's running results; each lane's queues have a lock of their own.
     BassBriefMutex laneLock_;
     std::vector<BassLane> lanes_;
     std::map<BassTicket, BassMoveRecord*> ready_;    // built, waiting for the moves before
     std::map<BassTicket, ParkedMove> parked_;        // planned, waiting for room to shade
     std::atomic<size_t> parkedCount_{0};
-    size_t heldBarBytes_ = 0;   // the maps of built blocks not yet given back
+    std::atomic<size_t> heldBarBytes_{0};  // the maps of built blocks not yet given back
     size_t shadingMoves_ = 0;   // moves started and not yet shaded
     size_t lastMoveBytes_ = 0;  // what the last shaded move's maps held
     size_t barBudget_;

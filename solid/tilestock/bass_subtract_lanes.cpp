@@ -10,6 +10,7 @@
 // of another stock) must find the earlier moves applied and the later ones not begun, so a
 // move behind it waits for its turn (a kick left under its ticket).
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <thread>
 
@@ -81,14 +82,31 @@ bool BassSubtract::EntryRunnable(size_t lane) const
 }
 
 // The lane's running entry is done: the first entry that may post fixes is the next one
-// queued that does.
-void BassSubtract::EntryDone(size_t lane)
+// queued that does. Under the lane's lock.
+unsigned BassSubtract::EntryDone(size_t lane)
 {
     BassLane& l = lanes_[lane];
+    unsigned changed = 0;
     for (int side : {kBassLaneBelow, kBassLaneAbove}) {
         const auto it = std::find_if(l.entries.begin(), l.entries.end(),
                                      [side](const BassLaneEntry& e) { return e.reaches[side]; });
-        l.firstReaching[side] = it == l.entries.end() ? kNoSequence : it->sequence;
+        const uint64_t first = it == l.entries.end() ? kNoSequence : it->sequence;
+        if (l.firstReaching[side].load() != first) {
+            l.firstReaching[side].store(first);
+            changed |= 1u << side;
+        }
+    }
+    return changed;
+}
+
+void BassSubtract::WakeBeside(size_t lane, unsigned changed, std::vector<size_t>& wake)
+{
+    for (int side : {kBassLaneBelow, kBassLaneAbove}) {
+        const size_t beside = side == kBassLaneBelow ? lane - 1 : lane + 1;
+        if (!(changed & (1u << side)) || beside >= lanes_.size())
+            continue;
+        Lock lock(lanes_[beside].lock);
+        Wake(beside, wake);
     }
 }
 
@@ -100,6 +118,7 @@ bool BassSubtract::FixesDue(size_t lane) const
     return std::any_of(l.mailbox.begin(), l.mailbox.end(), [next](const BassLaneFixes& f) { return f.sequence < next; });
 }
 
+// Under the lane's lock.
 void BassSubtract::Wake(size_t lane, std::vector<size_t>& wake)
 {
     if (lane >= lanes_.size())
@@ -166,59 +185,66 @@ void BassSubtract::PushLanes(std::vector<size_t>& lanes, int32_t worker)
 
 void BassSubtract::MoveReady(BassMoveRecord* move, int32_t worker)
 {
-    {
-        Lock lock(laneLock_);
-        if (move->shading) {
-            --shadingMoves_;
-            lastMoveBytes_ = move->barBytes;
-        }
-        try {
-            ready_.emplace(move->ticket, move);
-        } catch (...) {
-            // No room to wait in: the move is dropped and only takes its turn.
-            Fail(move->result, kSlErrNoMemory);
-            for (BassBuiltBlock& b : move->blocks)
-                ReleaseBlock(b);
-            move->blocks.clear();
-            const BassTicket ticket = move->ticket;
-            Recycle(move);
-            lock.unlock();
-            pool_.PushSerial(ticket, [this](int32_t) { pool_.AdvanceSerial(); });
-            AdmitParked();
-            return;
-        }
+    SplitIntoLanes(move);
+    size_t barBytes = 0;
+    for (const BassBuiltBlock& b : move->blocks)
+        barBytes += b.bars->bytes;
+    Lock lock(laneLock_);
+    if (move->shading) {
+        --shadingMoves_;
+        lastMoveBytes_ = barBytes;
     }
-    TryDistribute(worker);
+    try {
+        ready_.emplace(move->ticket, move);
+    } catch (...) {
+        // No room to wait in: the move is dropped and only takes its turn.
+        Fail(move->result, kSlErrNoMemory);
+        for (BassBuiltBlock& b : move->blocks)
+            ReleaseBlock(b);
+        move->blocks.clear();
+        move->shares.clear();
+        const BassTicket ticket = move->ticket;
+        Recycle(move);
+        lock.unlock();
+        pool_.PushSerial(ticket, [this](int32_t) { pool_.AdvanceSerial(); });
+        AdmitParked();
+        return;
+    }
+    HandOnReady(lock, worker);
 }
 
 void BassSubtract::TryDistribute(int32_t worker)
+{
+    Lock lock(laneLock_);
+    HandOnReady(lock, worker);
+}
+
+void BassSubtract::HandOnReady(Lock& lock, int32_t worker)
 {
     std::vector<size_t> wake;
     std::vector<BassMoveRecord*> finished;
     BassTicket kick = 0;
     bool kicked = false;
-    {
-        Lock lock(laneLock_);
-        while (!ready_.empty()) {
-            const auto it = ready_.begin();
-            BassMoveRecord* move = it->second;
-            if (!pool_.OpenTicketsBeforeAre(it->first, [this](BassTicket t) { return HoldsTicket(t); })) {
-                if (!move->kickPushed) {
-                    move->kickPushed = kicked = true;
-                    kick = it->first;
-                }
-                break;
+    while (!ready_.empty()) {
+        const auto it = ready_.begin();
+        BassMoveRecord* move = it->second;
+        if (!OnlyOwnTicketsBefore(it->first)) {
+            if (!move->kickPushed) {
+                move->kickPushed = kicked = true;
+                kick = it->first;
             }
-            try {
-                inFlight_.push_back(move);
-            } catch (...) {
-                missedWork_ = true;  // left ready for RunMissedWork
-                break;
-            }
-            ready_.erase(it);
-            Distribute(move, wake, finished);
+            break;
         }
+        try {
+            inFlight_.push_back(move);
+        } catch (...) {
+            missedWork_ = true;  // left ready for RunMissedWork
+            break;
+        }
+        ready_.erase(it);
+        Distribute(move, wake, finished);
     }
+    lock.unlock();
     if (kicked)
         PushKick(kick);
     PushLanes(wake, worker);
@@ -247,13 +273,11 @@ void BassSubtract::PushKick(BassTicket ticket)
     }
 }
 
-// Splits the move's built blocks into lane entries; the move is already last in flight.
-// Called under the lane lock.
-void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done)
+// A lane's entry holds the runs of the move's blocks that lie in its rows.
+void BassSubtract::SplitIntoLanes(BassMoveRecord* move)
 {
-    move->sequence = ++sequence_;
-    move->pending = 1;  // held until every entry is queued
-    std::vector<size_t> touched;
+    std::vector<BassLaneShare>& shares = move->shares;
+    shares.clear();
     try {
         for (BassBuiltBlock& block : move->blocks) {
             const SubtractWorkingTile& tile = *block.tile;
@@ -266,14 +290,13 @@ void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, s
                 size_t end = k + 1;
                 while (end < n && laneAt(end) == lane)
                     ++end;
-                BassLane& l = lanes_[lane];
-                if (l.entries.empty() || l.entries.back().sequence != move->sequence) {
-                    touched.reserve(touched.size() + 1);
-                    l.entries.push_back({move->sequence, move, {}});
-                    ++move->pending;
-                    touched.push_back(lane);
+                auto share = std::find_if(shares.begin(), shares.end(),
+                                          [lane](const BassLaneShare& s) { return s.lane == lane; });
+                if (share == shares.end()) {
+                    shares.push_back({lane, {kNoSequence, move, {}}});
+                    share = shares.end() - 1;
                 }
-                BassLaneEntry& entry = l.entries.back();
+                BassLaneEntry& entry = share->entry;
                 entry.pieces.push_back({&block, static_cast<uint32_t>(k), static_cast<uint32_t>(end)});
                 ++block.piecesLeft;
                 for (; k < end; ++k)
@@ -281,22 +304,58 @@ void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, s
             }
         }
     } catch (...) {
-        Fail(move->result, kSlErrNoMemory);  // the pieces not queued are not cut
+        Fail(move->result, kSlErrNoMemory);  // the pieces not split off are not cut
     }
-    for (size_t lane : touched) {
-        BassLane& l = lanes_[lane];
+}
+
+// Queues the move's lane entries; the move is already last in flight. Called under the
+// engine's lane lock.
+void BassSubtract::Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done)
+{
+    move->sequence = ++sequence_;
+    move->pending.store(1);  // held until every entry is queued
+    for (BassLaneShare& share : move->shares) {
+        BassLane& l = lanes_[share.lane];
+        share.entry.sequence = move->sequence;
+        move->pending.fetch_add(1);  // counted before another thread can apply it
+        Lock lock(l.lock);
+        try {
+            l.entries.push_back(std::move(share.entry));
+        } catch (...) {
+            move->pending.fetch_sub(1);
+            Fail(move->result, kSlErrNoMemory);  // the entries not queued are not cut
+            break;
+        }
         for (int side : {kBassLaneBelow, kBassLaneAbove})
-            if (l.entries.back().reaches[side] && l.firstReaching[side] == kNoSequence)
-                l.firstReaching[side] = move->sequence;
+            if (l.entries.back().reaches[side] && l.firstReaching[side].load() == kNoSequence)
+                l.firstReaching[side].store(move->sequence);
+        Wake(share.lane, wake);
     }
-    for (size_t lane : touched)
-        Wake(lane, wake);
-    Settle(move, done);
+    move->shares.clear();
+    if (move->pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        Finished(move, done);
+}
+
+void BassSubtract::TakeDueFixes(BassLane& l, std::vector<BassLaneFixes>& fixes)
+{
+    const uint64_t next = l.entries.empty() ? kNoSequence : l.entries.front().sequence;
+    fixes.clear();
+    try {
+        for (auto it = l.mailbox.begin(); it != l.mailbox.end();) {
+            if (it->sequence < next) {
+                fixes.push_back(std::move(*it));
+                it = l.mailbox.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    } catch (...) {
+        missedWork_ = true;  // the fixes not taken stay due
+    }
 }
 
 void BassSubtract::RunLane(size_t lane, int32_t worker)
 {
-    BassLane* current = &lanes_[lane];
     std::vector<BassLaneFixes> fixes;
     std::vector<BassNormalFixItem> outgoing;
     // Kept from round to round, so that a worker going on lane after lane allocates no lists.
@@ -311,76 +370,63 @@ void BassSubtract::RunLane(size_t lane, int32_t worker)
             AdmitParked();
         admit = false;
     };
-    Lock lock(laneLock_);
+    // Set when the last round ran an entry: the lane's first reaching entries move on under
+    // its lock at the top of the next round, and the lanes beside are woken after it.
+    bool ranEntry = false;
     for (;;) {
-        BassLane& l = *current;
-        const uint64_t next = l.entries.empty() ? kNoSequence : l.entries.front().sequence;
-        fixes.clear();
-        try {
-            for (auto it = l.mailbox.begin(); it != l.mailbox.end();) {
-                if (it->sequence < next) {
-                    fixes.push_back(std::move(*it));
-                    it = l.mailbox.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        } catch (...) {
-            missedWork_ = true;  // the fixes not taken stay due
-        }
-        const bool run = EntryRunnable(lane);
+        BassLane& l = lanes_[lane];
         BassLaneEntry entry{};
-        if (run) {
-            entry = std::move(l.entries.front());
-            l.entries.pop_front();
-            l.lastWorker.store(BassThreadPool::CurrentWorker(), std::memory_order_relaxed);
+        bool run = false, idle = false;
+        unsigned changed = 0;
+        {
+            Lock lock(l.lock);
+            if (ranEntry)
+                changed = EntryDone(lane);
+            TakeDueFixes(l, fixes);
+            run = EntryRunnable(lane);
+            if (run) {
+                entry = std::move(l.entries.front());
+                l.entries.pop_front();
+                l.lastWorker.store(BassThreadPool::CurrentWorker(), std::memory_order_relaxed);
+            }
+            idle = !run && fixes.empty();
+            if (idle)
+                l.busy = false;
         }
-        if (!run && fixes.empty()) {
-            l.busy = false;
-            lock.unlock();
-            closeFinished();
-            RunMissedWork(worker);
-            return;
+        if (ranEntry)
+            WakeBeside(lane, changed, wake);
+        ranEntry = false;
+        if (idle) {
+            if (wake.empty()) {
+                closeFinished();
+                RunMissedWork(worker);
+                return;
+            }
+            // With nothing left here this worker goes on with a lane it woke.
+            lane = TakeOwnLane(wake);
         }
-        lock.unlock();
+        if (!wake.empty()) {
+            PushLanes(wake, -1);
+            wake.clear();
+        }
+        if (idle)
+            continue;
         ApplyFixBatches(fixes);
         BassBlockResult outcome;
-        if (run)
-            RunEntry(lane, entry, outcome, outgoing);
-        closeFinished();
-        lock.lock();
-        wake.clear();
-        for (BassLaneFixes& batch : fixes)
-            Settle(batch.move, done);
         bool released = false;
         if (run) {
-            for (const BassLanePiece& piece : entry.pieces)
-                if (--piece.block->piecesLeft == 0) {
-                    ReleaseBlock(*piece.block);
-                    released = true;
-                }
+            RunEntry(lane, entry, outcome, outgoing);
+            released = ReleaseApplied(entry);
+        }
+        closeFinished();
+        for (BassLaneFixes& batch : fixes)
+            Settle(batch.move, done);
+        if (run) {
             PostFixes(lane, entry, outcome, outgoing, wake);
-            EntryDone(lane);
             Settle(entry.move, done);
-            if (lane > 0)
-                Wake(lane - 1, wake);
-            Wake(lane + 1, wake);
+            ranEntry = true;
         }
         admit = released && parkedCount_.load() != 0;
-        if (wake.empty())
-            continue;
-        // With nothing left here this worker goes on with a lane it woke.
-        const bool idle = !EntryRunnable(lane) && !FixesDue(lane);
-        if (idle) {
-            l.busy = false;
-            lane = TakeOwnLane(wake);
-            current = &lanes_[lane];
-        }
-        if (wake.empty())
-            continue;
-        lock.unlock();
-        PushLanes(wake, -1);
-        lock.lock();
     }
 }
 
@@ -394,6 +440,18 @@ void BassSubtract::ApplyFixBatches(std::vector<BassLaneFixes>& batches)
         BassApplyNeighbourNormals(lists, stock_);
         lists.neighbour.swap(batch.items);
     }
+}
+
+// Gives back the blocks whose last piece the entry applied; true when it gave any back.
+bool BassSubtract::ReleaseApplied(const BassLaneEntry& entry)
+{
+    bool released = false;
+    for (const BassLanePiece& piece : entry.pieces)
+        if (std::atomic_ref<uint32_t>(piece.block->piecesLeft).fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            ReleaseBlock(*piece.block);
+            released = true;
+        }
+    return released;
 }
 
 // Applies one move to the lane's tiles. The fixes aimed inside the lane are applied here,
@@ -436,14 +494,17 @@ void BassSubtract::RunEntry(size_t lane, BassLaneEntry& entry, BassBlockResult& 
 }
 
 // Takes an applied entry's outcome into its move and posts the fixes it aimed at the lanes
-// beside. Called under the lane lock.
+// beside. Called with no lock held; the entry still counts among the move's pending work.
 void BassSubtract::PostFixes(size_t lane, BassLaneEntry& entry, const BassBlockResult& outcome,
                              std::vector<BassNormalFixItem>& outgoing, std::vector<size_t>& wake)
 {
     BassMoveRecord* move = entry.move;
-    move->status = BassCombineStatus(move->status, outcome.status);
-    move->removedArea += outcome.removedArea;
-    Widen(move->dirtyMin, move->dirtyMax, outcome.dirtyMin, outcome.dirtyMax);
+    {
+        Lock lock(move->outcomeLock);
+        move->status = BassCombineStatus(move->status, outcome.status);
+        move->removedArea += outcome.removedArea;
+        Widen(move->dirtyMin, move->dirtyMax, outcome.dirtyMin, outcome.dirtyMax);
+    }
     // Fixes are grouped by the lane they reach; a row step reaches only the next lane.
     for (size_t target : {lane - 1, lane + 1}) {
         if (target >= lanes_.size())
@@ -453,14 +514,21 @@ void BassSubtract::PostFixes(size_t lane, BassLaneEntry& entry, const BassBlockR
             for (const BassNormalFixItem& f : outgoing)
                 if (LaneOfTile(f.tile) == target)
                     batch.items.push_back(f);
-            if (batch.items.empty())
-                continue;
-            lanes_[target].mailbox.push_back(std::move(batch));
         } catch (...) {
             Fail(move->result, kSlErrNoMemory);
             continue;
         }
-        ++move->pending;
+        if (batch.items.empty())
+            continue;
+        move->pending.fetch_add(1);  // counted before the target can apply it
+        Lock lock(lanes_[target].lock);
+        try {
+            lanes_[target].mailbox.push_back(std::move(batch));
+        } catch (...) {
+            move->pending.fetch_sub(1);
+            Fail(move->result, kSlErrNoMemory);
+            continue;
+        }
         Wake(target, wake);
     }
     outgoing.clear();
@@ -469,8 +537,14 @@ void BassSubtract::PostFixes(size_t lane, BassLaneEntry& entry, const BassBlockR
 // One piece of a move's work is done; the move is finished when none is left.
 void BassSubtract::Settle(BassMoveRecord* move, std::vector<BassMoveRecord*>& done)
 {
-    if (--move->pending != 0)
+    if (move->pending.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
+    Lock lock(laneLock_);
+    Finished(move, done);
+}
+
+void BassSubtract::Finished(BassMoveRecord* move, std::vector<BassMoveRecord*>& done)
+{
     FinishMove(move);
     try {
         done.push_back(move);
@@ -479,7 +553,7 @@ void BassSubtract::Settle(BassMoveRecord* move, std::vector<BassMoveRecord*>& do
     }
 }
 
-// The move's results, under the lane lock: its status, removed volume and changed window.
+// The move's results, under the engine's lane lock: its status, removed volume and changed window.
 void BassSubtract::FinishMove(BassMoveRecord* move)
 {
     BassTiles& tiles = *stock_->pTiles;
@@ -547,10 +621,8 @@ void BassSubtract::TryAdvance()
     }
     advancing_.clear();
     advancer_ = false;
-    const bool waiting = !ready_.empty();
-    lock.unlock();
-    if (waiting)
-        TryDistribute(-1);
+    if (!ready_.empty())
+        HandOnReady(lock, -1);
 }
 
 // Runs on the calling thread, so that nothing need be listed: closing finished moves'
@@ -573,8 +645,8 @@ void BassSubtract::RunMissedWork(int32_t worker)
         TryAdvance();
         for (size_t lane = 0; lane < lanes_.size(); ++lane) {
             {
-                Lock lock(laneLock_);
                 BassLane& l = lanes_[lane];
+                Lock lock(l.lock);
                 if (l.busy || !(EntryRunnable(lane) || FixesDue(lane)))
                     continue;
                 l.busy = true;
@@ -585,16 +657,25 @@ void BassSubtract::RunMissedWork(int32_t worker)
     }
 }
 
-bool BassSubtract::HoldsTicket(BassTicket ticket) const
+// Moves are handed on in ticket order, so every move in flight or closing is older than the
+// ready one asked about, and all of them are listed oldest first; a move in flight keeps its
+// ticket open, a closing one only until the pool has closed it, oldest first. The open
+// tickets before the ready one are then all this engine's exactly when there are as many of
+// them as there are of its own still open: counting spares comparing every open ticket with
+// every move in flight, under both locks, once a move.
+bool BassSubtract::OnlyOwnTicketsBefore(BassTicket ticket) const
 {
-    return std::any_of(inFlight_.begin(), inFlight_.end(), [ticket](const BassMoveRecord* m) { return m->ticket == ticket; }) ||
-           std::find(advancing_.begin(), advancing_.end(), ticket) != advancing_.end();
+    BassTicket oldest = 0;
+    const size_t open = pool_.OpenTicketsBefore(ticket, oldest);
+    if (open == 0)
+        return true;
+    const auto closing = advancing_.end() - std::lower_bound(advancing_.begin(), advancing_.end(), oldest);
+    return open == inFlight_.size() + static_cast<size_t>(closing);
 }
 
 void BassSubtract::Recycle(BassMoveRecord* move)
 {
     move->finished = move->kickPushed = move->shading = false;
-    move->barBytes = 0;
     move->status = 0;
     move->removedArea = 0;
     move->dirtyMin[0] = -1;

@@ -331,6 +331,15 @@ void BassThreadPool::PushSerial(BassTicket ticket, BassTask task)
     pendingSerial.insert(at, PendingSerial{std::move(task), ticket});
 }
 
+size_t BassThreadPool::OpenTicketsBefore(BassTicket ticket, BassTicket& oldest)
+{
+    Lock lock(mutex);
+    if (openTickets.empty())
+        return 0;
+    oldest = openTickets.front();
+    return static_cast<size_t>(std::lower_bound(openTickets.begin(), openTickets.end(), ticket) - openTickets.begin());
+}
+
 // Closes the front ticket and hands the pending tasks that became current to idle or
 // queued workers. Tasks that find none stay pending, due, for RunDueSerial.
 void BassThreadPool::AdvanceSerialLocked()

@@ -65,20 +65,9 @@ public:
     BassTicket TakeSerialTicket();
     void PushSerial(BassTicket ticket, BassTask task);
     void AdvanceSerial();
-    // True when every ticket older than `ticket` that is still open satisfies `mine`
-    // (called under the pool's lock: it must not call back into the pool).
-    template <class Mine>
-    bool OpenTicketsBeforeAre(BassTicket ticket, Mine&& mine)
-    {
-        Lock lock(mutex);
-        for (BassTicket open : openTickets) {
-            if (open >= ticket)
-                break;
-            if (!mine(open))
-                return false;
-        }
-        return true;
-    }
+    // How many tickets older than `ticket` are still open; `oldest` is set to the oldest
+    // open one, when there is one. Tickets close oldest first.
+    size_t OpenTicketsBefore(BassTicket ticket, BassTicket& oldest);
 
     // Tasks that let an exception escape since the process started (each is also logged).
     uint64_t FailedTaskCount();
