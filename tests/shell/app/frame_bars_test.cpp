@@ -42,6 +42,8 @@ TEST_F(InteractiveFrame, TheWindowMakesEveryToolBarButTheBatchOne)
     // the customisation dialog lists each bar by its title: words, and no two alike
     std::set<std::wstring> titles;
     for (const CTxToolBarEx& bar : frame_.m_wndToolBar) {
+        if (!bar.GetSafeHwnd())
+            continue; // the batch bar is not made in the window
         const std::wstring title = bar.GetWindowText();
         EXPECT_TRUE(std::any_of(title.begin(), title.end(), [](wchar_t c) { return std::iswalpha(c); }))
             << "toolbar " << bar.GetDlgCtrlID() << " has no name";
