@@ -33,6 +33,7 @@
 #include "core/status_items.h"
 #include "gui_engine.h"
 #include "handlers/handler_reset.h"
+#include "handlers/handler_support.h"
 #include "handlers/program_tool_defs.h"
 #include "macro/macro_debugger.h"
 #include "macro/macro_eval.h"
@@ -492,9 +493,17 @@ long runPreScan()
     TextProgress progress;
     std::wstring text;
     ncAtcPassBegin();
+    // the window reads the status only while it holds the lock: the move mode is written
+    // before each hand-over and when the pass ends, however it ends
+    struct HeldMotionWords {
+        HeldMotionWords() { ncHoldMotionWords(true); }
+        ~HeldMotionWords() { ncHoldMotionWords(false); }
+    } held;
     for (;;) {
-        if (blocksRun % kPreScanBlocksPerHandOver == 0)
+        if (blocksRun % kPreScanBlocksPerHandOver == 0) {
+            ncSettleMotionWord();
             CEngineLock::HandOverWithin();
+        }
         // the cursor found the block's end when it came into the block
         const TextSpan block = t.currentBlock;
         const int64_t previous = block.start;
