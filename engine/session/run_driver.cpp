@@ -322,9 +322,10 @@ void runOneBlock(const wchar_t* text)
 {
     if (!text || text[0] == 0)
         return;
-    if (optQueueActive())
-        optQueueBlock();
     RunState& run = engRunState();
+    // the optimisations queue the blocks of a cutting run, never those of the reset's pass
+    if (run.runKind != kRunPreScan && optQueueActive())
+        optQueueBlock();
     run.insideBlock = false;
     const BlockParse parse = cncParseBlock(text);
     run.lastParseResult = parse.result;
@@ -492,7 +493,7 @@ long runPreScan()
     int64_t blocksRun = 0;
     TextProgress progress;
     std::wstring text;
-    ncAtcPassBegin();
+    const bool writesToolFile = ncAtcPassBegin();
     // the window reads the status only while it holds the lock: the move mode is written
     // before each hand-over and when the pass ends, however it ends
     struct HeldMotionWords {
@@ -512,7 +513,8 @@ long runPreScan()
             prgMakeCursorBlockCurrent();
         const bool whole = prgCopyBlockSpan(text, block);
         run.fetchedBlock = previous;
-        ncAtcPassBlock(text);
+        if (writesToolFile)
+            ncAtcPassBlock(text);
         runCopiedBlock(text.c_str(), whole);
         prgReleaseStackedBlocks(-1);
         // the copy may be shorter than the block (a long comment), the block's end is not
