@@ -209,18 +209,23 @@ bool g_motionWordsHeld = false;
     statTouchItem(kStatMoveMode);
 }
 
+// Out of line: the run, which writes its words, passes it by.
+[[gnu::noinline]] void holdMotionWord(wchar_t letter, long code, bool plain)
+{
+    g_unwrittenMotionWord = {letter, code, plain};
+    ncStatusInputs().settleMoveMode = ncSettleMotionWord;
+}
+
 } // namespace
 
 void ncShowMotionWord(const BlockWords&, const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode, bool plain)
 {
     const wchar_t letter = address ? address->letter : L'G';
     const long code = def && def->kind == kDefKindCode ? shownCode(def->value) : fallbackCode;
-    if (g_motionWordsHeld) {
-        g_unwrittenMotionWord = {letter, code, plain};
-        ncStatusInputs().settleMoveMode = ncSettleMotionWord;
-        return;
-    }
-    writeMotionWord(letter, code, plain);
+    if (g_motionWordsHeld)
+        holdMotionWord(letter, code, plain);
+    else
+        writeMotionWord(letter, code, plain);
 }
 
 void ncHoldMotionWords(bool hold)

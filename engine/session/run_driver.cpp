@@ -318,14 +318,17 @@ long ncResetBlockState()
     return 1;
 }
 
-void runOneBlock(const wchar_t* text)
+namespace {
+
+// A block's run; the optimisations queue the blocks of a cutting run (queued), never those
+// of the reset's pass. Inline in both callers.
+[[gnu::always_inline]] inline void runBlockText(const wchar_t* text, bool queued)
 {
     if (!text || text[0] == 0)
         return;
-    RunState& run = engRunState();
-    // the optimisations queue the blocks of a cutting run, never those of the reset's pass
-    if (run.runKind != kRunPreScan && optQueueActive())
+    if (queued && optQueueActive())
         optQueueBlock();
+    RunState& run = engRunState();
     run.insideBlock = false;
     const BlockParse parse = cncParseBlock(text);
     run.lastParseResult = parse.result;
@@ -339,6 +342,10 @@ void runOneBlock(const wchar_t* text)
         run.runKind = kind;
     }
 }
+
+} // namespace
+
+void runOneBlock(const wchar_t* text) { runBlockText(text, true); }
 
 namespace {
 
@@ -515,7 +522,8 @@ long runPreScan()
         run.fetchedBlock = previous;
         if (writesToolFile)
             ncAtcPassBlock(text);
-        runCopiedBlock(text.c_str(), whole);
+        if (whole) // a block longer than the block buffer is skipped: the run tells it
+            runBlockText(text.c_str(), false);
         prgReleaseStackedBlocks(-1);
         // the copy may be shorter than the block (a long comment), the block's end is not
         restoreCallStopMark(text.empty() ? previous : std::clamp(block.end, previous, t.ncProgramTextEnd));
