@@ -43,8 +43,6 @@ struct NcStatusInputs {
     const double* headC = nullptr;
     bool incremental = false;
     std::wstring tool, moveAbsolute, moveIncremental, moveSecond, feed, feedMode, pendingFeed;
-    // Set while moveAbsolute waits for a word its owner has not written yet: writes it.
-    void (*settleMoveMode)() = nullptr;
     std::wstring spindle1, spindle2, spindle3;
     bool turnMilling = false;
     std::wstring lengthComp, lengthComp2, diaComp, diaComp2, coolant, plane, work5x, machineZ, sequence;
@@ -57,6 +55,8 @@ struct NcStatusInputs {
     std::wstring cycleStartText, simSpeedText;
     // Reads a macro variable by its number text; false when it is undefined.
     bool (*readVariable)(const std::wstring& number, double* value) = nullptr;
+    // Set while moveAbsolute waits for a word its owner has not written yet: writes it.
+    void (*settleMoveMode)() = nullptr;
 };
 
 NcStatusInputs& ncStatusInputs();
