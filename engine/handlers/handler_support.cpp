@@ -168,7 +168,8 @@ struct MotionWordKey {
     bool operator==(const MotionWordKey&) const = default;
 };
 
-const std::wstring& motionWordText(CStatus* controller, wchar_t letter, long code)
+// Inline: the run asks for the word of every motion block.
+[[gnu::always_inline]] inline const std::wstring& motionWordText(CStatus* controller, wchar_t letter, long code)
 {
     constexpr int kDigits = 10;
     static RecentTexts<MotionWordKey> shown;
@@ -189,12 +190,65 @@ long shownCode(double value)
     return std::lround(value);
 }
 
+// The reset's search run names a motion word block after block while nothing reads the item
+// in between: while it holds the words, the last one is kept here and its text written only
+// when the item is read (NcStatusInputs::settleMoveMode), when the pass hands the engine
+// lock over and when it ends.
+struct UnwrittenMotionWord {
+    wchar_t letter = 0;
+    long code = 0;
+    bool plain = false;
+};
+
+UnwrittenMotionWord g_unwrittenMotionWord;
+bool g_motionWordsHeld = false;
+
+[[gnu::always_inline]] inline void writeMotionWord(wchar_t letter, long code, bool plain)
+{
+    ncStatusInputs().moveAbsolute = motionWordText(plain ? nullptr : statControllerStatus(), letter, code);
+    statTouchItem(kStatMoveMode);
+}
+
+// Out of line: the run, which writes its words, passes it by.
+[[gnu::noinline]] void holdMotionWord(wchar_t letter, long code, bool plain)
+{
+    g_unwrittenMotionWord = {letter, code, plain};
+    ncStatusInputs().settleMoveMode = ncSettleMotionWord;
+}
+
 } // namespace
 
 void ncShowMotionWord(const BlockWords&, const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode, bool plain)
 {
     const wchar_t letter = address ? address->letter : L'G';
     const long code = def && def->kind == kDefKindCode ? shownCode(def->value) : fallbackCode;
-    ncStatusInputs().moveAbsolute = motionWordText(plain ? nullptr : statControllerStatus(), letter, code);
+    if (g_motionWordsHeld)
+        holdMotionWord(letter, code, plain);
+    else
+        writeMotionWord(letter, code, plain);
+}
+
+void ncHoldMotionWords(bool hold)
+{
+    g_motionWordsHeld = hold;
+    if (!hold)
+        ncSettleMotionWord();
+}
+
+void ncSettleMotionWord()
+{
+    NcStatusInputs& in = ncStatusInputs();
+    if (!in.settleMoveMode)
+        return;
+    in.settleMoveMode = nullptr;
+    const UnwrittenMotionWord& word = g_unwrittenMotionWord;
+    writeMotionWord(word.letter, word.code, word.plain);
+}
+
+void ncShowMoveModeText(std::wstring text)
+{
+    NcStatusInputs& in = ncStatusInputs();
+    in.settleMoveMode = nullptr; // a word held back is older than this text
+    in.moveAbsolute = std::move(text);
     statTouchItem(kStatMoveMode);
 }

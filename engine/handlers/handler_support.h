@@ -65,6 +65,13 @@ bool ncDefHasOptions(const KeywordDefinition* def);
 // notation unless plain is set.
 void ncShowMotionWord(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode,
                       bool plain = false);
+// While held (the reset's search run), ncShowMotionWord keeps its word unwritten until the
+// item is read, ncSettleMotionWord is called or the hold ends.
+void ncHoldMotionWords(bool hold);
+// Writes the motion word left unwritten, if any.
+void ncSettleMotionWord();
+// The move-mode item shows text (a word no code table formats).
+void ncShowMoveModeText(std::wstring text);
 
 // The texts of the last few keys a status word was formatted for. A program repeats a few
 // motion codes and feeds block after block, and looking one up costs less than formatting

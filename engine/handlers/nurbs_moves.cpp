@@ -91,8 +91,7 @@ void showInterpolation(const BlockWords&, const AddressDefinition* address, cons
     const double fallback = knotLetter == L'Q' ? kKnotQStatusCode : kKnotKStatusCode;
     const double code = def && def->kind == kDefKindCode ? def->value : fallback;
     const wchar_t letter = address ? address->letter : L'G';
-    ncStatusInputs().moveAbsolute = statFormatAddressValue(letter, code, false);
-    statTouchItem(kStatMoveMode);
+    ncShowMoveModeText(statFormatAddressValue(letter, code, false));
 }
 
 void startCurve(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def)

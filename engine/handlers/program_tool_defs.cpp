@@ -150,12 +150,12 @@ void toolCopyLibraryOffsetLines()
     library.Close();
 }
 
-void ncAtcPassBegin()
+bool ncAtcPassBegin()
 {
     AtcPass& pass = atcPass();
     pass = AtcPass{};
     if (!mchDef().machine.atcAutoCreate || prgText().programPath.empty())
-        return;
+        return false;
     pass.path = toolFilePathOf(prgText().programPath);
     pass.file = std::make_unique<CTxFile>(kToolFileCodePage);
     if (!pass.file->OpenWrite(pass.path.c_str())) {
@@ -163,6 +163,7 @@ void ncAtcPassBegin()
         msgReport(kEngErrCreate, 0, msgLocation(kLocationNoLibraryTool, 0), kMsgNoBlockPosition, pass.path.c_str());
         pass.file.reset();
     }
+    return atcFileOpen();
 }
 
 void ncAtcPassBlock(const std::wstring& blockText)

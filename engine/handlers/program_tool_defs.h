@@ -5,8 +5,9 @@
 #include <string>
 
 // Starts the program's tool file (the program's name with ".tol") when the definition asks
-// for one; a file of that name is replaced once the pass has written the new one.
-void ncAtcPassBegin();
+// for one; a file of that name is replaced once the pass has written the new one. True when
+// the file is open: only then do the pass's blocks go to ncAtcPassBlock.
+bool ncAtcPassBegin();
 // Takes the declarations in the comments of one block of the pass.
 void ncAtcPassBlock(const std::wstring& blockText);
 // Appends the library's offset lines, writes the file and loads it as the channel's tool file.

@@ -61,8 +61,7 @@ void showSkipWord(const BlockWords&, const AddressDefinition* address, const Key
 {
     const wchar_t letter = address ? address->letter : L'G';
     const long value = def && def->kind == kDefKindCode ? std::lround(def->value) : 1;
-    ncStatusInputs().moveAbsolute = statFormatAddressInt(letter, value, kStatusDigits);
-    statTouchItem(kStatMoveMode);
+    ncShowMoveModeText(statFormatAddressInt(letter, value, kStatusDigits));
 }
 
 } // namespace

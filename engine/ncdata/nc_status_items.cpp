@@ -156,6 +156,8 @@ const wchar_t* ncFormatStatusItem(int32_t id, const wchar_t* macroVariable)
         return formatRotary(id, in);
     case kStatTool: return put(in.tool);
     case kStatMoveMode:
+        if (in.settleMoveMode)
+            in.settleMoveMode();
         return put(joined(in.incremental ? in.moveIncremental : in.moveAbsolute, in.moveSecond));
     case kStatFeedRate: return formatFeed(in);
     case kStatSpindle: return formatSpindle(in);

@@ -55,6 +55,8 @@ struct NcStatusInputs {
     std::wstring cycleStartText, simSpeedText;
     // Reads a macro variable by its number text; false when it is undefined.
     bool (*readVariable)(const std::wstring& number, double* value) = nullptr;
+    // Set while moveAbsolute waits for a word its owner has not written yet: writes it.
+    void (*settleMoveMode)() = nullptr;
 };
 
 NcStatusInputs& ncStatusInputs();

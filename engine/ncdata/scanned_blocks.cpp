@@ -512,7 +512,7 @@ bool ncKeptAxisWordsWritten(const ScannedBlock& block)
     return block.axisWordsWritten == 1;
 }
 
-const KeptLine& ncKeptLineOf(const ScannedBlock& block)
+const KeptLine& ncDecideKeptLine(const ScannedBlock& block)
 {
     return decidedOnce(block.keptLine, KeptLine::kLine, [&block](KeptLine& line) { return fillKeptLine(block, line); });
 }

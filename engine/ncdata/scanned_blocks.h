@@ -164,7 +164,12 @@ int32_t ncPlainMoveEntryOf(const ScannedBlock& block);
 // Whether the block's axis words are all written with a point and are numbers (decided once).
 bool ncKeptAxisWordsWritten(const ScannedBlock& block);
 // What the block is as a kept line (see KeptLine), decided once under the definitions in force.
-const KeptLine& ncKeptLineOf(const ScannedBlock& block);
+const KeptLine& ncDecideKeptLine(const ScannedBlock& block);
+// Inline: every kept block of both passes asks, and all but its first reading find it decided.
+inline const KeptLine& ncKeptLineOf(const ScannedBlock& block)
+{
+    return block.keptLine.state != KeptLine::kUndecided ? block.keptLine : ncDecideKeptLine(block);
+}
 // What the block is as a kept arc (see KeptArc), decided once under the definitions in force.
 const KeptArc& ncKeptArcOf(const ScannedBlock& block);
 // Whether the block's words may be stored in one go, with where each goes (see WholeReplay).

@@ -33,6 +33,7 @@
 #include "core/status_items.h"
 #include "gui_engine.h"
 #include "handlers/handler_reset.h"
+#include "handlers/handler_support.h"
 #include "handlers/program_tool_defs.h"
 #include "macro/macro_debugger.h"
 #include "macro/macro_eval.h"
@@ -317,11 +318,15 @@ long ncResetBlockState()
     return 1;
 }
 
-void runOneBlock(const wchar_t* text)
+namespace {
+
+// A block's run; the optimisations queue the blocks of a cutting run (queued), never those
+// of the reset's pass. Inline in both callers.
+[[gnu::always_inline]] inline void runBlockText(const wchar_t* text, bool queued)
 {
     if (!text || text[0] == 0)
         return;
-    if (optQueueActive())
+    if (queued && optQueueActive())
         optQueueBlock();
     RunState& run = engRunState();
     run.insideBlock = false;
@@ -337,6 +342,10 @@ void runOneBlock(const wchar_t* text)
         run.runKind = kind;
     }
 }
+
+} // namespace
+
+void runOneBlock(const wchar_t* text) { runBlockText(text, true); }
 
 namespace {
 
@@ -491,10 +500,18 @@ long runPreScan()
     int64_t blocksRun = 0;
     TextProgress progress;
     std::wstring text;
-    ncAtcPassBegin();
+    const bool writesToolFile = ncAtcPassBegin();
+    // the window reads the status only while it holds the lock: the move mode is written
+    // before each hand-over and when the pass ends, however it ends
+    struct HeldMotionWords {
+        HeldMotionWords() { ncHoldMotionWords(true); }
+        ~HeldMotionWords() { ncHoldMotionWords(false); }
+    } held;
     for (;;) {
-        if (blocksRun % kPreScanBlocksPerHandOver == 0)
+        if (blocksRun % kPreScanBlocksPerHandOver == 0) {
+            ncSettleMotionWord();
             CEngineLock::HandOverWithin();
+        }
         // the cursor found the block's end when it came into the block
         const TextSpan block = t.currentBlock;
         const int64_t previous = block.start;
@@ -503,8 +520,10 @@ long runPreScan()
             prgMakeCursorBlockCurrent();
         const bool whole = prgCopyBlockSpan(text, block);
         run.fetchedBlock = previous;
-        ncAtcPassBlock(text);
-        runCopiedBlock(text.c_str(), whole);
+        if (writesToolFile)
+            ncAtcPassBlock(text);
+        if (whole) // a block longer than the block buffer is skipped: the run tells it
+            runBlockText(text.c_str(), false);
         prgReleaseStackedBlocks(-1);
         // the copy may be shorter than the block (a long comment), the block's end is not
         restoreCallStopMark(text.empty() ? previous : std::clamp(block.end, previous, t.ncProgramTextEnd));

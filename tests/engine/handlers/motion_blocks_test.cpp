@@ -8,6 +8,7 @@
 #include "engine/handlers/handler_fixture.h"
 #include "handlers/arc_geometry.h"
 #include "handlers/axis_limit_move.h"
+#include "handlers/handler_support.h"
 #include "handlers/tool_change.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/nc_status_items.h"
@@ -299,6 +300,32 @@ TEST_F(HandlerBlocks, TheMotionWordIsShownInTheNotationInForce)
         EXPECT_EQ(ncStatusInputs().moveAbsolute, c.shown) << c.block;
     }
     statFreeControllerStatus();
+}
+
+// The reset's search run holds its motion words back until the item is read or the pass
+// settles them: a reader sees the last block's word, and a word shown later as text stays.
+TEST_F(HandlerBlocks, AHeldMotionWordIsTheLastOneWhenRead)
+{
+    engRunState().runKind = kRunPreScan;
+    ncHoldMotionWords(true);
+    ncStatusInputs().moveAbsolute = L"before";
+    run(L"G01 X1. F100.");
+    run(L"G02 X6. R5.");
+    EXPECT_EQ(std::wstring(ncFormatStatusItem(kStatMoveMode, nullptr)), statFormatAddressInt(L'G', 2, 10));
+    run(L"G03 X7. R5.");
+    ncShowMoveModeText(L"G31");
+    ncSettleMotionWord();
+    EXPECT_EQ(ncStatusInputs().moveAbsolute, L"G31");
+    run(L"G00 X5.");
+    ncSettleMotionWord();
+    EXPECT_EQ(ncStatusInputs().moveAbsolute, statFormatAddressInt(L'G', 0, 10));
+    run(L"G02 X6. R5.");
+    ncHoldMotionWords(false);
+    EXPECT_EQ(ncStatusInputs().moveAbsolute, statFormatAddressInt(L'G', 2, 10));
+    // the run writes its word at once
+    engRunState().runKind = kRunContinuous;
+    run(L"G01 X4.");
+    EXPECT_EQ(ncStatusInputs().moveAbsolute, statFormatAddressInt(L'G', 1, 10));
 }
 
 } // namespace

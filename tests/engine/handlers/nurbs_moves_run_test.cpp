@@ -131,6 +131,24 @@ TEST_F(NurbsRun, PiecesFollowTheTolerance)
     }
 }
 
+// The reset's pass shows the curve's word after straight moves and a straight move's after
+// the curve, as the run does.
+TEST_F(NurbsRun, TheResetsPassShowsTheLastMovesWord)
+{
+    const struct {
+        const char* program;
+        const wchar_t* status;
+    } cases[] = {
+        {"G01X1.\nG01X2.\nG06.2P2X0Y0K0.\nX5.K0.\nK1.\nK1.\n", L"G6.2"},
+        {"G06.2P2X0Y0K0.\nX5.K0.\nK1.\nK1.\nG01X1.\nG01X2.\n", L"G1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        open(std::string("G90G00X0Y0Z0F100\n") + c.program + "M30\n");
+        EXPECT_EQ(ncStatusInputs().moveAbsolute, c.status);
+    }
+}
+
 TEST_F(NurbsRun, WindowRules)
 {
     struct Case {

@@ -13,6 +13,7 @@
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/run_state.h"
+#include "core/status_items.h"
 #include "engine/handlers/lathe_run_fixture.h"
 #include "engine/handlers/program_run_fixture.h"
 #include "handlers/position_transforms.h"
@@ -697,6 +698,27 @@ TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
             EXPECT_EQ(keptLines[true] > 0, c.keptLines);
             EXPECT_EQ(keptArcs[true] > 0, c.keptArcs);
         }
+    }
+}
+
+// After the reset's pass the move-mode item shows the pass's last motion word, whichever way
+// its blocks went.
+TEST_F(PlainMovePass, TheMotionWordShownAfterThePassIsItsLast)
+{
+    const struct {
+        const char* program;
+        long code;
+    } cases[] = {
+        {"G01X1.F100.\nG00X2.\n", 0},
+        {"G00X2.\nG01X1.F100.\nG01X3.\n", 1},
+        {"G01X1.F100.\nG02X0.Y0.I-.5J0.\n", 2},
+        {"G02X0.Y0.I-.5J0.F100.\nG03X0.Y0.I-.5J0.\nX2.\n", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ncStatusInputs().moveAbsolute.clear();
+        open(std::string("G90G17G00X0Y0Z0\n") + c.program + "M30\n");
+        EXPECT_EQ(ncStatusInputs().moveAbsolute, statFormatAddressInt(L'G', c.code, 10));
     }
 }
 
