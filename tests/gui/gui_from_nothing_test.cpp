@@ -4,6 +4,7 @@
 #include "gui/user_input.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
@@ -36,6 +37,13 @@
 #include "support/stock_work_file.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tool_setting_tabs.h"
+#include "setupcmds/machine_model_commands.h"
+#include "vmpane/vm_comp_batch_add.h"
+#include "vmpane/vm_mch_coord.h"
+#include "vmpane/vm_move_axis.h"
+#include "vmpane/vm_properties_wnd.h"
+#include "vmpane/vm_set_col_detail.h"
+#include "vmpane/vm_setup_groups.h"
 #include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/stock_model_dlgs.h"
 #include "workdlg/set_wrkjig_add.h"
@@ -553,6 +561,54 @@ TEST_F(FromNothingWindow, OpeningAProgramOverARenumberedOneAsksToSaveIt)
     openFile("Open &NC programs...", "job.nc");
     EXPECT_EQ(qt_->UnusedScripts(), 0u) << "the save question was asked";
     EXPECT_EQ(guiIsFileModifyNc(0), 1) << "Cancel keeps the edited program";
+}
+
+// With a machine model opened and its pane never shown, the View menu's machine-model
+// dialogs open all the same (each closed again with its Cancel or Close), and the pane
+// stays hidden.
+TEST_F(FromNothingWindow, TheMachineModelDialogsOpenFromTheViewMenuWithoutItsPane)
+{
+    copyIn(TX_EXAMPLES_DIR, "mill3.mch");
+    copyIn(TX_EXAMPLES_DIR, "mill3.msf");
+    openFile("Open &machine definition...", "mill3.mch");
+    openFile("Open machine mo&del...", "mill3.msf");
+    ASSERT_TRUE(frame_->m_bVmLoaded);
+    const struct {
+        const char* command;
+        UINT dialog;
+    } modal[] = {{"Machine coordinate system...", IDD_VM_MCH_COORD},
+                 {"Collision checks inside a unit...", IDD_VM_SET_COL_DETAIL},
+                 {"Set-up points of the units...", IDD_VM_SET_SPEC_LIST},
+                 {"Add machine components from shape files...", IDD_VM_COMP_BATCH_ADD}};
+    for (const auto& c : modal) {
+        SCOPED_TRACE(c.command);
+        bool opened = false;
+        qt_->AddResponder(c.dialog, [&opened](CDialogEx&) {
+            opened = true;
+            QTest::qWait(100);
+            if (QPushButton* cancel = buttonOnTop("cancel"))
+                userClick(cancel);
+            return IDCANCEL;
+        });
+        ASSERT_TRUE(trigger(c.command));
+        qt_->ProcessEventsFor(200);
+        EXPECT_TRUE(opened);
+    }
+    ASSERT_TRUE(trigger("Moving axes of the machine..."));
+    qt_->ProcessEventsFor(200);
+    CVmPropertiesWnd* pane = frame_->CommandGroup<CMachineModelCommands>()->Pane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->MoveAxisDialog(), nullptr);
+    QPushButton* close = nullptr; // the dialog stands beside the window, not over it
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(CVmMoveAxis::kStepDown)))
+            close = shown->findChild<QPushButton*>(QStringLiteral("ok"));
+    ASSERT_NE(close, nullptr);
+    userClick(close);
+    qt_->ProcessEventsFor(200);
+    EXPECT_EQ(pane->MoveAxisDialog(), nullptr);
+    EXPECT_FALSE(pane->IsVisible()) << "the pane is not shown for its dialogs";
 }
 
 } // namespace
