@@ -227,6 +227,8 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 int CMainFrame::OnCreate(LPCREATESTRUCT)
 {
     m_nRunLockDisplay = (App().m_dwEnvFlags & kEnvNoAnimation) ? 1 : 0;
+    // before the toolbars: their menu buttons show the entries the last session chose
+    TxLoadMenuButtonChoices(TxLayoutStore(), BarStateProfile(), m_nMenuButtonState);
     if (!CreateToolBars() || !CreateStatusBar())
         return kShellFailed;
     m_wndMessage.SetHost(this);
@@ -909,6 +911,7 @@ void CMainFrame::OnClose()
     if (!app.m_dwBatchMode) {
         SaveBarStates();
         SaveViewPlacements();
+        TxSaveMenuButtonChoices(TxLayoutStore(), BarStateProfile(), m_nMenuButtonState);
         CUdefPointFile(app.m_szUserDataDir).Save();
         TellCommandGroups(&CFrameCommandGroup::MachineLeaving);
         // the project file is written back on the way out; the last state names it

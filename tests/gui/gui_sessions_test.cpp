@@ -10,11 +10,13 @@
 #include <QTextBlock>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
@@ -66,6 +68,42 @@ TEST_F(WindowSessions, TheViewsComeBackWithTheirPlacesPlanesAndShading)
         Start();
         EXPECT_EQ(frame_->ViewCount(), 1u) << "the views of the longer session before are not brought back";
         EXPECT_TRUE(children()[0]->isMaximized());
+    }
+}
+
+// The toolbar buttons' texts that begin with the prefix, as the user reads them.
+std::vector<QString> buttonTexts(QWidget& window, const QString& prefix)
+{
+    std::vector<QString> texts;
+    for (QToolButton* button : window.findChildren<QToolButton*>())
+        if (button->text().startsWith(prefix))
+            texts.push_back(button->text());
+    return texts;
+}
+
+// The layout and pane the toolbar's buttons repeat come back in the next session as the
+// user chose them last.
+TEST_F(WindowSessions, TheLayoutAndPaneButtonsRepeatTheLastSessionsChoice)
+{
+    {
+        SCOPED_TRACE("first session");
+        Start();
+        ASSERT_FALSE(buttonTexts(*peer_->Window(), "Layout:").empty());
+        ASSERT_TRUE(trigger("Layout: four"));
+        ASSERT_TRUE(trigger("&Coordinate watch pane"));
+        Close();
+    }
+    {
+        SCOPED_TRACE("second session");
+        Start();
+        EXPECT_EQ(frame_->ViewCount(), 4u);
+        const std::vector<QString> layouts = buttonTexts(*peer_->Window(), "Layout:");
+        ASSERT_FALSE(layouts.empty());
+        for (const QString& text : layouts)
+            EXPECT_EQ(text.toStdString(), "Layout: four");
+        const std::vector<QString> panes = buttonTexts(*peer_->Window(), "Coordinate watch pane");
+        EXPECT_FALSE(panes.empty()) << "the panes button repeats the coordinate watch";
+        ASSERT_TRUE(trigger("Layout: one view"));
     }
 }
 
