@@ -25,6 +25,8 @@
 
 #include "analysisdlg/graph_dlg.h"
 #include "app/app_strings.h"
+#include "app/txshell_view.h"
+#include "mfc/qt/x11_window_surface.h"
 #include "gui_files.h"
 #include "gui_load.h"
 #include "gui_work.h"
@@ -430,6 +432,33 @@ TEST_F(FromNothingWindow, AStockSetUpInTheDialogsIsDrawn)
     EXPECT_EQ(std::vector<double>(work.dims, work.dims + 5), (std::vector<double>{100, 80, 0, 0, 30}));
     const size_t after = drawnPixels(viewFromAbove(*frame_, *qt_));
     EXPECT_GT(after, before + 2000) << before << " pixels drawn before, " << after << " after";
+}
+
+// The stock set up in the dialogs, seen from above (Plane 0) and turned up by a turn step of
+// 180 degrees, shows its bottom face: as many pixels drawn as from above, not an empty view
+// (TX_GUI_FROM_BELOW_SCREENSHOT names the PNG of the window).
+TEST_F(FromNothingWindow, TheStockTurnedToBeSeenFromBelowIsDrawn)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    setUpStockInTheDialogs();
+    const auto shownPixels = [this] {
+        QWidget::find(static_cast<WId>(frame_->View()->Peer()->NativeWindow()))->repaint();
+        qt_->ProcessEventsFor(200);
+        Image image;
+        EXPECT_TRUE(txX11ReadWindow(frame_->View()->Peer()->NativeWindow(), &image.width, &image.height, &image.rgba));
+        return drawnPixels(image);
+    };
+    ASSERT_TRUE(trigger("Plane &0"));
+    const size_t above = shownPixels();
+    EXPECT_GT(above, 2000u);
+    ASSERT_TRUE(trigger("Turn step 180\u00b0"));
+    ASSERT_TRUE(trigger("Turn up"));
+    const size_t below = shownPixels();
+    EXPECT_GT(below, above * 9 / 10) << above << " pixels drawn from above";
+    EXPECT_LT(below, above * 11 / 10) << above << " pixels drawn from above";
+    if (const char* screenshot = std::getenv("TX_GUI_FROM_BELOW_SCREENSHOT")) {
+        EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
 }
 
 // The tile edition's journey from a machine definition alone: the stock set up in the
