@@ -582,6 +582,7 @@ void CMainFrame::ShowAfterStartup()
     if (m_pPeer) {
         RestoreViewPlacements();
         RestoreViewCount(true);
+        LayoutChoiceFollowsViewCount();
         return; // the window shows it
     }
     // Without a window the open job is all there is to see: say which one it is and how

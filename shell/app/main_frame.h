@@ -645,6 +645,9 @@ public:
     // The views a project kept: their count (unless keepLayout) and each one's last posture;
     // without them, every view to the default plane (unless keepLayout).
     void RestoreViewCount(bool keepLayout);
+    // The layout button shows a layout of as many views as are open: the remembered one
+    // while it has that many, else the first layout that has.
+    void LayoutChoiceFollowsViewCount();
     // A view's window was closed: the view goes (wParam: its engine view number).
     LRESULT OnCloseView(WPARAM number, LPARAM);
     std::wstring MessagePaneText();
