@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <initializer_list>
 
 #include "controllers/osp_cnc.h"
 #include "controllers/local_variable_report.h"
@@ -14,6 +15,7 @@
 #include "core/run_state.h"
 #include "core/text_scan.h"
 #include "cycles/osp_patterns.h"
+#include "handlers/handler_support.h"
 #include "macro/call_rules.h"
 #include "macro/modal_calls.h"
 #include "mchdef/mch_definition.h"
@@ -466,6 +468,21 @@ void CNCOspBase::AppendOffsetLine(InsertedBlock& inserted, const OspRepetition* 
         report(kMsgMacroSyntax, 3); // a cut shift text would move by the wrong amount
 }
 
+namespace {
+
+// A shift word without a point counts in the least input increment: the record keeps it in
+// millimetres, as a word with a point.
+void shiftInMillimetres(std::initializer_list<BlockWord*> words)
+{
+    for (BlockWord* word : words)
+        if (word->present && !word->hasPoint) {
+            word->value = ncScaledValue(*word);
+            word->hasPoint = 1;
+        }
+}
+
+} // namespace
+
 void CNCOspBase::OpenCopyRange(InsertedBlock& inserted)
 {
     BlockWordTable& words = ncBlockWords();
@@ -478,6 +495,7 @@ void CNCOspBase::OpenCopyRange(InsertedBlock& inserted)
             word->value = 0.0;
     }
     const BlockWord& q = words.at(L'Q');
+    shiftInMillimetres({&r.x, &r.y, &r.z});
     r.count = q.present ? std::max(0, static_cast<int32_t>(std::trunc(q.value))) : 1;
     if (q.present && q.value < 0.0)
         r.count = 1;
@@ -496,6 +514,7 @@ void CNCOspBase::EndCopyRepetition(InsertedBlock& inserted)
     if (r.step == 0) {
         BlockWordTable& words = ncBlockWords();
         r.dx = words.at(L'X'), r.dy = words.at(L'Y'), r.dz = words.at(L'Z'), r.dp = words.at(L'P');
+        shiftInMillimetres({&r.dx, &r.dy, &r.dz});
     }
     // back to the block after the COPY block, found by its label
     const int64_t copyBlock = r.label.size() > 1 ? ncGotoLabel(r.label[0], r.label.substr(1), -1) : -1;

@@ -15,6 +15,11 @@ std::wstring formatInteger(const wchar_t* pattern, long value)
 
 double valueOf(const BlockWord& word) { return word.present ? word.value : 0.0; }
 
+double steppedValue(const BlockWord& base, const BlockWord& increment, int32_t step)
+{
+    return valueOf(base) + (increment.present ? step * increment.value : 0.0);
+}
+
 } // namespace
 
 std::wstring ospNumberText(double value)
@@ -27,14 +32,19 @@ std::wstring ospNumberText(double value)
     return text;
 }
 
-std::wstring ospOffsetTerm(wchar_t letter, const BlockWord& base, const BlockWord& increment, int32_t step)
+// A shift is always written with its point: the record holds it in millimetres, and the
+// inserted block reads a number with a point as millimetres on any definition.
+std::wstring ospShiftTerm(wchar_t letter, const BlockWord& base, const BlockWord& increment, int32_t step)
 {
-    const double value = valueOf(base) + (increment.present ? step * increment.value : 0.0);
-    if (increment.present && !increment.hasPoint) {
-        const wchar_t integer[] = {letter, L'%', L'l', L'd', L' ', 0};
-        return formatInteger(integer, static_cast<long>(value));
-    }
-    return letter + ospNumberText(value) + L' ';
+    return letter + ospNumberText(steppedValue(base, increment, step)) + L' ';
+}
+
+std::wstring ospAngleTerm(const BlockWord& base, const BlockWord& increment, int32_t step)
+{
+    const double value = steppedValue(base, increment, step);
+    if (increment.present && !increment.hasPoint)
+        return formatInteger(L"P%ld ", static_cast<long>(value));
+    return L"P" + ospNumberText(value) + L' ';
 }
 
 std::wstring ospOffsetLineText(const OspRepetition* r)
@@ -42,13 +52,10 @@ std::wstring ospOffsetLineText(const OspRepetition* r)
     if (!r)
         return L"G10\n";
     std::wstring text = L"G11 ";
-    text += ospOffsetTerm(L'X', r->x, r->dx, r->step);
-    text += ospOffsetTerm(L'Y', r->y, r->dy, r->step);
-    text += ospOffsetTerm(L'Z', r->z, r->dz, r->step);
-    // the COPY block's own P, then the P of the step
-    text += r->p.present && !r->p.hasPoint ? formatInteger(L"P%ld ", static_cast<long>(r->p.value))
-                                           : L"P" + ospNumberText(valueOf(r->p)) + L" ";
-    text += ospOffsetTerm(L'P', r->p, r->dp, r->step);
+    text += ospShiftTerm(L'X', r->x, r->dx, r->step);
+    text += ospShiftTerm(L'Y', r->y, r->dy, r->step);
+    text += ospShiftTerm(L'Z', r->z, r->dz, r->step);
+    text += ospAngleTerm(r->p, r->dp, r->step);
     return text + L"\n";
 }
 

@@ -22,10 +22,12 @@ struct OspRepetition {
 // word of the program is, by the digits the value has and not by the printing's padding.
 std::wstring ospNumberText(double value);
 
-// The text of the record's current step ("G11 X5. Y0. Z0. P0. P0.\n"), or "G10\n" without one.
+// The text of the record's current step ("G11 X5. Y0. Z0. P0.\n"), or "G10\n" without one.
 std::wstring ospOffsetLineText(const OspRepetition* record);
 // Appends that text to the block inserted after the one being parsed; false (nothing
 // appended) when it does not fit.
 bool ospFormatOffsetLine(InsertedBlock& inserted, const OspRepetition* record);
 // The "X%lf " term of a base word stepped by an increment word (a present increment only).
-std::wstring ospOffsetTerm(wchar_t letter, const BlockWord& base, const BlockWord& increment, int32_t step);
+std::wstring ospShiftTerm(wchar_t letter, const BlockWord& base, const BlockWord& increment, int32_t step);
+// The P (angle) term the same way, as an integer when the increment word has no point.
+std::wstring ospAngleTerm(const BlockWord& base, const BlockWord& increment, int32_t step);

@@ -207,6 +207,8 @@ public:
     virtual void ShowPaneOfCommand(UINT id) = 0;
     // The macro debugger's panes button: the pane it shows, the one chosen last.
     virtual UINT& MdbgPanesChoice() = 0;
+    // The capture the capture button repeats: the one chosen last.
+    virtual UINT& CaptureChoice() = 0;
     // A machine definition is in place.
     virtual bool MachineLoaded() const = 0;
     // What the view tools ask of the frame.

@@ -94,8 +94,8 @@ void CMainFrame::ReplaceSpecialButtons(CTxToolBarEx& bar)
         bar.SetButtonMenu(ID_WORK_SETUP_BUTTON, menuOf(kDefineStock));
         bar.SetButtonText(index, buttonText(FrameCommandText(ID_WORK_SETUP)).c_str());
     }
-    SetMenuButtonChoice(ID_VIEW_LAYOUT_BUTTON, m_nMenuButtonState[kLayoutChoice]);
-    SetMenuButtonChoice(ID_PANES_BUTTON, m_nMenuButtonState[kPaneChoice]);
+    SetMenuButtonChoice(ID_VIEW_LAYOUT_BUTTON, LayoutChoice());
+    SetMenuButtonChoice(ID_PANES_BUTTON, PanesChoice());
     ReplaceComboButtons(bar);
 }
 

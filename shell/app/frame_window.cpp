@@ -146,11 +146,20 @@ UINT txStandardViewLayout(size_t views)
     return ID_VIEW_LAYOUT_FIRST + kStandardLayout[std::min(views, kMaxViews)];
 }
 
-void CMainFrame::OnArrangeViews(UINT id)
+namespace {
+
+size_t layoutViewCount(UINT id)
 {
     constexpr size_t kLayoutViews[] = {1, 2, 2, 3, 3, 4, 5, 6, 6};
+    return kLayoutViews[id - ID_VIEW_LAYOUT_FIRST];
+}
+
+} // namespace
+
+void CMainFrame::OnArrangeViews(UINT id)
+{
     const int layout = static_cast<int>(id - ID_VIEW_LAYOUT_FIRST);
-    const size_t wanted = kLayoutViews[layout];
+    const size_t wanted = layoutViewCount(id);
     while (m_views.size() > wanted && m_views.size() > 1)
         m_views.pop_back(); // the highest view number first; the first view stays
     while (m_views.size() < wanted && AddView()) {
@@ -241,6 +250,15 @@ void CMainFrame::RestoreViewPlacements()
     }
 }
 
+void CMainFrame::LayoutChoiceFollowsViewCount()
+{
+    UINT& layout = LayoutChoice();
+    if (m_views.empty() || layoutViewCount(layout) == m_views.size())
+        return;
+    layout = txStandardViewLayout(m_views.size());
+    SetMenuButtonChoice(ID_VIEW_LAYOUT_BUTTON, layout);
+}
+
 void CMainFrame::RestoreViewCount(bool keepLayout)
 {
     constexpr long kLastPosturePlane = 114; // + main view number: the project's posture
@@ -252,6 +270,7 @@ void CMainFrame::RestoreViewCount(bool keepLayout)
     }
     if (!keepLayout)
         OnArrangeViews(txStandardViewLayout(static_cast<size_t>(count)));
+    LayoutChoiceFollowsViewCount();
     for (const auto& view : m_views) {
         guiSetPlaneTxView(view->m_lViewNo, view->m_lViewNo + kLastPosturePlane);
         view->m_lPlane = std::max(0L, guiGetDefaultPlaneTxView(view->m_lViewNo));

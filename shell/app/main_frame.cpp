@@ -227,6 +227,8 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 int CMainFrame::OnCreate(LPCREATESTRUCT)
 {
     m_nRunLockDisplay = (App().m_dwEnvFlags & kEnvNoAnimation) ? 1 : 0;
+    // before the toolbars: their menu buttons show the entries the last session chose
+    TxLoadMenuButtonChoices(TxLayoutStore(), BarStateProfile(), m_nMenuButtonState);
     if (!CreateToolBars() || !CreateStatusBar())
         return kShellFailed;
     m_wndMessage.SetHost(this);
@@ -580,6 +582,7 @@ void CMainFrame::ShowAfterStartup()
     if (m_pPeer) {
         RestoreViewPlacements();
         RestoreViewCount(true);
+        LayoutChoiceFollowsViewCount();
         return; // the window shows it
     }
     // Without a window the open job is all there is to see: say which one it is and how
@@ -909,6 +912,7 @@ void CMainFrame::OnClose()
     if (!app.m_dwBatchMode) {
         SaveBarStates();
         SaveViewPlacements();
+        TxSaveMenuButtonChoices(TxLayoutStore(), BarStateProfile(), m_nMenuButtonState);
         CUdefPointFile(app.m_szUserDataDir).Save();
         TellCommandGroups(&CFrameCommandGroup::MachineLeaving);
         // the project file is written back on the way out; the last state names it

@@ -17,6 +17,7 @@
 #include "gui_engine.h"
 #include "panes/message_wnd.h"
 #include "app/frame_command_group.h"
+#include "app/menu_button_choices.h"
 #include "picks/pick_wnd.h"
 #include "jobs/thread_jobs.h"
 #include "app/watched_files.h"
@@ -592,8 +593,8 @@ public:
     // its showing, the buttons' last choices, the views closed and arranged, the docks.
     CTxDockablePane* PaneOfCommand(UINT id) const override;
     void ShowPaneOfCommand(UINT id) override;
-    UINT& PanesChoice() override { return m_nMenuButtonState[kPaneChoice]; }
-    UINT& LayoutChoice() override { return m_nMenuButtonState[kLayoutChoice]; }
+    UINT& PanesChoice() override { return m_nMenuButtonState[kPanesButton]; }
+    UINT& LayoutChoice() override { return m_nMenuButtonState[kLayoutButton]; }
     void ArrangeViews(UINT layout) override { OnArrangeViews(layout); }
     void CloseAllViews() override;
     void DockPanesAnew() override;
@@ -601,7 +602,6 @@ public:
     void ToolPathDisplayChanged() override;
     // The toolbars of the first (2240) or second (2260) set shown, the others hidden.
     void ShowToolBarSet(UINT id);
-    static constexpr int kLayoutChoice = 0, kPaneChoice = 1;
     // Every toolbar menu button with the button's id shows the command's entry.
     void SetMenuButtonChoice(UINT button, UINT command) override;
     // The menus' commands, the run commands with the user's shortcut keys.
@@ -613,7 +613,7 @@ public:
     void PrepareToolBar(CTxToolBarEx& bar) override;
     void SaveBarStates() override;
     // The last entry chosen of the layouts, panes, macro-debugger panes and capture buttons.
-    UINT m_nMenuButtonState[3] = {33098, 193, 32855};
+    TxMenuButtonChoices m_nMenuButtonState = TxDefaultMenuButtonChoices();
     BOOL m_bChangingToolbars = FALSE;
     // No run or job holds the GUI and no batch runs: the rule of the idle commands.
     bool GuiIdle() const override;
@@ -645,6 +645,9 @@ public:
     // The views a project kept: their count (unless keepLayout) and each one's last posture;
     // without them, every view to the default plane (unless keepLayout).
     void RestoreViewCount(bool keepLayout);
+    // The layout button shows a layout of as many views as are open: the remembered one
+    // while it has that many, else the first layout that has.
+    void LayoutChoiceFollowsViewCount();
     // A view's window was closed: the view goes (wParam: its engine view number).
     LRESULT OnCloseView(WPARAM number, LPARAM);
     std::wstring MessagePaneText();
@@ -666,9 +669,9 @@ public:
     // The machine definition is loaded (or being replaced): the tool pane and the groups'
     // panes take input only while it is.
     void SetPanesEnabled(BOOL enabled);
-    UINT& MdbgPanesChoice() override { return m_nMenuButtonState[kMdbgPanesChoice]; }
+    UINT& MdbgPanesChoice() override { return m_nMenuButtonState[kMdbgPanesButton]; }
+    UINT& CaptureChoice() override { return m_nMenuButtonState[kCaptureButton]; }
     bool MachineLoaded() const override { return m_bMachineLoaded != FALSE; }
-    static constexpr int kMdbgPanesChoice = 2;
     // The output job writing the work's stock to path in format 4, 8 or 12; whether it
     // started.
     BOOL StartWorkOutput(int format, long work, const std::wstring& path) override;

@@ -40,12 +40,12 @@ void CCaptureCommands::OnCaptureCommand(UINT id)
 {
     if (!isCapture(id))
         return;
-    m_nCaptureChoice = id;
+    m_core.CaptureChoice() = id;
     m_core.SetMenuButtonChoice(ID_CAPTURE_BUTTON, id);
     TakeScreenShot(id);
 }
 
-void CCaptureCommands::OnCaptureButton() { TakeScreenShot(m_nCaptureChoice); }
+void CCaptureCommands::OnCaptureButton() { TakeScreenShot(m_core.CaptureChoice()); }
 
 void CCaptureCommands::OnUpdateCaptureCommand(CCmdUI* cmdUI)
 {

@@ -30,6 +30,5 @@ private:
     // dump, packed into GrDump_<time>.zip on the desktop.
     void OnGraphicEnvReport();
 
-    UINT m_nCaptureChoice = ID_CAPTURE_ACTIVE_VIEW; // what the capture button repeats
     std::wstring m_strLastScreenShot;
 };

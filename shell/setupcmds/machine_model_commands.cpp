@@ -158,18 +158,24 @@ void CMachineModelCommands::FrameClosing()
         AfxGetBackend().CloseModeless(*m_pReplay);
 }
 
-void CMachineModelCommands::ShowPane()
+bool CMachineModelCommands::CreatePane()
 {
     PaneObject();
     if (!m_pPane->IsCreated()) {
         if (!m_pPane->Create(VmText(IDS_VM_PANE_TITLE).c_str(), &m_core.FrameWindow(), kVmPaneId,
                              CTxDockablePane::kSplitTwo))
-            return;
+            return false;
         m_pPane->SetClientSize(kVmPaneWidth, kVmPaneHeight);
         m_pPane->LoadState(m_core.BarStateProfile().c_str()); // the split the last window closed with
     }
     UpdatePane();
-    m_pPane->ShowPane(TRUE);
+    return true;
+}
+
+void CMachineModelCommands::ShowPane()
+{
+    if (CreatePane())
+        m_pPane->ShowPane(TRUE);
 }
 
 void CMachineModelCommands::UpdatePane()
@@ -231,10 +237,17 @@ void CMachineModelCommands::OnUpdateNextJogAxis(CCmdUI* cmdUI)
     cmdUI->Enable(PaneIdle() && !m_pPane->AxisChoices().empty());
 }
 
+// The dialogs belong to the pane: one never shown is made for them and left hidden.
 void CMachineModelCommands::OnPaneDialog(UINT id)
 {
-    if (machineModelCommandsOpen(App(), Loaded()) && PaneCreated())
-        m_pPane->OnPaneDialog(id);
+    if (!machineModelCommandsOpen(App(), Loaded()))
+        return;
+    const bool made = PaneCreated();
+    if (!CreatePane())
+        return;
+    if (!made)
+        m_pPane->ShowPane(FALSE);
+    m_pPane->OnPaneDialog(id);
 }
 
 void CMachineModelCommands::OnUpdateModelCommand(CCmdUI* cmdUI)

@@ -79,6 +79,9 @@ private:
     // The pane's object, made (not yet created as a window) on first use.
     CVmPropertiesWnd& PaneObject();
     bool PaneCreated() const;
+    // The pane's window made when it is not yet, and showing the model; false when it could
+    // not be made.
+    bool CreatePane();
     void OnPaneDialog(UINT id);
     void OnComponentCommand(UINT id);
     void OnUpdateComponentCommand(CCmdUI* cmdUI);

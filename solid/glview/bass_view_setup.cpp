@@ -119,13 +119,15 @@ void chooseImageAngle(tagBassView* r, const txpos& corner0, const txpos& raised)
         r->imageAngle = 0;
 }
 
-// The bottom corner nearest the viewer; in an axial view the lowest one on the screen.
+// The bottom corner nearest the viewer; in an axial view the lowest one on the screen seen
+// from above and the highest seen from below, as a view tilted a little off the axis has it.
 void chooseNearCorner(tagBassView* r, const txpos corners[8])
 {
     long q = 0;
     if (r->axialView) {
+        const double side = r->axialView;
         for (long k = 1; k < 4; ++k) {
-            const double row = corners[k].y, current = corners[q].y;
+            const double row = side * corners[k].y, current = side * corners[q].y;
             if (row < current || (std::fabs(row - current) < kTiny && corners[k].x < corners[k - 1].x))
                 q = k;
         }

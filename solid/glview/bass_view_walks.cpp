@@ -55,8 +55,9 @@ BassWalkPos walkPos(double x, double y)
     return {x, y, floorTile(x), floorTile(y), 0};
 }
 
-// The horizontal direction away from the viewer in the grid plane; from the screen's up
-// direction when the view looks straight down or up the stock's vertical axis.
+// The horizontal direction away from the viewer in the grid plane; when the view looks
+// straight down the stock's vertical axis the screen's up direction, straight up it the
+// screen's down direction (the near corner is then the highest on the screen).
 void awayDirection(const SLbass* stock, const tagBassView* r, double& hx, double& hy)
 {
     hx = r->bodyViewDir.x;
@@ -66,8 +67,9 @@ void awayDirection(const SLbass* stock, const tagBassView* r, double& hx, double
         txpos up = {m[1], m[5], m[9]}; // the world direction the screen's up shows
         if (r->postureOn[0] || r->postureOn[1] || r->postureOn[2])
             up = slMultiM4x4(up, &stock->MatPostureInv);
-        hx = up.x;
-        hy = up.y;
+        const double side = r->axialView < 0 ? -1 : 1;
+        hx = side * up.x;
+        hy = side * up.y;
     }
     const double length = std::hypot(hx, hy);
     if (length < kTiny) {

@@ -281,7 +281,9 @@ long BassWalkColumnRows(BassRenderContext& c, long column, BassFreeRowList& rows
     BassRedrawnRows(r, column, firstRow, lastRow);
     bool entered = false;
     for (long h = firstRow; h <= lastRow; ++h) {
-        const long e = static_cast<long>(std::floor((h + 0.5 - r->rawMin.y) * (r->walkCount - 1) / std::max(span, 1e-10)));
+        // the walk leaves the near corner up the screen from above, down it from below
+        const double away = r->axialView < 0 ? r->rawMax.y - (h + 0.5) : h + 0.5 - r->rawMin.y;
+        const long e = static_cast<long>(std::floor(away * (r->walkCount - 1) / std::max(span, 1e-10)));
         if (e < 0)
             continue;
         if (e >= r->walkCount)

@@ -4,6 +4,7 @@
 #include "gui/user_input.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
@@ -26,6 +27,8 @@
 
 #include "analysisdlg/graph_dlg.h"
 #include "app/app_strings.h"
+#include "app/txshell_view.h"
+#include "mfc/qt/x11_window_surface.h"
 #include "gui_files.h"
 #include "gui_load.h"
 #include "gui_macro_debugger.h"
@@ -46,6 +49,13 @@
 #include "support/stock_work_file.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "tooldlg/tool_setting_tabs.h"
+#include "setupcmds/machine_model_commands.h"
+#include "vmpane/vm_comp_batch_add.h"
+#include "vmpane/vm_mch_coord.h"
+#include "vmpane/vm_move_axis.h"
+#include "vmpane/vm_properties_wnd.h"
+#include "vmpane/vm_set_col_detail.h"
+#include "vmpane/vm_setup_groups.h"
 #include "workdlg/assem_dlg.h"
 #include "workdlg/jig_chuck_dlg.h"
 #include "ncpanes/tx_message_dlg.h"
@@ -438,6 +448,33 @@ TEST_F(FromNothingWindow, AStockSetUpInTheDialogsIsDrawn)
     EXPECT_GT(after, before + 2000) << before << " pixels drawn before, " << after << " after";
 }
 
+// The stock set up in the dialogs, seen from above (Plane 0) and turned up by a turn step of
+// 180 degrees, shows its bottom face: as many pixels drawn as from above, not an empty view
+// (TX_GUI_FROM_BELOW_SCREENSHOT names the PNG of the window).
+TEST_F(FromNothingWindow, TheStockTurnedToBeSeenFromBelowIsDrawn)
+{
+    openFile("Open &machine definition...", "fanuc_mill.mch");
+    setUpStockInTheDialogs();
+    const auto shownPixels = [this] {
+        QWidget::find(static_cast<WId>(frame_->View()->Peer()->NativeWindow()))->repaint();
+        qt_->ProcessEventsFor(200);
+        Image image;
+        EXPECT_TRUE(txX11ReadWindow(frame_->View()->Peer()->NativeWindow(), &image.width, &image.height, &image.rgba));
+        return drawnPixels(image);
+    };
+    ASSERT_TRUE(trigger("Plane &0"));
+    const size_t above = shownPixels();
+    EXPECT_GT(above, 2000u);
+    ASSERT_TRUE(trigger("Turn step 180\u00b0"));
+    ASSERT_TRUE(trigger("Turn up"));
+    const size_t below = shownPixels();
+    EXPECT_GT(below, above * 9 / 10) << above << " pixels drawn from above";
+    EXPECT_LT(below, above * 11 / 10) << above << " pixels drawn from above";
+    if (const char* screenshot = std::getenv("TX_GUI_FROM_BELOW_SCREENSHOT")) {
+        EXPECT_TRUE(peer_->Screenshot(platFromUtf8(screenshot))) << screenshot;
+    }
+}
+
 // The tile edition's journey from a machine definition alone: the stock set up in the
 // dialogs, the tools and the program opened from the File menu, Cutting on, Run: the view
 // shows the stock and what the run cut and drew (TX_GUI_JOURNEY_TILE_SCREENSHOT names the PNG
@@ -760,6 +797,54 @@ TEST_F(FromNothingWindow, OpeningAProgramOverARenumberedOneAsksToSaveIt)
     openFile("Open &NC programs...", "job.nc");
     EXPECT_EQ(qt_->UnusedScripts(), 0u) << "the save question was asked";
     EXPECT_EQ(guiIsFileModifyNc(0), 1) << "Cancel keeps the edited program";
+}
+
+// With a machine model opened and its pane never shown, the View menu's machine-model
+// dialogs open all the same (each closed again with its Cancel or Close), and the pane
+// stays hidden.
+TEST_F(FromNothingWindow, TheMachineModelDialogsOpenFromTheViewMenuWithoutItsPane)
+{
+    copyIn(TX_EXAMPLES_DIR, "mill3.mch");
+    copyIn(TX_EXAMPLES_DIR, "mill3.msf");
+    openFile("Open &machine definition...", "mill3.mch");
+    openFile("Open machine mo&del...", "mill3.msf");
+    ASSERT_TRUE(frame_->m_bVmLoaded);
+    const struct {
+        const char* command;
+        UINT dialog;
+    } modal[] = {{"Machine coordinate system...", IDD_VM_MCH_COORD},
+                 {"Collision checks inside a unit...", IDD_VM_SET_COL_DETAIL},
+                 {"Set-up points of the units...", IDD_VM_SET_SPEC_LIST},
+                 {"Add machine components from shape files...", IDD_VM_COMP_BATCH_ADD}};
+    for (const auto& c : modal) {
+        SCOPED_TRACE(c.command);
+        bool opened = false;
+        qt_->AddResponder(c.dialog, [&opened](CDialogEx&) {
+            opened = true;
+            QTest::qWait(100);
+            if (QPushButton* cancel = buttonOnTop("cancel"))
+                userClick(cancel);
+            return IDCANCEL;
+        });
+        ASSERT_TRUE(trigger(c.command));
+        qt_->ProcessEventsFor(200);
+        EXPECT_TRUE(opened);
+    }
+    ASSERT_TRUE(trigger("Moving axes of the machine..."));
+    qt_->ProcessEventsFor(200);
+    CVmPropertiesWnd* pane = frame_->CommandGroup<CMachineModelCommands>()->Pane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->MoveAxisDialog(), nullptr);
+    QPushButton* close = nullptr; // the dialog stands beside the window, not over it
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(CVmMoveAxis::kStepDown)))
+            close = shown->findChild<QPushButton*>(QStringLiteral("ok"));
+    ASSERT_NE(close, nullptr);
+    userClick(close);
+    qt_->ProcessEventsFor(200);
+    EXPECT_EQ(pane->MoveAxisDialog(), nullptr);
+    EXPECT_FALSE(pane->IsVisible()) << "the pane is not shown for its dialogs";
 }
 
 } // namespace

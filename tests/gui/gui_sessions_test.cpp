@@ -10,11 +10,13 @@
 #include <QTextBlock>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "app/txshell_app.h"
@@ -24,6 +26,7 @@
 #include "file_dialog.h"
 #include "mfc/qt/qt_frame_peer.h"
 #include "plat_text.h"
+#include "settings_store.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "support/private_user_folders.h"
 
@@ -66,6 +69,55 @@ TEST_F(WindowSessions, TheViewsComeBackWithTheirPlacesPlanesAndShading)
         Start();
         EXPECT_EQ(frame_->ViewCount(), 1u) << "the views of the longer session before are not brought back";
         EXPECT_TRUE(children()[0]->isMaximized());
+    }
+}
+
+// The toolbar buttons' texts that begin with the prefix, as the user reads them.
+std::vector<QString> buttonTexts(QWidget& window, const QString& prefix)
+{
+    std::vector<QString> texts;
+    for (QToolButton* button : window.findChildren<QToolButton*>())
+        if (button->text().startsWith(prefix))
+            texts.push_back(button->text());
+    return texts;
+}
+
+// The layout and pane the toolbar's buttons repeat come back in the next session as the
+// user chose them last; with nothing kept of them (settings from before they were kept), the
+// layout button shows a layout of as many views as came back.
+TEST_F(WindowSessions, TheLayoutAndPaneButtonsRepeatTheLastSessionsChoice)
+{
+    std::wstring kept;
+    {
+        SCOPED_TRACE("first session");
+        Start();
+        ASSERT_FALSE(buttonTexts(*peer_->Window(), "Layout:").empty());
+        ASSERT_TRUE(trigger("Layout: four"));
+        ASSERT_TRUE(trigger("&Coordinate watch pane"));
+        kept = static_cast<TxFrameCore&>(*frame_).BarStateProfile() + L"TxSettings";
+        Close();
+    }
+    const auto expectButtons = [this](const char* layout, const char* pane) {
+        const std::vector<QString> layouts = buttonTexts(*peer_->Window(), "Layout:");
+        ASSERT_FALSE(layouts.empty());
+        for (const QString& text : layouts)
+            EXPECT_EQ(text.toStdString(), layout);
+        EXPECT_FALSE(buttonTexts(*peer_->Window(), pane).empty()) << "the panes button repeats " << pane;
+    };
+    {
+        SCOPED_TRACE("second session");
+        Start();
+        EXPECT_EQ(frame_->ViewCount(), 4u);
+        expectButtons("Layout: four", "Coordinate watch pane");
+        Close();
+    }
+    ASSERT_TRUE(CTxSettingsStore().Remove(kept, L""));
+    {
+        SCOPED_TRACE("a session without the kept choices");
+        Start();
+        EXPECT_EQ(frame_->ViewCount(), 4u);
+        expectButtons("Layout: four", "Tools pane");
+        ASSERT_TRUE(trigger("Layout: one view"));
     }
 }
 

@@ -58,9 +58,9 @@ TEST_F(InsertedBlockRun, EachDialectsInsertedBlockRunsRightAfterItsBlock)
         // the lathe's tool number with its B angle joined to the line
         {"osp_l.mch", "TL=7 BA=45.\nM30\n", L"TL=7 BA=45.", {L"T7 B45."}},
         // a COPY range's offset line: its first step's, the next step's, the cancel
-        {"osp_m.mch", kCopyRange, L"N10 COPY Q2 X5.", {L"G11 X5. Y0. Z0. P0. P0. "}},
+        {"osp_m.mch", kCopyRange, L"N10 COPY Q2 X5.", {L"G11 X5. Y0. Z0. P0. "}},
         {"osp_m.mch", kCopyRange, L"N50 COPYE X10.",
-         {L"G11 X15. Y0. Z0. P0. P0. ", L"G10"}},
+         {L"G11 X15. Y0. Z0. P0. ", L"G10"}},
         // the rapid that ends a lathe cycle mode
         {"osp_l.mch", "G00 X0 Z100.\nG181 K5. Z-20. F0.1\nG180\nM30\n", L"G180", {L"G00"}},
         // orientation words under TRAORI, rewritten

@@ -303,7 +303,7 @@ TEST_F(OspRun, ACopyRangeRunsItsCountOfTimesWithAStepShiftEach)
 
 TEST_F(OspRun, ACopyRangeIsShiftedByItsStepTimesTheRepeatAndTheCancelEndsTheShift)
 {
-    // the shift texts carry six decimals and two P words
+    // the shift texts carry six decimals
     const std::vector<std::pair<std::string, std::string>> addresses = {
         {"P5Q5.3", "P5.6Q5.3"}, {"X5.3Y5.3Z5.3", "X5.6Y5.6Z5.6"}};
     struct Case {
@@ -315,27 +315,30 @@ TEST_F(OspRun, ACopyRangeIsShiftedByItsStepTimesTheRepeatAndTheCancelEndsTheShif
         // each shift a step on the last, and the cancel takes back only the last step
         {"ROTATE_ON  G11  osp\n", {1.0, 11.0, 31.0, 109.0}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.binding);
-        loadController("OSP_M", "osp_m.mch", addresses, std::string(c.binding) + "ROTATE_CANCEL  G10\n");
-        ASSERT_EQ(prgOpenProgram(writeFile("N10 COPY Q3 X0\nG01 X1. Y0. F500.\nN50 COPYE X10.\nG01 X99.\nM30\n").c_str()),
-                  0);
-        treset_sw(0);
-        mofClearRecordedMotions();
-        msgRebuildFilteredList(0);
-        // where the tool stands after each block that moved it
-        std::vector<double> reached;
-        for (size_t i = 0, moves = 0; i < 40 && !engRunState().mainProgramEnded; ++i) {
-            blockexec();
-            if (movesX().size() > moves)
-                reached.push_back(motPathMotion().lastPosition.x);
-            moves = movesX().size();
+    // the same 10 mm step with a point and in the definition's thousandths
+    for (const Case& c : cases)
+        for (const char* step : {"X10.", "X10000"}) {
+            SCOPED_TRACE(std::string(c.binding) + step);
+            loadController("OSP_M", "osp_m.mch", addresses, std::string(c.binding) + "ROTATE_CANCEL  G10\n");
+            const std::string program =
+                std::string("N10 COPY Q3 X0\nG01 X1. Y0. F500.\nN50 COPYE ") + step + "\nG01 X99.\nM30\n";
+            ASSERT_EQ(prgOpenProgram(writeFile(program).c_str()), 0);
+            treset_sw(0);
+            mofClearRecordedMotions();
+            msgRebuildFilteredList(0);
+            // where the tool stands after each block that moved it
+            std::vector<double> reached;
+            for (size_t i = 0, moves = 0; i < 40 && !engRunState().mainProgramEnded; ++i) {
+                blockexec();
+                if (movesX().size() > moves)
+                    reached.push_back(motPathMotion().lastPosition.x);
+                moves = movesX().size();
+            }
+            EXPECT_EQ(allMessageCodes(), std::vector<long>{});
+            ASSERT_EQ(reached.size(), c.moves.size());
+            for (size_t i = 0; i < c.moves.size(); ++i)
+                EXPECT_NEAR(reached[i], c.moves[i], 1e-9) << i;
         }
-        EXPECT_EQ(allMessageCodes(), std::vector<long>{});
-        ASSERT_EQ(reached.size(), c.moves.size());
-        for (size_t i = 0; i < c.moves.size(); ++i)
-            EXPECT_NEAR(reached[i], c.moves[i], 1e-9) << i;
-    }
 }
 
 TEST(OspOffsetText, EachTermStepsItsBaseByItsIncrement)
@@ -347,15 +350,19 @@ TEST(OspOffsetText, EachTermStepsItsBaseByItsIncrement)
         w.value = value;
         return w;
     };
-    EXPECT_EQ(ospOffsetTerm(L'X', word(10.0, true), word(5.0, true), 2), L"X20. ");
-    EXPECT_EQ(ospOffsetTerm(L'P', word(100.0, false), word(1.0, false), 3), L"P103 ");
-    EXPECT_EQ(ospOffsetTerm(L'Y', BlockWord{}, BlockWord{}, 4), L"Y0. ") << "absent words count 0";
+    EXPECT_EQ(ospShiftTerm(L'X', word(10.0, true), word(5.0, true), 2), L"X20. ");
+    // an increment typed without a point is already in millimetres: written without one it
+    // would be read again in thousandths
+    EXPECT_EQ(ospShiftTerm(L'X', word(0.0, false), word(40.0, false), 1), L"X40. ");
+    EXPECT_EQ(ospAngleTerm(word(100.0, false), word(1.0, false), 3), L"P103 ");
+    EXPECT_EQ(ospAngleTerm(word(100.0, false), word(1.5, true), 2), L"P103. ");
+    EXPECT_EQ(ospShiftTerm(L'Y', BlockWord{}, BlockWord{}, 4), L"Y0. ") << "absent words count 0";
     EXPECT_EQ(ospOffsetLineText(nullptr), L"G10\n");
     OspRepetition r;
     r.p = word(7.0, false);
     r.dp = word(2.0, false);
     r.step = 1;
-    EXPECT_EQ(ospOffsetLineText(&r), L"G11 X0. Y0. Z0. P7 P9 \n");
+    EXPECT_EQ(ospOffsetLineText(&r), L"G11 X0. Y0. Z0. P9 \n") << "one P word, the step's";
 }
 
 TEST_F(OspRun, ACopyeWithoutCopyDoesNothingAndAShiftTextThatDoesNotFitIsReported)

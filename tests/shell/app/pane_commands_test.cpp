@@ -101,7 +101,8 @@ TEST_F(InteractiveFrame, ALayoutChosenBecomesWhatTheLayoutsButtonShows)
     EXPECT_EQ(buttonTextOf(frame_, ID_VIEW_LAYOUT_BUTTON), L"Layout: four");
 }
 
-// The panes button keeps its menu in a window whose toolbars were loaded from the settings.
+// The panes button keeps its menu in a window whose toolbars were loaded from the settings,
+// and repeats the pane chosen in the last window.
 TEST_F(InteractiveFrame, ThePanesButtonKeepsItsMenuInTheNextWindow)
 {
     app_.m_strRegSection = L"QOR\\27.0\\Workspace";
@@ -115,7 +116,7 @@ TEST_F(InteractiveFrame, ThePanesButtonKeepsItsMenuInTheNextWindow)
     const auto* menu = standardBar(next).GetButtonMenu(ID_PANES_BUTTON);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->front().id, ID_VIEW_FILE_PANE);
-    EXPECT_EQ(buttonTextOf(next, ID_PANES_BUTTON), L"Tools pane");
+    EXPECT_EQ(buttonTextOf(next, ID_PANES_BUTTON), L"Project files pane");
     app_.m_pMainWnd = &frame_;
     next.DestroyWindow();
     pump();

@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -405,6 +406,35 @@ TEST_F(MakeBufferTest, ImagesAgreeWithTheClosedSurfaceDrawnByGl)
         EXPECT_GE(a.Coverage(), v.coverage) << a.coverageAgrees << " of " << a.pixels;
         EXPECT_GE(a.Depth(), 0.95) << a.depthAgrees << " of " << a.bothCover;
     }
+}
+
+// Seen from below the block shows its bottom face with a pocket cut into it from below,
+// also straight up its vertical axis, which projects to a point there as it does from above.
+TEST_F(MakeBufferTest, TheBlockSeenFromBelowShowsItsBottomFace)
+{
+    slBassSubtractInit(stock_.get());
+    FacetsPtr pocket(slBoxFacets(40, 30, 10));
+    Translate(pocket.get(), 30, 20, -1);
+    slBassSubtractSync(stock_.get(), pocket.get(), nullptr);
+    slBassThreadPoolWait();
+    const struct {
+        double tilt, turn; // degrees about the screen's X axis, the stock's turn about Z
+    } views[] = {{170, 0}, {180, 0}, {190, 0}, {180, 30}, {180, 90}};
+    for (const uint32_t flags : {0u, static_cast<uint32_t>(kBassShowTileMode)})
+        for (const auto& v : views) {
+            SCOPED_TRACE(std::to_string(v.tilt) + " tilted, " + std::to_string(v.turn) +
+                         (flags ? " turned, tile mode" : " turned, board mode"));
+            look(0, v.turn);
+            glTranslated(50, 40, 15);
+            glRotated(v.tilt, 1, 0, 0);
+            glTranslated(-50, -40, -15);
+            RecordPtr r = render(flags);
+            ASSERT_TRUE(r);
+            const Agreement a = compare(r.get());
+            EXPECT_GT(a.bothCover, 4000);
+            EXPECT_GE(a.Coverage(), 0.98) << a.coverageAgrees << " of " << a.pixels;
+            EXPECT_GE(a.Depth(), 0.98) << a.depthAgrees << " of " << a.bothCover;
+        }
 }
 
 // Tiles spanning several pixels are drawn in tile mode: each column's tiles swept into slabs.
