@@ -452,13 +452,7 @@ TEST_F(TurningWindow, AHexagonalBarSetInTheSetUpIsDrawnWithItsFlats)
             userClick(buttonOnTop("ok"));
             return IDCANCEL;
         });
-        qt_->AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
-            QTest::qWait(100);
-            userClick(onTop<QPushButton>(CWorkDlg::kShapeButton));
-            QTest::qWait(200);
-            userClick(buttonOnTop("ok"));
-            return IDCANCEL;
-        });
+        answerTheSetUp(*qt_, [] { userClick(onTop<QPushButton>(CWorkDlg::kShapeButton)); });
         ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
         ASSERT_TRUE(waitForJob());
         EXPECT_EQ(qt_->UnusedScripts(), 0u);
