@@ -33,6 +33,7 @@
 #include "txl_stock_brep.h"
 #include "txl_tcstock.h"
 #include "txl_turning.h"
+#include "tx_math.h"
 #include "vml_machine.h"
 #include "tilestock/tile_stock.h"
 #include "stockengine/stock_engine.h"
@@ -108,15 +109,21 @@ long buildStlShape(TXLtcstock* s, const WorkShapeDef& shape)
     return r == kSlErrOpenRead ? kEngErrOpen : kEngErrRead;
 }
 
+// A six-sided prism is a hexagonal bar: its flats are drawn wherever the turning left them.
+void takeHexBar(const tagCwjDef& definition)
+{
+    const bool hexagonal = definition.code == kShapePrism && std::lround(definition.params[2]) == 6;
+    g_engine.hexBarDiameter = hexagonal ? definition.params[0] : 0.0;
+    g_engine.hexBarTurn = hexagonal ? definition.params[3] : 0.0;
+}
+
 // The other shapes build their profile, and their solid from their facets when milled.
 long buildShape(TXLtcstock* s, const WorkShapeDef& shape)
 {
     if (shape.code == kShapeStlStock)
         return buildStlShape(s, shape);
     tagCwjDef definition = definitionOf(shape);
-    const bool hexagonal = shape.code == kShapePrism && std::lround(definition.params[2]) == 6;
-    g_engine.hexBarDiameter = hexagonal ? definition.params[0] : 0.0;
-    g_engine.hexBarTurn = hexagonal ? definition.params[3] : 0.0;
+    takeHexBar(definition);
     const long r = txlBuildCwjTCStock(s, &definition);
     slDestroyFacet(definition.facet);
     // the library's own codes overlap the engine's texts: a profile that is no closed loop
@@ -221,7 +228,13 @@ long wrkTurnLoadStock(int32_t work, const wchar_t* path, const txpos* position, 
 {
     if (const long r = cutResetTCStock(); r < 0)
         return r;
-    g_engine.hexBarDiameter = 0.0; // a stock file keeps the turned profile only
+    // A stock file keeps the turned profile only; the standard stock is the work's own shape
+    // just built, so a hexagonal bar keeps its flats through it.
+    const WorkItem* item = wrkFindWork(work);
+    if (item && wrkIsStdStockName(path))
+        takeHexBar(definitionOf(item->shape));
+    else
+        g_engine.hexBarDiameter = 0.0;
     if (const long r = wrkTurnReadStockFile(path, stock())) {
         wrkClearWorkFilePath(work);
         return r;
@@ -362,6 +375,43 @@ void wrkTurnShow(int32_t work, postures* view, uint32_t flags)
 }
 
 
+namespace {
+
+// How much more a circle of radius r holds than its part inside the hexagon whose corners
+// stand at radius corner: the six caps beyond the flats, or all beyond the hexagon.
+double capsBeyondFlats(double r, double corner)
+{
+    const double flat = corner * std::cos(kPi / 6);
+    if (r <= flat)
+        return 0;
+    if (r >= corner)
+        return kPi * r * r - 3 * std::sqrt(3.0) / 2 * corner * corner;
+    return 6 * (r * r * std::acos(flat / r) - flat * std::sqrt(r * r - flat * flat));
+}
+
+// What the hexagonal bar's corners leave out of the round profile's volume: the caps of
+// every element's slice, taken along the element (signed like the volume's own terms).
+double volumeBeyondFlats(const tagRvls& profile, double cornerDiameter)
+{
+    constexpr int kSteps = 64; // Simpson's rule, even
+    const double corner = cornerDiameter / 2, flat = corner * std::cos(kPi / 6);
+    double sum = 0;
+    for (const tagRvlForms* f = profile.forms; f; f = f->next) {
+        if (std::max(f->start.x, f->end.x) <= flat || f->start.z == f->end.z)
+            continue;
+        double part = 0;
+        for (int k = 0; k <= kSteps; ++k) {
+            const double t = static_cast<double>(k) / kSteps;
+            const double weight = k == 0 || k == kSteps ? 1 : (k % 2 ? 4 : 2);
+            part += weight * capsBeyondFlats(f->start.x + t * (f->end.x - f->start.x), corner);
+        }
+        sum += part / (3 * kSteps) * (f->end.z - f->start.z);
+    }
+    return sum;
+}
+
+} // namespace
+
 long wrkTurnStockVolume(double* volume, txpos* size, txpos* centroid)
 {
     const TXLtcstock* s = stock();
@@ -376,7 +426,8 @@ long wrkTurnStockVolume(double* volume, txpos* size, txpos* centroid)
     // and what the milling took off the solid is taken off it.
     const bool milled = cutMilledSinceTurning();
     if (volume)
-        *volume = slVolumeRvl(profile) - cutVolumeMilledSinceTurning();
+        *volume = slVolumeRvl(profile) - cutVolumeMilledSinceTurning() -
+                  (g_engine.hexBarDiameter > 0 ? volumeBeyondFlats(*profile, g_engine.hexBarDiameter) : 0.0);
     if (size) {
         double zmin = 0, zmax = 0, xmin = 0, xmax = 0;
         slGetRvlMinMax(profile, &zmin, &zmax, &xmin, &xmax);

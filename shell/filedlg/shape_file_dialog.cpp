@@ -76,6 +76,17 @@ std::wstring choosePath(CTxShapeFileDialog& dialog, const std::wstring& path)
     return dialog.GetPathName();
 }
 
+// The engine keeps a tessellation only for the file finally chosen: one set for another file
+// (or with nothing chosen) would be taken for the next STEP file read.
+void keepTessellationOnlyFor(const std::wstring& chosen)
+{
+    double deflection = 0, angle = 0;
+    wchar_t setFor[kGuiPathChars] = {};
+    guiGetOCCSTEPParam(&deflection, &angle, setFor);
+    if (chosen.empty() || chosen != setFor)
+        guiSetOCCSTEPParam(0, 0, L"");
+}
+
 } // namespace
 
 CSetWrkJigShape::ShapeFileChoice TxChooseShapeFile(CWnd* parent, int kind, const std::wstring& path)
@@ -101,11 +112,7 @@ std::wstring TxChooseShapeFileToLoad(CWnd* parent, int kind, const std::wstring&
 {
     CTxShapeFileDialog dialog(parent, kind);
     const std::wstring chosen = choosePath(dialog, path);
-    double deflection = 0, angle = 0;
-    wchar_t setFor[kGuiPathChars] = {};
-    guiGetOCCSTEPParam(&deflection, &angle, setFor);
-    if (chosen.empty() || chosen != setFor)
-        guiSetOCCSTEPParam(0, 0, L"");
+    keepTessellationOnlyFor(chosen);
     return chosen;
 }
 
@@ -116,5 +123,6 @@ TxShapeFileChosen TxChooseAttachmentShapeFile(CWnd* parent, int kind, const std:
     TxShapeFileChosen chosen;
     chosen.path = choosePath(dialog, path);
     chosen.step = !chosen.path.empty() && dialog.StepChosen();
+    keepTessellationOnlyFor(chosen.path);
     return chosen;
 }

@@ -167,13 +167,9 @@ TEST_F(TurningJourney, AChuckAddedInTheDialogIsDrawnAndCheckedInTheRun)
         userClick(buttonOnTop("ok"));
         return IDCANCEL;
     });
-    qt_->AddResponder(CSetWrkJigDlg::IDD, [](CDialogEx&) {
-        QTest::qWait(100);
+    answerTheSetUp(*qt_, [] {
         chooseAddPage();
         userClick(onTop<QPushButton>(CSetWrkJigAdd::kAddChuck));
-        QTest::qWait(200);
-        userClick(buttonOnTop("ok"));
-        return IDCANCEL;
     });
     ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
     ASSERT_TRUE(waitForJob());

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTabBar>
@@ -50,6 +51,8 @@
 #include "workdlg/chuck_jaw_shape_dlg.h"
 #include "workdlg/jig_chuck_dlg.h"
 #include "workdlg/set_wrkjig_dlg.h"
+#include "workdlg/work_dlg.h"
+#include "workdlg/wrkjig_shape_dlg.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "shell/app/app_env.h"
 #include "support/private_user_folders.h"
@@ -405,7 +408,63 @@ TEST_F(TurningWindow, AChuckWithThreeJawsHoldsTheLatheBarInTheSetUp)
     EXPECT_EQ(tabs, (QStringList{"Bar", "Chuck 1", "   +"}));
 }
 
+// The drawn extents of the view's picture through its middle row and column.
+struct Extents {
+    int across = 0, up = 0;
+};
+
+constexpr long kAlongTheSpindle = 0; // the standard plane looking along Z
+
+Extents extentsThroughTheMiddle(const Image& image)
+{
+    const auto background = image.at(0, 0);
+    const auto span = [&](int count, auto pixel) {
+        int first = -1, last = -1;
+        for (int i = 0; i < count; ++i)
+            if (pixel(i) != background) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    return {span(image.width, [&](int x) { return image.at(x, image.height / 2); }),
+            span(image.height, [&](int y) { return image.at(image.width / 2, y); })};
+}
+
 } // namespace
+
+// A six-sided prism set as the lathe's bar is drawn with its flats: seen along the spindle,
+// the bar with its corners left and right stands 0.87 as high as it is wide, where the
+// example's round bar stands as high as wide.
+TEST_F(TurningWindow, AHexagonalBarSetInTheSetUpIsDrawnWithItsFlats)
+{
+    // Works, jigs and chucks > the bar's Shape...: the kind clicked and its values typed, OK
+    // in both dialogs, and the rebuild waited for
+    const auto setTheBarsShape = [this](UINT kind, std::vector<const char*> values) {
+        qt_->AddResponder(CSetWrkJigShape::IDD, [kind, values](CDialogEx&) {
+            QTest::qWait(100);
+            auto* radio = onTop<QRadioButton>(kind);
+            userClick(radio, radio ? QPoint(8, radio->height() / 2) : QPoint()); // on its circle
+            for (size_t v = 0; v < values.size(); ++v) {
+                userClick(onTop<QLineEdit>(CSetWrkJigShape::kValue + static_cast<UINT>(v)));
+                userType(QString::fromLatin1(values[v]));
+            }
+            userClick(buttonOnTop("ok"));
+            return IDCANCEL;
+        });
+        answerTheSetUp(*qt_, [] { userClick(onTop<QPushButton>(CWorkDlg::kShapeButton)); });
+        ASSERT_TRUE(trigger("&Works, jigs and chucks..."));
+        ASSERT_TRUE(waitForJob());
+        EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    };
+    openLatheProject();
+    const Extents round = extentsThroughTheMiddle(viewOnPlane(*frame_, *qt_, kAlongTheSpindle));
+    setTheBarsShape(1455, {"46", "50", "6"});
+    const Extents hexagonal = extentsThroughTheMiddle(viewOnPlane(*frame_, *qt_, kAlongTheSpindle));
+    ASSERT_GT(round.across, 50);
+    EXPECT_NEAR(static_cast<double>(round.up) / round.across, 1.0, 0.03);
+    EXPECT_NEAR(static_cast<double>(hexagonal.up) / hexagonal.across, std::sqrt(3.0) / 2, 0.03);
+}
 
 // View > Comparison with a drawing or shape file in the turning edition: the model comparison
 // opens beside the views, refuses to start without a drawing, and compares the turned bar with

@@ -30,10 +30,12 @@
 #include "plat_text.h"
 #include "plat_image.h"
 
-Image viewFromAbove(CMainFrame& frame, TxQtBackend& qt)
+Image viewFromAbove(CMainFrame& frame, TxQtBackend& qt) { return viewOnPlane(frame, qt, 3); }
+
+Image viewOnPlane(CMainFrame& frame, TxQtBackend& qt, long plane)
 {
     Image image;
-    EXPECT_EQ(guiSetPlaneTxView(frame.View()->m_lViewNo, 3), 0);
+    EXPECT_EQ(guiSetPlaneTxView(frame.View()->m_lViewNo, plane), 0);
     QWidget::find(static_cast<WId>(frame.View()->Peer()->NativeWindow()))->repaint();
     qt.ProcessEventsFor(100);
     EXPECT_TRUE(txX11ReadWindow(frame.View()->Peer()->NativeWindow(), &image.width, &image.height, &image.rgba));

@@ -44,6 +44,8 @@ Widget* shownChild(QWidget* form, unsigned id)
 
 // The frame's view seen from above and aslant (plane 3).
 Image viewFromAbove(CMainFrame& frame, TxQtBackend& qt);
+// The frame's view turned to a standard plane (0 looks along Z), as the window shows it.
+Image viewOnPlane(CMainFrame& frame, TxQtBackend& qt, long plane);
 // The window's picture with another top-level window (a tool's dialog) laid over it where the
 // screen shows it, written as a PNG; false when either cannot be read or the file written.
 bool grabWithBar(QWidget& form, QWidget& bar, const std::wstring& path);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mfc/qt/qt_backend.h"
 #include "mfc/qt/qt_view_peer.h"
 #include "workdlg/set_wrkjig_add.h"
 #include "workdlg/set_wrkjig_dlg.h"
@@ -113,6 +114,17 @@ void userFillIn(unsigned firstId, std::initializer_list<const char*> values)
         userType(QString::fromLatin1(value));
     }
     userClick(buttonOnTop("ok"));
+}
+
+void answerTheSetUp(TxQtBackend& qt, std::function<void()> onThePage)
+{
+    qt.AddResponder(CSetWrkJigDlg::IDD, [onThePage](CDialogEx&) {
+        QTest::qWait(100);
+        onThePage();
+        QTest::qWait(200);
+        userClick(buttonOnTop("ok"));
+        return IDCANCEL;
+    });
 }
 
 void chooseAddPage()

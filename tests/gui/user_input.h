@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 
 #include "gui/gui_window.h"
@@ -36,6 +37,8 @@ void userType(const QString& text);
 void userFillIn(unsigned firstId, std::initializer_list<const char*> values);
 // The set-up's add page chosen with a click on its tab.
 void chooseAddPage();
+// The set-up's next opening: what the user does in it, then OK clicked.
+void answerTheSetUp(TxQtBackend& qt, std::function<void()> onThePage);
 // The set-up's add page chosen and its Add a stock clicked (its shape dialog answered by then):
 // false, and the set-up cancelled, when the page does not offer it.
 bool addStockFromTheAddPage();

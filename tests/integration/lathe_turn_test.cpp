@@ -505,19 +505,38 @@ TEST_F(LatheTurnThread, TheDrawSlotShowsTheThreadsTeeth)
 }
 
 // The lathe example's run on a hexagonal bar (60 across its corners, 51.96 across its
-// flats) in place of the round one.
+// flats) in place of the round one, set as the works dialog sets it: the work's record
+// written, then the works rebuilt (through the standard stock file).
 class LatheHexBarRun : public LatheTurnRun {
 protected:
     void beforeRun() override
     {
-        WorkItem bar{};
-        bar.shape.code = kShapePrism;
-        bar.shape.dims[1] = 2 * kBarRadius;
-        bar.shape.dims[5] = kBarLength;
-        bar.shape.dims[8] = 6;
-        ASSERT_EQ(wrkTurnBuildStock(0, &bar), 0) << reportedErrors();
+        tagWrkJigInterface record{};
+        record.id = 0;
+        const long unit = guiGetWorkParam(&record);
+        ASSERT_GE(unit, 0);
+        record.shape = kShapePrism;
+        record.dims[1] = 2 * kBarRadius;
+        record.dims[5] = kBarLength;
+        record.dims[8] = 6;
+        guiSetWorkParamsWJ(unit, &record);
+        ASSERT_EQ(guiReBuildWJ(), 0) << reportedErrors();
+        uncut_ = stockVolume();
     }
+    static double hexagonArea() { return 3 * std::sqrt(3.0) / 2 * kBarRadius * kBarRadius; }
+    double uncut_ = 0;
 };
+
+// The bar holds the hexagon's volume, not the round bar's through its corners; after the
+// run the untouched length keeps it and the turned length is round (radius 25 stays
+// inside the flats).
+TEST_F(LatheHexBarRun, MeasuresTheHexagonalBarsVolume)
+{
+    EXPECT_NEAR(uncut_, hexagonArea() * kBarLength, 1.0);
+    const double kept = hexagonArea() * (kBarLength - kFaceDepth - kTurnedLength) +
+                        kPi * kTurnedRadius * kTurnedRadius * kTurnedLength;
+    EXPECT_NEAR(after_, kept, kept * 0.005) << reportedErrors();
+}
 
 // The (radius, z) of every vertex the draw slot gives, seen along the axis through the
 // orthographic view of orthoSurface (32 pixels over -100 .. 100, depth -500 .. 500).

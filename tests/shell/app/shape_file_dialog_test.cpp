@@ -235,6 +235,44 @@ TEST_F(ShapeFileDialog, ConfirmedTolerancesReachTheEngineWithTheFileAndCancelled
     EXPECT_EQ(std::wstring(path), stepFile());
 }
 
+// An attachment's shape file: a tessellation set in the dialog stays with the engine only
+// when its file is the one chosen; set for A and B chosen, or the dialog cancelled, the
+// engine's values are cleared.
+TEST_F(ShapeFileDialog, AnAttachmentKeepsTheTessellationOnlyForTheChosenFile)
+{
+    const std::wstring other = L"/elsewhere/b.step";
+    const struct {
+        const char* name;
+        std::wstring chosen;
+        INT_PTR result;
+        bool kept;
+    } cases[] = {{"the file set is chosen", stepFile(), IDOK, true},
+                 {"another file is chosen", other, IDOK, false},
+                 {"cancelled", stepFile(), IDCANCEL, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        guiSetOCCSTEPParam(0, 0, L"");
+        boxes_.AddResponder(CShapeFileOption::IDD, [](CDialogEx& shown) {
+            auto& options = dynamic_cast<CShapeFileOption&>(shown);
+            options.FormClicked(CShapeFileOption::kFine);
+            options.OnOK();
+            return options.IsEnded() ? options.m_nModalResult : INT_PTR(IDCANCEL);
+        });
+        boxes_.AddResponder(kTxFileDialogTemplate, [&c](CDialogEx& shown) {
+            auto& chooser = dynamic_cast<CTxShapeFileDialog&>(shown);
+            chooser.ButtonClicked(CTxShapeFileDialog::kOptions, stepFile(), chooser.m_handler.m_nStepFilter);
+            chooser.m_paths = {c.chosen};
+            return c.result;
+        });
+        TxChooseAttachmentShapeFile(nullptr, kStlOrStep, L"");
+        double deflection = -1, angle = -1;
+        wchar_t path[256] = {};
+        guiGetOCCSTEPParam(&deflection, &angle, path);
+        EXPECT_EQ(std::wstring(path), c.kept ? stepFile() : L"");
+        EXPECT_EQ(deflection > 0, c.kept);
+    }
+}
+
 // The set-up's shape dialog browses for its shape file through the shape file dialog: a STEP
 // shape takes the tessellation set for the chosen file, which the engine then builds with.
 class SetUpShapeFile : public StartingFrame {
