@@ -56,7 +56,15 @@ void setCentre(RotationRecord& r, const txpos& c) { r[1] = c.x, r[2] = c.y, r[3]
 void setVector(RotationRecord& r, const txpos& v) { r[4] = v.x, r[5] = v.y, r[6] = v.z; }
 void setOffsets(RotationRecord& r, const txpos& v) { r[10] = v.x, r[11] = v.y, r[12] = v.z; }
 
-txpos wordsXYZ(const BlockWords& words) { return {wordValueOr(words, L'X', 0.0), wordValueOr(words, L'Y', 0.0), wordValueOr(words, L'Z', 0.0)}; }
+// An axis word's value as the block holds it: the axis words have taken the least input
+// increment (and a diameter's half) before any handler reads them, so it is not scaled again.
+double axisWordOr(const BlockWords& words, wchar_t letter, double fallback)
+{
+    const BlockWord* w = words.word(letter);
+    return w && w->present ? w->value : fallback;
+}
+
+txpos wordsXYZ(const BlockWords& words) { return {axisWordOr(words, L'X', 0.0), axisWordOr(words, L'Y', 0.0), axisWordOr(words, L'Z', 0.0)}; }
 
 // The spatial kinds' words: centre (when asked), the negated axis words, the axis
 // convention and the rotary offsets. False (and -2085) while a spatial rotation is active.
@@ -88,7 +96,7 @@ void planeRotation(const BlockWords& words, RotationRecord& r, const KeywordDefi
     const wchar_t letters[3] = {L'X', L'Y', L'Z'};
     for (int i = 0; i < 3; ++i)
         if (letters[i] == first || letters[i] == second)
-            posAt(centre, i) = wordValueOr(words, letters[i], posAt(centre, i));
+            posAt(centre, i) = axisWordOr(words, letters[i], posAt(centre, i));
     double angle = 0.0;
     if (words.present(L'R')) {
         const double rValue = ncScaledValue(*words.word(L'R'));

@@ -80,6 +80,28 @@ TEST_F(ProgramTransforms, PlaneRotationTurnsTheFollowingMovesAboutTheCentre)
     expectAt(tool(), 0, 0, -2, "moves are plain again");
 }
 
+// A centre written without a decimal point counts in the least input increment, once: the
+// axis words already hold millimetres when the rotation reads them.
+TEST_F(ProgramTransforms, ACentreWithoutAPointIsScaledOnce)
+{
+    struct Case {
+        const char* binding;
+        const char* block;
+    };
+    for (const Case& c : {Case{"ROTATE_ON G68\n", "G68X10000Y5000R30."}, Case{"ROTATE_ON G68\n", "G68X10.Y5.R30."},
+                          Case{"ROTATE_ON G11 osp 1 replace\n", "G11X10000Y5000Z-2000P30."},
+                          Case{"ROTATE_ON G11 osp 1 replace\n", "G11X10.Y5.Z-2.P30."}}) {
+        SCOPED_TRACE(c.block);
+        loadMachine(std::string(c.binding) + "ROTATE_CANCEL G69\n");
+        runWhole(std::string("G90G00X0Y0Z-2.\n") + c.block + "\nM30\n");
+        const auto rotations = recordsWithCode(4314);
+        ASSERT_EQ(rotations.size(), 1u);
+        EXPECT_DOUBLE_EQ(rotations[0].values[1], 10.0);
+        EXPECT_DOUBLE_EQ(rotations[0].values[2], 5.0);
+        EXPECT_DOUBLE_EQ(rotations[0].values[3], -2.0);
+    }
+}
+
 TEST_F(ProgramTransforms, IncrementalAngleAddsWithRinAndIsReplacedWithRAbs)
 {
     struct Case {
