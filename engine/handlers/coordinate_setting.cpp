@@ -1,6 +1,5 @@
 // Absolute and incremental programming (G90/G91 style) and setting the current position to
 // programmed coordinates by shifting the coordinate system (G92 style).
-#include <cmath>
 #include <cwchar>
 
 #include "core/modal_state.h"
@@ -23,12 +22,7 @@ namespace {
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
 constexpr wchar_t kABC[3] = {L'A', L'B', L'C'};
 
-// The status shows the mode's own word (G90 or G91) while the mode is in force; a word
-// bound by more than its exact code shows the mode's fallback number.
-constexpr long kModeFallbackCode = 8;
-constexpr int kModeTextWidth = 12; // the letter and up to 10 digits
-
-long selectMode(int32_t incremental, const AddressDefinition* address, const KeywordDefinition* def)
+long selectMode(int32_t incremental)
 {
     ModalState& m = ncModal();
     if (ncInPreScan()) {
@@ -37,11 +31,6 @@ long selectMode(int32_t incremental, const AddressDefinition* address, const Key
         return 0;
     }
     m.incrementalMode = incremental;
-    const long code = def && def->kind == kDefKindCode ? std::lround(def->value) : kModeFallbackCode;
-    NcStatusInputs& status = ncStatusInputs();
-    (incremental ? status.moveIncremental : status.moveAbsolute) =
-        statFormatAddressInt(address ? address->letter : L'G', code, kModeTextWidth);
-    status.incremental = incremental != 0;
     statTouchItem(kStatMoveMode);
     return 0;
 }
@@ -61,14 +50,8 @@ bool blockHasG53(const BlockWords& words)
 
 } // namespace
 
-long kwSelectAbs(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
-{
-    return selectMode(0, address, def);
-}
-long kwSelectIncr(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
-{
-    return selectMode(1, address, def);
-}
+long kwSelectAbs(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMode(0); }
+long kwSelectIncr(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMode(1); }
 
 long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
