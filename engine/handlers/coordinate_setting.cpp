@@ -1,5 +1,6 @@
 // Absolute and incremental programming (G90/G91 style) and setting the current position to
 // programmed coordinates by shifting the coordinate system (G92 style).
+#include <cmath>
 #include <cwchar>
 
 #include "core/modal_state.h"
@@ -22,7 +23,17 @@ namespace {
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
 constexpr wchar_t kABC[3] = {L'A', L'B', L'C'};
 
-long selectMode(int32_t incremental)
+// The move-mode item shows the distance mode's own word while it is in force: the address
+// letter and the keyword's exact code, 8 for a keyword bound by more than its code.
+void showDistanceMode(int32_t incremental, const AddressDefinition* address, const KeywordDefinition* def)
+{
+    constexpr long kFallbackCode = 8;
+    constexpr int kTextWidth = 12; // the letter and up to 10 digits
+    const long code = def && def->kind == kDefKindCode ? std::lround(def->value) : kFallbackCode;
+    ncShowDistanceModeText(incremental != 0, statFormatAddressInt(address ? address->letter : L'G', code, kTextWidth));
+}
+
+long selectMode(int32_t incremental, const AddressDefinition* address, const KeywordDefinition* def)
 {
     ModalState& m = ncModal();
     if (ncInPreScan()) {
@@ -31,7 +42,7 @@ long selectMode(int32_t incremental)
         return 0;
     }
     m.incrementalMode = incremental;
-    statTouchItem(kStatMoveMode);
+    showDistanceMode(incremental, address, def);
     return 0;
 }
 
@@ -50,8 +61,14 @@ bool blockHasG53(const BlockWords& words)
 
 } // namespace
 
-long kwSelectAbs(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMode(0); }
-long kwSelectIncr(const BlockWords&, AddressDefinition*, KeywordDefinition*) { return selectMode(1); }
+long kwSelectAbs(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
+{
+    return selectMode(0, address, def);
+}
+long kwSelectIncr(const BlockWords&, AddressDefinition* address, KeywordDefinition* def)
+{
+    return selectMode(1, address, def);
+}
 
 long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {

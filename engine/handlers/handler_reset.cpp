@@ -85,6 +85,7 @@ void resetMachineFunctions()
     status.tool.clear();
     status.feed.clear();
     status.pendingFeed.clear();
+    status.incremental = false; // a run starts in absolute programming
 }
 
 } // namespace

@@ -252,3 +252,15 @@ void ncShowMoveModeText(std::wstring text)
     in.moveAbsolute = std::move(text);
     statTouchItem(kStatMoveMode);
 }
+
+void ncShowDistanceModeText(bool incremental, std::wstring text)
+{
+    NcStatusInputs& in = ncStatusInputs();
+    in.incremental = incremental;
+    if (incremental) {
+        in.moveIncremental = std::move(text);
+        statTouchItem(kStatMoveMode);
+    } else {
+        ncShowMoveModeText(std::move(text)); // newer than a motion word held back
+    }
+}

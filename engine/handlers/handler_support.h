@@ -72,6 +72,9 @@ void ncHoldMotionWords(bool hold);
 void ncSettleMotionWord();
 // The move-mode item shows text (a word no code table formats).
 void ncShowMoveModeText(std::wstring text);
+// The distance mode put in force and its word: the item shows the incremental text while
+// incremental programming is in force, the absolute text (shared with the motion word) else.
+void ncShowDistanceModeText(bool incremental, std::wstring text);
 
 // The texts of the last few keys a status word was formatted for. A program repeats a few
 // motion codes and feeds block after block, and looking one up costs less than formatting

@@ -90,6 +90,29 @@ TEST_F(StatusItemsRun, TheItemsShowWhatTheProgramPutIntoForce)
     }
 }
 
+// The move-mode item shows G91 while incremental programming is in force and the motion word
+// again once G90 is; the reset runs the start-up block's G90 after its search run, so a
+// prepared run shows G90 whatever the program ends in.
+TEST_F(StatusItemsRun, TheMoveModeItemShowsTheDistanceMode)
+{
+    loadMachine("");
+    const struct {
+        const char* program;
+        int blocks;
+        const wchar_t* shown;
+    } cases[] = {{"G91 G01 X10. F200.\nM30\n", 1, L"G91"},
+                 {"G91 G01 X10. F200.\nG90 G01 X5.\nM30\n", 2, L"G1"},
+                 {"G01 X10. F200.\nG91\nG90\nM30\n", 3, L"G90"},
+                 {"G91 G01 X10. F200.\nM30\n", 0, L"G90"},
+                 {"G01 X10. F200.\nM30\n", 1, L"G1"}};
+    for (const auto& c : cases) {
+        open(c.program);
+        step(c.blocks);
+        const std::wstring text = ncFormatStatusItem(kStatMoveMode, nullptr);
+        EXPECT_EQ(text, c.shown) << c.program << c.blocks << ": " << std::string(text.begin(), text.end());
+    }
+}
+
 // The sequence item shows the number of the block that gave one, in whole numbers or with
 // its fraction, or an OSP sequence name.
 TEST_F(StatusItemsRun, TheSequenceItemShowsTheBlocksNumber)

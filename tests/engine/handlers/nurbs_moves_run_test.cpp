@@ -131,8 +131,8 @@ TEST_F(NurbsRun, PiecesFollowTheTolerance)
     }
 }
 
-// The reset's pass shows the curve's word after straight moves and a straight move's after
-// the curve, as the run does.
+// The search run shows the curve's word after straight moves and a straight move's after the
+// curve, as the run does.
 TEST_F(NurbsRun, TheResetsPassShowsTheLastMovesWord)
 {
     const struct {
@@ -145,6 +145,8 @@ TEST_F(NurbsRun, TheResetsPassShowsTheLastMovesWord)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
         open(std::string("G90G00X0Y0Z0F100\n") + c.program + "M30\n");
+        ncStatusInputs().moveAbsolute.clear();
+        runPreScan();
         EXPECT_EQ(ncStatusInputs().moveAbsolute, c.status);
     }
 }

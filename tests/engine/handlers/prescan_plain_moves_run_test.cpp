@@ -701,8 +701,8 @@ TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
     }
 }
 
-// After the reset's pass the move-mode item shows the pass's last motion word, whichever way
-// its blocks went.
+// After the search run the move-mode item shows the pass's last motion word, whichever way
+// its blocks went (the reset that follows the pass runs the start-up block over it).
 TEST_F(PlainMovePass, TheMotionWordShownAfterThePassIsItsLast)
 {
     const struct {
@@ -713,11 +713,13 @@ TEST_F(PlainMovePass, TheMotionWordShownAfterThePassIsItsLast)
         {"G00X2.\nG01X1.F100.\nG01X3.\n", 1},
         {"G01X1.F100.\nG02X0.Y0.I-.5J0.\n", 2},
         {"G02X0.Y0.I-.5J0.F100.\nG03X0.Y0.I-.5J0.\nX2.\n", 3},
+        {"G01X1.F100.\nG90\n", 90}, // the word held back is older than the mode's
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
-        ncStatusInputs().moveAbsolute.clear();
         open(std::string("G90G17G00X0Y0Z0\n") + c.program + "M30\n");
+        ncStatusInputs().moveAbsolute.clear();
+        runPreScan();
         EXPECT_EQ(ncStatusInputs().moveAbsolute, statFormatAddressInt(L'G', c.code, 10));
     }
 }
