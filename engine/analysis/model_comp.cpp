@@ -162,10 +162,12 @@ long setDesignTile(ModelCompState& state, const tagGUIPackParams& p, tagGUIPackP
     if (p.leadInts[0] == 1) {
         const long kind = p.ints[0];
         const txpos point = tailPoint(p, 18);
-        if (kind < 0 || kind > 2 || (kind == 2 && p.leadInts[6] == 1 && !finite(point)))
+        if (kind < 0 || kind > 2 || (p.leadInts[6] == 1 && !finite(point)))
             return refuse(kMsgModelCompBadValue, 3);
         next.referenceKind = next.designKind == DesignKind::kWork ? 0 : kind;
-        if (kind == 2 && p.leadInts[6] == 1)
+        // the point is kept under the other kinds too: it is the user's for a later switch
+        // back to a point of its own, and the project stores it
+        if (p.leadInts[6] == 1)
             next.referencePoint = point;
     } else if (p.leadInts[6] == 1) {
         const txpos rotation = tailPoint(p, 27);

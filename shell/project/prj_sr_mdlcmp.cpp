@@ -82,7 +82,7 @@ void CTxPrjSrMdlcmpQor::GetFromEngine()
     auto engine = std::make_unique<tagGUIPackParams>();
     guiGetModelComp(engine.get());
     const GuiModelCompSettings s{*engine};
-    m_designFile.assign(s.design(), wcsnlen(s.design(), kGuiPathChars));
+    TakeDesign(std::wstring(s.design(), wcsnlen(s.design(), kGuiPathChars)));
     for (int level = 0; level < kLevels; ++level) {
         m_gougeTolerances[level] = s.gouge(level);
         m_uncutTolerances[level] = s.uncut(level);
@@ -100,6 +100,16 @@ void CTxPrjSrMdlcmpQor::GetFromEngine()
     takePoint(s.areaCorner1(0), m_rangeMin);
     takePoint(s.areaCorner2(0), m_rangeMax);
     takePoint(s.rotation(0), m_rotation);
+}
+
+// A design the engine could not read stays the project's link (a drive not mounted today)
+// until the engine is handed another.
+void CTxPrjSrMdlcmpQor::TakeDesign(const std::wstring& engineDesign)
+{
+    if (!m_unreadDesign.empty() && engineDesign == m_designBeforeUnread)
+        return;
+    m_unreadDesign.clear();
+    m_designFile = engineDesign;
 }
 
 // Earlier builds wrote this section without an engine behind it: zero tolerances, black
@@ -125,7 +135,10 @@ void CTxPrjSrMdlcmpQor::SetDesignToEngine(const tagGUIPackParams& engine)
         auto design = std::make_unique<tagGUIPackParams>();
         GuiPackCounts{*design}.paths() = 1;
         std::wcsncpy(GuiModelCompSettings{*design}.design(), m_designFile.c_str(), kGuiPathChars - 1);
-        guiSetDesignModelComp(design.get());
+        if (guiSetDesignModelComp(design.get()) != 0) {
+            m_unreadDesign = m_designFile;
+            m_designBeforeUnread = GuiModelCompSettings{engine}.design();
+        }
     }
     auto fit = std::make_unique<tagGUIPackParams>();
     const GuiPackCounts fitCount{*fit};

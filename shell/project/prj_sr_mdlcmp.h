@@ -15,6 +15,7 @@ public:
     void OnItemRead(int32_t id, long result) override;
 
 private:
+    void TakeDesign(const std::wstring& engineDesign);
     void SetDesignToEngine(const tagGUIPackParams& engine);
     void SetLevelsToEngine(tagGUIPackParams& engine);
     void RegisterLevels(const wchar_t* tolerance, const wchar_t* colour, int32_t firstId, double (&tolerances)[kLevels],
@@ -34,4 +35,6 @@ private:
     double m_rangeMax[3] = {};
     double m_rotation[3] = {};
     uint8_t m_machineFitRead = 0; // the engine took the machine fit position, not the fit position
+    std::wstring m_unreadDesign;      // the file's design, which the engine could not read
+    std::wstring m_designBeforeUnread; // the engine's design when it refused that one
 };

@@ -11,6 +11,7 @@
 #include "gui_dxf.h"
 #include "gui_messages.h"
 #include "gui_modelcomp.h"
+#include "gui_modelcomp_views.h"
 #include "plat_text.h"
 #include "support/stl_box.h"
 
@@ -55,6 +56,15 @@ const PrjSectionLines kModelCompJobs[] = {
       ".trxmodelcompqor.range_max 10.000000 20.000000 30.000000", ".trxmodelcompqor.Rotate.x 90.000000",
       ".trxmodelcompqor.EditInputMch.y 4.000000"}},
     {"model comparison of version 2.0", kHeader20, {".trxmodelcompqor.divide_count 4", ".trxmodelcompqor.range ON"}},
+    // the fit position typed for a later switch to a point of its own is kept under the other kinds too
+    {"fit position with the design at the origin",
+     kHeader21,
+     {".trxmodelcompqor.cDstFileName \"design.stl\"", ".trxmodelcompqor.nFitPosType 0", ".trxmodelcompqor.EditInput.x 1.500000",
+      ".trxmodelcompqor.EditInput.y 2.500000", ".trxmodelcompqor.EditInput.z 3.500000"}},
+    {"fit position with the design on the stock",
+     kHeader21,
+     {".trxmodelcompqor.cDstFileName \"design.stl\"", ".trxmodelcompqor.nFitPosType 1", ".trxmodelcompqor.EditInput.x -1.500000",
+      ".trxmodelcompqor.EditInput.z 7.000000"}},
 };
 
 // The comparison's settings as the engine holds them.
@@ -78,6 +88,27 @@ TEST_F(PrjModelCompSectionTest, EveryKeyComesBackFromALoadAndASave)
 {
     for (const PrjSectionLines& job : kModelCompJobs)
         expectLinesComeBack(job);
+}
+
+// A design model that cannot be read today (a drive not mounted, a file moved) is said so,
+// and the project keeps the link the user set: a save writes it back until another design
+// is chosen.
+TEST_F(PrjModelCompSectionTest, AnUnreadableDesignKeepsItsLink)
+{
+    guiResetMessage(0);
+    ASSERT_EQ(load(kHeader21, {".trxmodelcompqor.cDstFileName \"absent.stl\"", ".trxmodelcompqor.nFitPosType 1"}), 0);
+    ASSERT_GT(guiGetErrorCount(), 0);
+    const tagMessage* said = guiGetError();
+    const std::string message = platToUtf8(said->text) + " " + platToUtf8(said->detail);
+    EXPECT_NE(message.find("absent.stl"), std::string::npos) << message;
+    EXPECT_TRUE(hasLine(savedText(), ".trxmodelcompqor.cDstFileName \"absent.stl\"")) << savedText();
+    EXPECT_TRUE(hasLine(savedText(), ".trxmodelcompqor.cDstFileName \"absent.stl\"")) << "a second save";
+
+    auto chosen = std::make_unique<tagGUIPackParams>();
+    GuiPackCounts{*chosen}.paths() = 1;
+    folder.file(L"design.stl").copy(GuiModelCompSettings{*chosen}.design(), kGuiPathChars - 1);
+    ASSERT_EQ(guiSetDesignModelComp(chosen.get()), 0);
+    EXPECT_TRUE(hasLine(savedText(), ".trxmodelcompqor.cDstFileName \"design.stl\"")) << "the design chosen since";
 }
 
 // What the file says is what the next comparison uses; a colour component is kept in
