@@ -2072,6 +2072,64 @@ TEST_F(GuiJob, TheSectionDisplayCutsTheStockOpenInTheView)
     EXPECT_LE(differingPixels(whole, windowPixels()), kFewPixels);
 }
 
+// View > Section display with its pick box ticked, the plane normal to Z cutting the stock
+// open: a click on the faced top (Z 29) and then one on the pocket's floor (Z 24) each move
+// the plane to the point just clicked, in the edits, on the slider and in the view; Measure
+// then takes the pick mode over and the section display's box shows it released.
+TEST_F(GuiJob, SectionPicksMoveThePlaneToEachClickedPoint)
+{
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    ASSERT_TRUE(session_->trigger("Section displa&y..."));
+    qt.ProcessEventsFor(100);
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QDialog*>(widget);
+            shown && shown->isVisible() && shown->findChild<QSlider*>(QString::number(CSolidDisp::kSlider)))
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    const auto child = [window](UINT id) { return window->findChild<QWidget*>(QString::number(id)); };
+    auto* pick = qobject_cast<QAbstractButton*>(child(CSolidDisp::kPick));
+    auto* pointZ = qobject_cast<QLineEdit*>(child(CSolidDisp::kPointZ));
+    auto* slider = qobject_cast<QSlider*>(child(CSolidDisp::kSlider));
+    ASSERT_TRUE(pick && pointZ && slider);
+    qobject_cast<QAbstractButton*>(child(CSolidDisp::kPlaneZ))->click();
+    qobject_cast<QAbstractButton*>(child(CSolidDisp::kFirst))->click();
+    pick->click();
+    qt.ProcessEventsFor(100);
+    ASSERT_EQ(frame_->m_lPickMode, PICKMODE_SECTION);
+    Image before = windowPixels();
+    for (const txpos& at : {txpos{15, 40, 29}, txpos{45, 40, 24}}) {
+        const auto click = shownAt(at);
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(click[0], click[1]));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(click[0], click[1]));
+        qt.ProcessEventsFor(200);
+        txpos point{};
+        guiGetSolidDisp(nullptr, nullptr, &point, nullptr, nullptr, nullptr);
+        EXPECT_NEAR(point.z, at.z, 0.05) << "the plane goes through the click at Z " << at.z;
+        EXPECT_NEAR(point.x, at.x, 0.5);
+        EXPECT_NEAR(pointZ->text().toDouble(), at.z, 0.05) << pointZ->text().toStdString();
+        EXPECT_EQ(slider->value(), static_cast<int>(at.z));
+        EXPECT_TRUE(pick->isChecked()) << "picking goes on until the box is released";
+        const Image after = windowPixels();
+        EXPECT_GT(differingPixels(before, after), kFewPixels) << "the view shows the plane moved";
+        before = after;
+    }
+
+    ASSERT_TRUE(session_->trigger("Me&asure..."));
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(frame_->m_lPickMode, PICKMODE_MEASURE);
+    EXPECT_FALSE(pick->isChecked()) << "the measuring took the pick mode";
+    ASSERT_NE(measureForm(), nullptr);
+    measureForm()->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_FALSE(pick->isChecked());
+    EXPECT_EQ(frame_->m_lPickMode, 0);
+    window->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    qt.ProcessEventsFor(200);
+    EXPECT_EQ(frame_->CommandGroup<CViewToolCommands>()->SolidDispWindow(), nullptr);
+}
+
 // View > Ruler over the cut example: the ruler is drawn over the stock while its window is open,
 // the Longer steps lengthen it and its long-tick pitch with it, a step across moves it over the stock, and Close takes it off the view (TX_GUI_RULER_SCREENSHOT names
 // the PNG of the main window with the window laid beside the view).
