@@ -347,6 +347,13 @@ protected:
         QMouseEvent event(type, QPointF(at), QPointF(viewWidget()->mapToGlobal(at)), button, held, modifiers);
         QCoreApplication::sendEvent(viewWidget(), &event);
     }
+    // A left click in the view where the world point is shown.
+    void clickView(const txpos& world)
+    {
+        const auto at = shownAt(world);
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(at[0], at[1]));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(at[0], at[1]));
+    }
     std::wstring posture() const
     {
         wchar_t text[512];
@@ -394,15 +401,18 @@ protected:
         return work;
     }
 
-    // The modeless form shown beside the views that holds the button.
+    // The modeless form shown beside the views that holds the button (or the control of
+    // the kind asked for).
+    template <class Control = QPushButton>
     static QDialog* shownFormWith(UINT button)
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* shown = qobject_cast<QDialog*>(widget);
-                shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(button)))
+                shown && shown->isVisible() && shown->findChild<Control*>(QString::number(button)))
                 return shown;
         return nullptr;
     }
+    static QDialog* sectionDisplayForm() { return shownFormWith<QSlider>(CSolidDisp::kSlider); }
     static QDialog* measureForm() { return shownFormWith(CMeasureMain::kMeasure); }
     static QDialog* holeReportForm() { return shownFormWith(CHoleReport::kDetail); }
     static QDialog* modelCompForm() { return shownFormWith(CModelCompQor::kCompare); }
@@ -1935,9 +1945,7 @@ TEST_F(GuiJob, TwoClicksOnThePocketFloorAndTheTopMeasureItsDepth)
     ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
     qt.ProcessEventsFor(100);
     for (const txpos& at : {txpos{45, 40, 24}, txpos{15, 40, 29}}) {
-        const auto click = shownAt(at);
-        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(click[0], click[1]));
-        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(click[0], click[1]));
+        clickView(at);
         qt.ProcessEventsFor(100);
     }
     auto* result = qobject_cast<QLineEdit*>(child(CMeasureMain::kResult));
@@ -1983,9 +1991,7 @@ TEST_F(GuiJob, TheThicknessThroughTheStockEndsOnTheHolesWall)
     ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
     qt.ProcessEventsFor(100);
     const double angle = 15 * kPi / 180, cx = 50 + 30 * std::cos(angle), cy = 40 + 30 * std::sin(angle);
-    const auto click = shownAt({cx - 7, cy, 29});
-    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(click[0], click[1]));
-    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(click[0], click[1]));
+    clickView({cx - 7, cy, 29});
     qt.ProcessEventsFor(100);
     auto* result = qobject_cast<QLineEdit*>(child(CMeasureMain::kResult));
     ASSERT_NE(result, nullptr);
@@ -2023,11 +2029,7 @@ TEST_F(GuiJob, TheSectionDisplayCutsTheStockOpenInTheView)
     qt.ProcessEventsFor(100);
     ASSERT_NE(frame_->CommandGroup<CViewToolCommands>()->SolidDispWindow(), nullptr);
     EXPECT_TRUE(app().UiViewFlags & VIEWSTATE_SECTION_OPEN);
-    QDialog* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QSlider*>(QString::number(CSolidDisp::kSlider)))
-            window = shown;
+    QDialog* window = sectionDisplayForm();
     ASSERT_NE(window, nullptr);
     const auto child = [window](UINT id) { return window->findChild<QWidget*>(QString::number(id)); };
     qobject_cast<QAbstractButton*>(child(CSolidDisp::kPlaneY))->click();
@@ -2082,11 +2084,7 @@ TEST_F(GuiJob, SectionPicksMoveThePlaneToEachClickedPoint)
     ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
     ASSERT_TRUE(session_->trigger("Section displa&y..."));
     qt.ProcessEventsFor(100);
-    QDialog* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QSlider*>(QString::number(CSolidDisp::kSlider)))
-            window = shown;
+    QDialog* window = sectionDisplayForm();
     ASSERT_NE(window, nullptr);
     const auto child = [window](UINT id) { return window->findChild<QWidget*>(QString::number(id)); };
     auto* pick = qobject_cast<QAbstractButton*>(child(CSolidDisp::kPick));
@@ -2100,9 +2098,7 @@ TEST_F(GuiJob, SectionPicksMoveThePlaneToEachClickedPoint)
     ASSERT_EQ(frame_->m_lPickMode, PICKMODE_SECTION);
     Image before = windowPixels();
     for (const txpos& at : {txpos{15, 40, 29}, txpos{45, 40, 24}}) {
-        const auto click = shownAt(at);
-        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(click[0], click[1]));
-        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(click[0], click[1]));
+        clickView(at);
         qt.ProcessEventsFor(200);
         txpos point{};
         guiGetSolidDisp(nullptr, nullptr, &point, nullptr, nullptr, nullptr);
