@@ -68,10 +68,11 @@ void CViewToolCommands::PickTaken(long mode)
         RulerWindow()->TakePickedPoint();
     if ((mode & PICKMODE_SECTION) && SolidDispWindow()) {
         txpos point{};
-        if (guiStdPickGetPick(&point) == 0) {
-            SolidDispWindow()->SetPointEdits(point);
-            SolidDispWindow()->Apply();
-        }
+        if (guiStdPickGetPick(&point) == 0)
+            SolidDispWindow()->TakePickedPoint(point);
+        // the engine hands out the sequence's first point: a new sequence for each click, so
+        // that the next click's point is the one taken
+        m_core.SetPickMode(PICKMODE_SECTION, false);
     }
 }
 

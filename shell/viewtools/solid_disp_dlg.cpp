@@ -112,6 +112,20 @@ void CSolidDisp::SetPointEdits(const txpos& point)
     Control(kPointZ).text = TxViewToolNumber(m_services, point.z);
 }
 
+void CSolidDisp::SetPickPressed(bool pressed)
+{
+    Control(kPick).checked = pressed;
+    ShowStatesAgain();
+}
+
+void CSolidDisp::TakePickedPoint(const txpos& point)
+{
+    SetPointEdits(point);
+    Apply();
+    // the pick comes from the view, not from the window's own input
+    ShowStatesAgain();
+}
+
 void CSolidDisp::EnableAxisEdits()
 {
     const UINT selected = AxisEdit();

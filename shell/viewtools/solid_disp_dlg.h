@@ -49,8 +49,10 @@ public:
     void UpdateSliderRange();
     void UpdateSliderPos();
     // The pick button pressed (after the frame entered the pick mode) or released (the
-    // frame left it).
-    void SetPickPressed(bool pressed) { Control(kPick).checked = pressed; }
+    // frame left it, also for another tool's pick), shown at once.
+    void SetPickPressed(bool pressed);
+    // A point picked in a view: shown in the edits and on the slider, and applied.
+    void TakePickedPoint(const txpos& point);
     bool ClosingItself() const { return m_bClosingItself; }
 
     // The selected axis: 0 X, 1 Y, 2 Z.

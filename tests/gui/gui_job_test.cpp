@@ -347,6 +347,13 @@ protected:
         QMouseEvent event(type, QPointF(at), QPointF(viewWidget()->mapToGlobal(at)), button, held, modifiers);
         QCoreApplication::sendEvent(viewWidget(), &event);
     }
+    // A left click in the view where the world point is shown.
+    void clickView(const txpos& world)
+    {
+        const auto at = shownAt(world);
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(at[0], at[1]));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(at[0], at[1]));
+    }
     std::wstring posture() const
     {
         wchar_t text[512];
@@ -394,15 +401,18 @@ protected:
         return work;
     }
 
-    // The modeless form shown beside the views that holds the button.
+    // The modeless form shown beside the views that holds the button (or the control of
+    // the kind asked for).
+    template <class Control = QPushButton>
     static QDialog* shownFormWith(UINT button)
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* shown = qobject_cast<QDialog*>(widget);
-                shown && shown->isVisible() && shown->findChild<QPushButton*>(QString::number(button)))
+                shown && shown->isVisible() && shown->findChild<Control*>(QString::number(button)))
                 return shown;
         return nullptr;
     }
+    static QDialog* sectionDisplayForm() { return shownFormWith<QSlider>(CSolidDisp::kSlider); }
     static QDialog* measureForm() { return shownFormWith(CMeasureMain::kMeasure); }
     static QDialog* holeReportForm() { return shownFormWith(CHoleReport::kDetail); }
     static QDialog* modelCompForm() { return shownFormWith(CModelCompQor::kCompare); }
@@ -1935,9 +1945,7 @@ TEST_F(GuiJob, TwoClicksOnThePocketFloorAndTheTopMeasureItsDepth)
     ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
     qt.ProcessEventsFor(100);
     for (const txpos& at : {txpos{45, 40, 24}, txpos{15, 40, 29}}) {
-        const auto click = shownAt(at);
-        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(click[0], click[1]));
-        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(click[0], click[1]));
+        clickView(at);
         qt.ProcessEventsFor(100);
     }
     auto* result = qobject_cast<QLineEdit*>(child(CMeasureMain::kResult));
@@ -1983,9 +1991,7 @@ TEST_F(GuiJob, TheThicknessThroughTheStockEndsOnTheHolesWall)
     ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
     qt.ProcessEventsFor(100);
     const double angle = 15 * kPi / 180, cx = 50 + 30 * std::cos(angle), cy = 40 + 30 * std::sin(angle);
-    const auto click = shownAt({cx - 7, cy, 29});
-    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(click[0], click[1]));
-    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(click[0], click[1]));
+    clickView({cx - 7, cy, 29});
     qt.ProcessEventsFor(100);
     auto* result = qobject_cast<QLineEdit*>(child(CMeasureMain::kResult));
     ASSERT_NE(result, nullptr);
@@ -2023,11 +2029,7 @@ TEST_F(GuiJob, TheSectionDisplayCutsTheStockOpenInTheView)
     qt.ProcessEventsFor(100);
     ASSERT_NE(frame_->CommandGroup<CViewToolCommands>()->SolidDispWindow(), nullptr);
     EXPECT_TRUE(app().UiViewFlags & VIEWSTATE_SECTION_OPEN);
-    QDialog* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<QDialog*>(widget);
-            shown && shown->isVisible() && shown->findChild<QSlider*>(QString::number(CSolidDisp::kSlider)))
-            window = shown;
+    QDialog* window = sectionDisplayForm();
     ASSERT_NE(window, nullptr);
     const auto child = [window](UINT id) { return window->findChild<QWidget*>(QString::number(id)); };
     qobject_cast<QAbstractButton*>(child(CSolidDisp::kPlaneY))->click();
@@ -2070,6 +2072,58 @@ TEST_F(GuiJob, TheSectionDisplayCutsTheStockOpenInTheView)
     guiGetSolidDisp(&first, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(first, 0) << "Cancel gives the opening's settings back";
     EXPECT_LE(differingPixels(whole, windowPixels()), kFewPixels);
+}
+
+// View > Section display with its pick box ticked, the plane normal to Z cutting the stock
+// open: a click on the faced top (Z 29) and then one on the pocket's floor (Z 24) each move
+// the plane to the point just clicked, in the edits, on the slider and in the view; Measure
+// then takes the pick mode over and the section display's box shows it released.
+TEST_F(GuiJob, SectionPicksMoveThePlaneToEachClickedPoint)
+{
+    TxQtBackend& qt = *session_->qt;
+    ASSERT_EQ(guiSetPlaneTxView(view(), 0), 0);
+    ASSERT_TRUE(session_->trigger("Section displa&y..."));
+    qt.ProcessEventsFor(100);
+    QDialog* window = sectionDisplayForm();
+    ASSERT_NE(window, nullptr);
+    const auto child = [window](UINT id) { return window->findChild<QWidget*>(QString::number(id)); };
+    auto* pick = qobject_cast<QAbstractButton*>(child(CSolidDisp::kPick));
+    auto* pointZ = qobject_cast<QLineEdit*>(child(CSolidDisp::kPointZ));
+    auto* slider = qobject_cast<QSlider*>(child(CSolidDisp::kSlider));
+    ASSERT_TRUE(pick && pointZ && slider);
+    qobject_cast<QAbstractButton*>(child(CSolidDisp::kPlaneZ))->click();
+    qobject_cast<QAbstractButton*>(child(CSolidDisp::kFirst))->click();
+    pick->click();
+    qt.ProcessEventsFor(100);
+    ASSERT_EQ(frame_->m_lPickMode, PICKMODE_SECTION);
+    Image before = windowPixels();
+    for (const txpos& at : {txpos{15, 40, 29}, txpos{45, 40, 24}}) {
+        clickView(at);
+        qt.ProcessEventsFor(200);
+        txpos point{};
+        guiGetSolidDisp(nullptr, nullptr, &point, nullptr, nullptr, nullptr);
+        EXPECT_NEAR(point.z, at.z, 0.05) << "the plane goes through the click at Z " << at.z;
+        EXPECT_NEAR(point.x, at.x, 0.5);
+        EXPECT_NEAR(pointZ->text().toDouble(), at.z, 0.05) << pointZ->text().toStdString();
+        EXPECT_EQ(slider->value(), static_cast<int>(at.z));
+        EXPECT_TRUE(pick->isChecked()) << "picking goes on until the box is released";
+        const Image after = windowPixels();
+        EXPECT_GT(differingPixels(before, after), kFewPixels) << "the view shows the plane moved";
+        before = after;
+    }
+
+    ASSERT_TRUE(session_->trigger("Me&asure..."));
+    qt.ProcessEventsFor(100);
+    EXPECT_EQ(frame_->m_lPickMode, PICKMODE_MEASURE);
+    EXPECT_FALSE(pick->isChecked()) << "the measuring took the pick mode";
+    ASSERT_NE(measureForm(), nullptr);
+    measureForm()->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    qt.ProcessEventsFor(100);
+    EXPECT_FALSE(pick->isChecked());
+    EXPECT_EQ(frame_->m_lPickMode, 0);
+    window->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+    qt.ProcessEventsFor(200);
+    EXPECT_EQ(frame_->CommandGroup<CViewToolCommands>()->SolidDispWindow(), nullptr);
 }
 
 // View > Ruler over the cut example: the ruler is drawn over the stock while its window is open,
