@@ -6,6 +6,7 @@
 #include "core/modal_state.h"
 #include "core/run_state.h"
 #include "core/status_items.h"
+#include "handlers/axis_paths.h"
 #include "handlers/handler_support.h"
 #include "handlers/motion_generator.h"
 #include "handlers/nc_handlers.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr wchar_t kXYZ[3] = {L'X', L'Y', L'Z'};
 constexpr wchar_t kABC[3] = {L'A', L'B', L'C'};
+constexpr wchar_t kUVW[3] = {L'U', L'V', L'W'};
 
 // The move-mode item shows the distance mode's own word while it is in force: the address
 // letter and the keyword's exact code, 8 for a keyword bound by more than its code.
@@ -51,6 +53,24 @@ bool firstOptionIs(const KeywordDefinition* def, const wchar_t* text)
     return def && std::wcscmp(def->options[0].data(), text) == 0;
 }
 
+// The U, V, W axes take their words as the shift does X, Y and Z: the machine stays where it is
+// and the axis's programmed value becomes the word.
+void setAdditionalAxesOrigin(const BlockWords& words)
+{
+    if (!ncBlockState().additionalAxisWordSeen)
+        return;
+    AxisValues& v = ncAxisValues();
+    for (int i = 0; i < 3; ++i) {
+        const int k = ncFindAxisByLetter(kUVW[i]);
+        if (k < 0)
+            continue;
+        double& program = v.program[static_cast<size_t>(k)];
+        const double next = words.present(kUVW[i]) ? words.word(kUVW[i])->value : program;
+        posAt(ncCoordinateShift().coordinateShiftUVW, i) += program - next;
+        program = next;
+    }
+}
+
 bool blockHasG53(const BlockWords& words)
 {
     for (const BlockWord* g = words.word(L'G'); g; g = g->next)
@@ -73,7 +93,7 @@ long kwSelectIncr(const BlockWords&, AddressDefinition* address, KeywordDefiniti
 long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return 0;
+        return -1;
     ModalState& m = ncModal();
     WorkOffsetState& w = ncWorkOffsets();
     CoordinateShift& shift = ncCoordinateShift();
@@ -121,6 +141,7 @@ long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition*
         posAt(shift.coordinateShiftABC, i) += posAt(m.programRotary, i) - rotary + oldLocalRotary;
         posAt(m.programRotary, i) = rotary;
     }
+    setAdditionalAxesOrigin(words);
     ncBlockConsumed() = 1;
     return 0;
 }
@@ -128,7 +149,7 @@ long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition*
 long kwSetCoordinate(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return 0;
+        return -1;
     ModalState& m = ncModal();
     txpos next = m.programPos;
     for (int i = 0; i < 3; ++i)
