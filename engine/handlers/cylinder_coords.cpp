@@ -23,7 +23,11 @@ namespace {
 
 double arcOfAngle(double degrees) { return ncCylinderState().radius * degrees / kRadToDeg; }
 
-void reportOption() { ncReportBlockMessage(kMsgCylinderOption, kLocationCylinder); }
+// The block and the option the definition gives that the mode does not know.
+void reportOption(const wchar_t* option)
+{
+    ncReportBlockMessage(kMsgCylinderOption, kLocationCylinder, 0, std::wstring(L" : option \"") + option + L"\"");
+}
 
 void switchOff()
 {
@@ -63,10 +67,10 @@ void switchOn(double radius, const KeywordDefinition* def)
     const wchar_t* side = ncDefOption(def, 0);
     c.outerSide = ncDefOptionIs(def, 0, L"outer") || side[0] == 0 ? 1 : 0;
     if (!ncDefOptionIs(def, 0, L"inner") && c.outerSide == 0)
-        reportOption();
+        reportOption(side);
     const wchar_t* sense = ncDefOption(def, 1);
     if (sense[0] != 0 && !ncDefOptionIs(def, 1, L"plus") && !ncDefOptionIs(def, 1, L"minus"))
-        reportOption();
+        reportOption(sense);
 }
 
 // The arc pieces from the last point.

@@ -47,7 +47,7 @@ std::wstring ncCurrentBlockText()
     return prgIsEmpty() ? std::wstring() : prgBlockTextAt(prgCurrentBlockText(), kBlockDetailChars);
 }
 
-void ncReportBlockMessage(long number, long function, long site)
+void ncReportBlockMessage(long number, long function, long site, const std::wstring& tail)
 {
     // The reset's search run meets every block again in the run, which tells the message:
     // there it is only counted, so that the block still fails and a loop failing on every
@@ -56,6 +56,8 @@ void ncReportBlockMessage(long number, long function, long site)
     const std::wstring block = ncCurrentBlockText();
     if (!block.empty())
         ncSetErrorBlockText(block.c_str());
+    if (!tail.empty())
+        ncAppendErrorBlockText(tail.c_str());
     msgReport(number, 0, msgLocation(function, site), 0);
 }
 

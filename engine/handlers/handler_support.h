@@ -17,8 +17,9 @@ int32_t ncControllerTypeId();
 
 // Text of the block being run (at most 511 characters), empty without a program.
 std::wstring ncCurrentBlockText();
-// Reports number with the current block text as detail at the location F + I * 2^24.
-void ncReportBlockMessage(long number, long function, long site = 0);
+// Reports number with the current block text as detail at the location F + I * 2^24; a tail
+// after the block text names what in the block the message is about.
+void ncReportBlockMessage(long number, long function, long site = 0, const std::wstring& tail = {});
 
 // The block's word of address c, read-only, or null for a character outside " " to "Z".
 // A handler and the helpers it passes its words to read them from that parameter

@@ -128,7 +128,9 @@ long kwCutcompT(const BlockWords& words, AddressDefinition* address, KeywordDefi
     if (turning && !turnedTip(tip, angle, &tip)) {
         // The table never keeps a half-computed entry.
         writeEntry(n, saved);
-        ncReportBlockMessage(kMsgLatheAngleRange, kLocationCutcompT);
+        wchar_t tail[48];
+        std::swprintf(tail, 48, L" : angle %g", angle);
+        ncReportBlockMessage(kMsgLatheAngleRange, kLocationCutcompT, 0, tail);
         return kEngFailed;
     }
     const bool angleOption = ncDefOptionIs(def, 0, L"angle") || ncDefOptionIs(def, 1, L"angle");

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/message_list.h"
+#include "core/nc_word_defs.h"
 #include "core/program_text.h"
 #include "core/run_state.h"
 #include "macro/macro_values.h"
@@ -74,8 +75,23 @@ std::wstring programNumberText(double program)
     return s;
 }
 
+// Why the program of a call is not found: its number, or for a code that calls (a G or M code
+// the definition binds) and names no program, the block and the code.
+void reportProgramNotFound(double program, const CallCode& code)
+{
+    if (std::fabs(program - kNcValueNotSet) < 1e-4 && code.letter) {
+        if (prgHasBuffer())
+            ncSetErrorBlockText(prgAt(ncCurrentBlockPos()));
+        const std::wstring tail = L" : no program is bound to " + std::wstring(1, code.letter) + programNumberText(code.value);
+        ncAppendErrorBlockText(tail.c_str());
+    } else {
+        ncSetErrorText((L":" + programNumberText(program)).c_str());
+    }
+    msgReport(kMsgCallProgramNotFound, 0, msgLocation(kFnCall, 4), 0);
+}
+
 // The program's index entry; null after reporting why there is none.
-const ProgramIndexEntry* findProgram(double program)
+const ProgramIndexEntry* findProgram(double program, const CallCode& code)
 {
     if (!ncProgramIndexCurrent()) {
         const long built = ncBuildProgramIndex();
@@ -85,10 +101,8 @@ const ProgramIndexEntry* findProgram(double program)
         }
     }
     const ProgramIndexEntry* entry = ncFindProgram(program);
-    if (!entry) {
-        ncSetErrorText((L":" + programNumberText(program)).c_str());
-        msgReport(kMsgCallProgramNotFound, 0, msgLocation(kFnCall, 4), 0);
-    }
+    if (!entry)
+        reportProgramNotFound(program, code);
     return entry;
 }
 
@@ -214,7 +228,7 @@ long ncCallSubprogram(const CallRequest& call)
         return kEngFailed;
     }
     const std::wstring& name = repeat ? caller.calledName : call.programName;
-    const ProgramIndexEntry* entry = name.empty() ? findProgram(program) : findNamedProgram(name);
+    const ProgramIndexEntry* entry = name.empty() ? findProgram(program, call.code) : findNamedProgram(name);
     if (!entry || !withinLimits(kind))
         return kEngFailed;
     if (!repeat)
