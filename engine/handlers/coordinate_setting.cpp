@@ -93,7 +93,7 @@ long kwSelectIncr(const BlockWords&, AddressDefinition* address, KeywordDefiniti
 long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition* def)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     ModalState& m = ncModal();
     WorkOffsetState& w = ncWorkOffsets();
     CoordinateShift& shift = ncCoordinateShift();
@@ -149,7 +149,7 @@ long kwSetOrigin(const BlockWords& words, AddressDefinition*, KeywordDefinition*
 long kwSetCoordinate(const BlockWords& words, AddressDefinition*, KeywordDefinition*)
 {
     if (ncInPreScan())
-        return -1;
+        return kEngFailed;
     ModalState& m = ncModal();
     txpos next = m.programPos;
     for (int i = 0; i < 3; ++i)

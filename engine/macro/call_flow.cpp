@@ -76,13 +76,13 @@ std::wstring programNumberText(double program)
 }
 
 // Why the program of a call is not found: its number, or for a code that calls (a G or M code
-// the definition binds) and names no program, the block and the code.
+// the definition binds) that has no program number, the block and the code.
 void reportProgramNotFound(double program, const CallCode& code)
 {
     if (std::fabs(program - kNcValueNotSet) < 1e-4 && code.letter) {
         if (prgHasBuffer())
             ncSetErrorBlockText(prgAt(ncCurrentBlockPos()));
-        const std::wstring tail = L" : no program is bound to " + std::wstring(1, code.letter) + programNumberText(code.value);
+        const std::wstring tail = L" : no program number is bound to " + std::wstring(1, code.letter) + programNumberText(code.value);
         ncAppendErrorBlockText(tail.c_str());
     } else {
         ncSetErrorText((L":" + programNumberText(program)).c_str());

@@ -57,7 +57,7 @@ TEST(BlockMessageDetails, TheMessageNamesWhatIsWrong)
         // the block's G word makes the call even though only M100 calls a program
         {"fanuc30i.mch", "USABLE_CODE  M  0-6 8 9 30 98 99", "USABLE_CODE  M  0-6 8 9 30 98 99 100",
          "CALLBYGM  M100  O9100\n", "%\nO1\nG0 X0 Y0 Z50.\nG01 X1. F100 M100\nM30\n%\nO9100\nM99\n%\n",
-         "error -2512: The program is not found. (G01 X1. F100 M100 : no program is bound to G1)"},
+         "error -2512: The program is not found. (G01 X1. F100 M100 : no program number is bound to G1)"},
     };
     const MachineBatch batch;
     for (const MessageCase& c : cases) {
