@@ -5112,6 +5112,51 @@ TEST_F(GuiJob, TheCollisionChecksInsideAUnitAreChosenInTheUnitsTreeAndStored)
     qt.ProcessEventsFor(50);
 }
 
+// The message list after a machine definition that could not be loaded for a reason and a
+// component shape that could not be built: a click on a row shows that message's cause
+// below the list (none for the shape) and its numbers in the line under it.
+TEST_F(GuiJob, TheMessageListShowsTheCauseAndNumbersOfTheClickedRow)
+{
+    TxQtBackend& qt = *session_->qt;
+    guiSetMessageID(-1994, -300);
+    guiSetMessageID(-21101, 0);
+    struct Shown {
+        std::string cause, numbers;
+    };
+    std::vector<Shown> shown;
+    std::vector<std::string> causes;
+    qt.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+        for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages())
+            causes.push_back(m->cause ? platToUtf8(m->cause->text) : "");
+        auto* list = formControl<TxQtListView>(CTxMessageDlg::kList);
+        auto* cause = formControl<QLineEdit>(CTxMessageDlg::kCause);
+        auto* numbers = formControl<QLabel>(CTxMessageDlg::kNumbers);
+        EXPECT_TRUE(list && cause && numbers);
+        if (!list || !cause || !numbers)
+            return INT_PTR(IDOK);
+        const auto read = [&] { shown.push_back({cause->text().trimmed().toStdString(), numbers->text().toStdString()}); };
+        read();
+        for (int row : {1, 0}) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 1)).center());
+            qt.ProcessEventsFor(50);
+            read();
+        }
+        closeForm("ok");
+        return INT_PTR(IDOK);
+    });
+    session_->app.ShowErrorList();
+    ASSERT_EQ(causes.size(), 2u);
+    EXPECT_EQ(causes[0], "The keyword of the machine definition is not known.");
+    ASSERT_EQ(shown.size(), 3u);
+    // opened on the first row, then the second clicked, then the first again
+    EXPECT_EQ(shown[0].cause, causes[0]);
+    EXPECT_EQ(shown[0].numbers, "( -1994, 0, 0 )");
+    EXPECT_EQ(shown[1].cause, "");
+    EXPECT_EQ(shown[1].numbers, "( -21101, 0, 0 )");
+    EXPECT_EQ(shown[2].cause, causes[0]);
+    EXPECT_EQ(shown[2].numbers, "( -1994, 0, 0 )");
+}
+
 // The collision replay of collide.nc, recorded from the View menu's switch with ten blocks
 // kept: the replay opens beside the window at the last recorded position, Previous block
 // steps back through the block ends to the one where the head stood on the table, and the
