@@ -5112,49 +5112,53 @@ TEST_F(GuiJob, TheCollisionChecksInsideAUnitAreChosenInTheUnitsTreeAndStored)
     qt.ProcessEventsFor(50);
 }
 
-// The message list after a machine definition that could not be loaded for a reason and a
-// component shape that could not be built: a click on a row shows that message's cause
-// below the list (none for the shape) and its numbers in the line under it.
+// The message list after a component shape that could not be built and File > Open machine
+// definition of a file that is none: a click on a row shows below the list that message's
+// cause with its detail (the shape's has none) and in the line under it its numbers, the
+// cause's after them.
 TEST_F(GuiJob, TheMessageListShowsTheCauseAndNumbersOfTheClickedRow)
 {
     TxQtBackend& qt = *session_->qt;
-    guiSetMessageID(-1994, -300);
+    writeBytes(platFromUtf8(data()) + L"/not_a_machine.mch", "THIS IS NOT A MACHINE\n");
     guiSetMessageID(-21101, 0);
     struct Shown {
         std::string cause, numbers;
     };
     std::vector<Shown> shown;
-    std::vector<std::string> causes;
+    std::vector<int32_t> codes;
     qt.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
         for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages())
-            causes.push_back(m->cause ? platToUtf8(m->cause->text) : "");
+            codes.push_back(m->code);
         auto* list = formControl<TxQtListView>(CTxMessageDlg::kList);
         auto* cause = formControl<QLineEdit>(CTxMessageDlg::kCause);
         auto* numbers = formControl<QLabel>(CTxMessageDlg::kNumbers);
         EXPECT_TRUE(list && cause && numbers);
         if (!list || !cause || !numbers)
             return INT_PTR(IDOK);
-        const auto read = [&] { shown.push_back({cause->text().trimmed().toStdString(), numbers->text().toStdString()}); };
+        const auto read = [&] { shown.push_back({cause->text().simplified().toStdString(), numbers->text().toStdString()}); };
         read();
         for (int row : {1, 0}) {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 1)).center());
             qt.ProcessEventsFor(50);
             read();
+            if (row == 1)
+                grabModalForm(qt, "TX_GUI_MESSAGE_CAUSE_SCREENSHOT");
         }
         closeForm("ok");
         return INT_PTR(IDOK);
     });
-    session_->app.ShowErrorList();
-    ASSERT_EQ(causes.size(), 2u);
-    EXPECT_EQ(causes[0], "The keyword of the machine definition is not known.");
+    openFromMenu("Open &machine definition...", "not_a_machine.mch");
+    ASSERT_EQ(codes, (std::vector<int32_t>{-21101, -1994}));
     ASSERT_EQ(shown.size(), 3u);
     // opened on the first row, then the second clicked, then the first again
-    EXPECT_EQ(shown[0].cause, causes[0]);
-    EXPECT_EQ(shown[0].numbers, "( -1994, 0, 0 )");
-    EXPECT_EQ(shown[1].cause, "");
-    EXPECT_EQ(shown[1].numbers, "( -21101, 0, 0 )");
-    EXPECT_EQ(shown[2].cause, causes[0]);
-    EXPECT_EQ(shown[2].numbers, "( -1994, 0, 0 )");
+    for (size_t i : {0, 2}) {
+        EXPECT_EQ(shown[i].cause, "") << i;
+        EXPECT_EQ(shown[i].numbers, "( -21101, 0, 0 )") << i;
+    }
+    EXPECT_EQ(shown[1].cause, "The keyword of the machine definition is not known. ==> THIS IS NOT A MACHINE");
+    EXPECT_EQ(shown[1].numbers.rfind("( -1994, ", 0), 0u) << shown[1].numbers;
+    EXPECT_NE(shown[1].numbers.find("), ( -300, "), std::string::npos) << shown[1].numbers;
+    openFromMenu("Open &machine definition...", "job.mch");
 }
 
 // The collision replay of collide.nc, recorded from the View menu's switch with ten blocks
