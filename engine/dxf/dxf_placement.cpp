@@ -115,8 +115,10 @@ void guiApplyPrjInterface()
         CEngineLockGuard lock;
         prj = storedInterface();
     }
+    // a project's list may have slots between its files that hold none: nothing to read there
     for (const std::wstring& file : prj.files)
-        guiLoadDxfDisplay(file.c_str(), 1);
+        if (!file.empty())
+            guiLoadDxfDisplay(file.c_str(), 1);
     CEngineLockGuard lock;
     DxfOverlay& o = dxfOverlay();
     for (size_t i = 0; i < o.table.size() && i < prj.layers.size(); ++i) {

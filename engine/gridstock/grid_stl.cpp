@@ -24,13 +24,18 @@ using Runs = std::vector<Run>;
 // four neighbours' and those of the cells around its corners.
 class RunRows {
 public:
-    explicit RunRows(const GridStock& g) : g_(g), spans_(g.mode == kGridMode5Axis ? kMaxCellSpans : 0) {}
+    // lastRow: the last row that holds any of the box (the box's far Y face may lie on it or
+    // before it).
+    RunRows(const GridStock& g, int32_t lastRow)
+        : g_(g), lastRow_(lastRow), spans_(g.mode == kGridMode5Axis ? kMaxCellSpans : 0)
+    {
+    }
 
     // The runs of cell (j, i); none outside the grid.
     const Runs& at(int32_t j, int32_t i)
     {
         static const Runs none;
-        if (j < 0 || i < 0 || j > g_.nx || i > g_.ny)
+        if (j < 0 || i < 0 || j > g_.nx || i > lastRow_)
             return none;
         std::vector<Runs>& row = rows_[static_cast<size_t>(i % kRowsKept)];
         if (rowOf_[static_cast<size_t>(i % kRowsKept)] != i) {
@@ -76,6 +81,7 @@ private:
     }
 
     const GridStock& g_;
+    int32_t lastRow_;
     std::vector<CellSpan> spans_;
     std::vector<Runs> rows_[kRowsKept];
     int32_t rowOf_[kRowsKept] = {-1, -1, -1};
@@ -101,17 +107,30 @@ Runs uncovered(const Run& run, const Runs& other)
 }
 
 struct Emitter {
+    Emitter(const GridStock& grid, GridTriangleSink s, void* c)
+        : g(grid), sink(s), context(c), endY(g.ny - 0.5 + grdLastRowShare(g)), runs(g, lastRowWithBox(g))
+    {
+    }
+
+    // A thinner share of the last row (pitches) would only give slivers that single-precision
+    // corners cannot tell apart.
+    static constexpr double kThinnestShare = 1e-6;
+    static int32_t lastRowWithBox(const GridStock& g) { return grdLastRowShare(g) > kThinnestShare ? g.ny : g.ny - 1; }
+
     const GridStock& g;
     GridTriangleSink sink;
     void* context;
-    RunRows runs{g};
+    // Rows lie at the X pitch, so the box's far Y face (grid units) is up to half a pitch
+    // before or after the last row; a last row the face leaves no share of holds no material.
+    double endY;
+    RunRows runs;
     int64_t count = 0;
 
     // Cell j's column stands for the pitch around its grid point, as far as the box goes:
     // corner line k lies half a pitch before point k, the first and the last on the box's faces.
-    static double cornerOf(int32_t k, int32_t last) { return std::clamp(k - 0.5, 0.0, static_cast<double>(last)); }
+    static double cornerOf(int32_t k, double last) { return std::clamp(k - 0.5, 0.0, last); }
     double x(int32_t j) const { return g.originX + cornerOf(j, g.nx) / g.sx; }
-    double y(int32_t i) const { return g.originY + cornerOf(i, g.ny) / g.sx; }
+    double y(int32_t i) const { return g.originY + cornerOf(i, endY) / g.sx; }
     double z(int32_t h) const { return g.originZ + h / g.hs; }
 
     void triangle(const std::array<double, 3>& n, const std::array<double, 3>& a, const std::array<double, 3>& b,
@@ -217,7 +236,7 @@ int64_t grdEmitStl(GridTriangleSink sink, void* context)
     const GridStock& g = grdModel();
     if (!hasModel(g) || !sink)
         return 0;
-    Emitter e{g, sink, context};
+    Emitter e(g, sink, context);
     for (int32_t i = 0; i <= g.ny; ++i)
         for (int32_t j = 0; j <= g.nx; ++j)
             e.stlFaceListEmit(j, i);

@@ -5112,6 +5112,55 @@ TEST_F(GuiJob, TheCollisionChecksInsideAUnitAreChosenInTheUnitsTreeAndStored)
     qt.ProcessEventsFor(50);
 }
 
+// The message list after a component shape that could not be built and File > Open machine
+// definition of a file that is none: a click on a row shows below the list that message's
+// cause with its detail (the shape's has none) and in the line under it its numbers, the
+// cause's after them.
+TEST_F(GuiJob, TheMessageListShowsTheCauseAndNumbersOfTheClickedRow)
+{
+    TxQtBackend& qt = *session_->qt;
+    writeBytes(platFromUtf8(data()) + L"/not_a_machine.mch", "THIS IS NOT A MACHINE\n");
+    guiSetMessageID(-21101, 0);
+    struct Shown {
+        std::string cause, numbers;
+    };
+    std::vector<Shown> shown;
+    std::vector<int32_t> codes;
+    qt.AddResponder(IDD_TX_MESSAGE, [&](CDialogEx& dialog) {
+        for (const tagMessage* m : static_cast<CTxMessageDlg&>(dialog).GetMessages())
+            codes.push_back(m->code);
+        auto* list = formControl<TxQtListView>(CTxMessageDlg::kList);
+        auto* cause = formControl<QLineEdit>(CTxMessageDlg::kCause);
+        auto* numbers = formControl<QLabel>(CTxMessageDlg::kNumbers);
+        EXPECT_TRUE(list && cause && numbers);
+        if (!list || !cause || !numbers)
+            return INT_PTR(IDOK);
+        const auto read = [&] { shown.push_back({cause->text().simplified().toStdString(), numbers->text().toStdString()}); };
+        read();
+        for (int row : {1, 0}) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 1)).center());
+            qt.ProcessEventsFor(50);
+            read();
+            if (row == 1)
+                grabModalForm(qt, "TX_GUI_MESSAGE_CAUSE_SCREENSHOT");
+        }
+        closeForm("ok");
+        return INT_PTR(IDOK);
+    });
+    openFromMenu("Open &machine definition...", "not_a_machine.mch");
+    ASSERT_EQ(codes, (std::vector<int32_t>{-21101, -1994}));
+    ASSERT_EQ(shown.size(), 3u);
+    // opened on the first row, then the second clicked, then the first again
+    for (size_t i : {0, 2}) {
+        EXPECT_EQ(shown[i].cause, "") << i;
+        EXPECT_EQ(shown[i].numbers, "( -21101, 0, 0 )") << i;
+    }
+    EXPECT_EQ(shown[1].cause, "The keyword of the machine definition is not known. ==> THIS IS NOT A MACHINE");
+    EXPECT_EQ(shown[1].numbers.rfind("( -1994, ", 0), 0u) << shown[1].numbers;
+    EXPECT_NE(shown[1].numbers.find("), ( -300, "), std::string::npos) << shown[1].numbers;
+    openFromMenu("Open &machine definition...", "job.mch");
+}
+
 // The collision replay of collide.nc, recorded from the View menu's switch with ten blocks
 // kept: the replay opens beside the window at the last recorded position, Previous block
 // steps back through the block ends to the one where the head stood on the table, and the

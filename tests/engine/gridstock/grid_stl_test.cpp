@@ -25,6 +25,7 @@ struct Collected {
     double volume = 0;
     std::map<std::pair<Point, Point>, int> edges;
     double plusXLow = 1e300, plusXHigh = -1e300;
+    double maxY = -1e300;
 
     int64_t badEdges() const
     {
@@ -48,6 +49,7 @@ void collect(void* context, const double n[3], const double c[9])
         const double* p = c + 3 * k;
         const double* q = c + 3 * ((k + 1) % 3);
         ++out->edges[{{p[0], p[1], p[2]}, {q[0], q[1], q[2]}}];
+        out->maxY = std::max(out->maxY, p[1]);
     }
     if (n[0] > 0.5)
         for (int k = 0; k < 3; ++k) {
@@ -173,6 +175,42 @@ TEST_F(GridStl5, SeparatedRunsTouchingRunsAndAPartialNeighbour)
     const Collected touching = emit();
     EXPECT_EQ(touching.triangles, 12) << "one run";
     EXPECT_NEAR(touching.volume, 2000 * grid().cellVolume, 1e-6);
+}
+
+// Rows lie at the X pitch, so a box whose depth is no whole number of pitches has its far Y
+// face between two rows: on the last row's near half (the row holds none of the box), or
+// part of the way into its far half. The mesh ends at that face in both grids.
+TEST_F(GridStl5, ABoxOfNoWholeNumberOfRowsEndsAtItsFarFace)
+{
+    const struct Case {
+        int32_t mode;
+        double depth;
+    } cases[] = {
+        {kGridMode3Axis, 50.5}, // the face half a pitch before the last row
+        {kGridMode3Axis, 50.7}, // a fifth of a pitch into the last row's share
+        {kGridMode3Axis, 50.3}, // four fifths
+        {kGridMode5Axis, 50.5},
+        {kGridMode5Axis, 50.7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", depth " << c.depth);
+        const double box[6] = {0, 0, 0, 20, c.depth, 10};
+        ASSERT_EQ(grdBuildGrid(c.mode, box, 1, 64 << 20), 0);
+        for (int32_t i = 0; i <= grid().ny; ++i)
+            for (int32_t j = 0; j <= grid().nx; ++j)
+                if (c.mode == kGridMode3Axis)
+                    setHeight(j, i, kGridMaxHeight3);
+                else
+                    setStack(j, i, {{0, kGridMaxHeight5}});
+        GridMeasures m;
+        ASSERT_TRUE(c.mode == kGridMode3Axis ? wrkGridVolume3(&m) : wrkGridVolume5(&m));
+        const Collected mesh = emit();
+        EXPECT_EQ(mesh.badEdges(), 0);
+        EXPECT_NEAR(mesh.maxY, c.depth, 1e-9);
+        EXPECT_NEAR(mesh.volume, 20 * c.depth * 10, 1e-6);
+        EXPECT_NEAR(mesh.volume, m.volume, 1e-6);
+        grdFreeModel();
+    }
 }
 
 TEST_F(GridStl, NoModelWritesNothing)

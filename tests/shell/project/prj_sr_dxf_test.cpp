@@ -271,4 +271,35 @@ TEST_F(PrjDxfSectionTest, OverlaysReachTheEngineAndComeBackFromIt)
     guiSetDxfDisplaySetting(1, &shown);
 }
 
+// A project's overlay list may skip a slot (files 0 and 2): the slot between holds no file,
+// so loading reads the two files and says nothing; a file that cannot be read is named.
+TEST_F(PrjDxfSectionTest, ASlotWithoutAFileIsPassedOverAndAnUnreadableFileIsNamed)
+{
+    const char* drawing = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nTOP\n10\n0\n20\n0\n30\n0\n11\n9\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n";
+    const std::wstring first = folder.file(L"first.dxf"), second = folder.file(L"second.dxf");
+    std::ofstream(platToUtf8(first)) << drawing;
+    std::ofstream(platToUtf8(second)) << drawing;
+    const auto fileLine = [](const std::wstring& path, int slot) {
+        return ".dxffile \"" + platToUtf8(path) + "\" " + std::to_string(slot);
+    };
+    guiResetMessage(0);
+    ASSERT_EQ(load(kHeader21, {".setting.InitDxfShow ON", fileLine(first, 0), fileLine(second, 2)}), 0);
+    guiApplyPrjInterface();
+    EXPECT_EQ(guiGetErrorCount(), 0) << (guiGetErrorCount() > 0 ? platToUtf8(guiGetError()->text) : "");
+    EXPECT_EQ(guiGetDxfLayerDraw()->size(), 2u) << "one layer of each file";
+    // the save writes the files the overlay holds, counted from 0
+    const std::string text = savedText();
+    EXPECT_TRUE(hasLine(text, ".dxffile \"first.dxf\" 0")) << text;
+    EXPECT_TRUE(hasLine(text, ".dxffile \"second.dxf\" 1")) << text;
+    guiAllUnloadDxfDisplay();
+
+    guiResetMessage(0);
+    ASSERT_EQ(load(kHeader21, {".setting.InitDxfShow ON", fileLine(first, 0), fileLine(folder.file(L"absent.dxf"), 2)}), 0);
+    guiApplyPrjInterface();
+    ASSERT_EQ(guiGetErrorCount(), 1);
+    const tagMessage* said = guiGetError();
+    EXPECT_NE(platToUtf8(said->detail).find("absent.dxf"), std::string::npos) << platToUtf8(said->text);
+    guiAllUnloadDxfDisplay();
+}
+
 } // namespace
