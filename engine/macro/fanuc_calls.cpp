@@ -475,20 +475,20 @@ void CNCFanucBase::CallMacroByCode(long request, void* word, void* definition)
     fanucCallMacro(code, programWord, 0);
 }
 
-void CNCFanucBase::fanucCallByCode(const CallCode& code, void* word, void* definition, const BlockWord& program)
+void CNCFanucBase::fanucCallByCode(const CallCode& code, void*, void* definition, const BlockWord& program)
 {
     const auto* def = static_cast<const KeywordDefinition*>(definition);
     if (!def || std::wstring(def->options[0].data()) != L"-") {
         fanucCallMacro(code, program, 0);
         return;
     }
-    // a modal call by code: for every block where the dialect has that call, else after moves
-    if (dialect_.everyBlockCalls) {
-        SetModalCallG661(word, definition);
-        return;
-    }
+    // a modal call by code: for every block where the dialect has that call, else after moves;
+    // either way the program bound to the code is called, not one a P of the block names
     ncSuppressModalMotion();
-    fanucRegisterModalCall(code, kModeCodeAfterMove, program, nullptr, dialect_.messageFunction);
+    if (dialect_.everyBlockCalls)
+        fanucRegisterEveryBlockCall(code, program);
+    else
+        fanucRegisterModalCall(code, kModeCodeAfterMove, program, nullptr, dialect_.messageFunction);
 }
 
 void CNCFanucBase::CallMacroByGMCode(void*, void*)

@@ -250,6 +250,12 @@ long vmUnloadModel()
     return result;
 }
 
+void vmResetBlockErrors()
+{
+    if (g_vmModel >= 0)
+        vmlInitErrorStatus(g_vmModel);
+}
+
 void vmResetForRun()
 {
     if (g_vmModel < 0)

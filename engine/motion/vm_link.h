@@ -64,6 +64,9 @@ long vmApplyCollisionSwitch(bool withoutModel);
 long& vmCurrentComp();
 // Brings the model to the run's start: status cleared, axes at the store's values.
 void vmResetForRun();
+// Before each block: the collisions and over-strokes found so far are forgotten, so the same pair or
+// axis going wrong again later is reported again.
+void vmResetBlockErrors();
 // Checks the step from the current axis values to the targets and reports what collides;
 // then the run stops at the collision when the settings say so, or else, while the holder
 // optimisation runs, the tool's stick-out is lengthened until its holder clears the model.

@@ -315,6 +315,7 @@ long ncResetBlockState()
 {
     ncHandlerBlockReset();
     toolResetCutWarnings(false); // every block reports its own collisions again
+    vmResetBlockErrors();
     return 1;
 }
 

@@ -30,18 +30,22 @@ const char* const kToolOnTheHead = "/1 STD_HOLDER 40 60\nT1 FLAT 10 50 20 1 /1\n
 const char* const kProgram = "G90 G00 X0 Y30. Z0\nT1 M06\nG00 Z-120.\nG01 Z-140. F300.\nG00 Z0\n"
                              "G01 Z-150.\nG00 Z0\nM30\n";
 
+// The body and the tool stand in one group of the model: only with every pair of a step
+// reported does the tool show beside the body, which meets the table first.
 TEST(MachineAttachment, TheHeadsBodyAndTheToolOnItMeetTheTableWhereTheHeadHoldsThem)
 {
     const TempFolder folder{"machine-head-"};
     writeBytes(folder.file(L"m.mch"), exampleFileText("mill3.mch") + "\nINDEXHEAD_LIB heads.idx\n");
     writeBytes(folder.file(L"m.msf"), exampleFileText("mill3.msf"));
     writeBytes(folder.file(L"heads.idx"), kRightAngleHead);
-    const ProgramOutcome outcome = runMillModelBatch(folder, kToolOnTheHead, kProgram);
+    const ProgramOutcome outcome = runMillModelBatch(folder, kToolOnTheHead, kProgram,
+                                                     "<config><Common><VmAllCollision>1</VmAllCollision></Common></config>");
     ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
     const std::string& out = outcome.output;
     EXPECT_FALSE(reports(out, "p.h:3: error -5020")) << "the head holds the tool clear at Z-120: " << out;
     EXPECT_TRUE(reports(out, "p.h:4: error -5020: Machine collision: ATTACHMENT-7-1 meets table")) << out;
     EXPECT_FALSE(reports(out, "p.h:4: error -5020: Machine collision: TOOL-1")) << "the tool stays 5 above: " << out;
+    EXPECT_TRUE(reports(out, "p.h:6: error -5020: Machine collision: ATTACHMENT-7-1 meets table")) << out;
     EXPECT_TRUE(reports(out, "p.h:6: error -5020: Machine collision: TOOL-1 meets table")) << out;
 }
 

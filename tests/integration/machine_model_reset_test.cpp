@@ -4,6 +4,7 @@
 // would on its own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -25,9 +26,9 @@ size_t countOf(const std::string& text, const std::string& part)
     return n;
 }
 
-// T1 goes down past the table's top from the machine's zero: the rapid meets the table
-// (one machine collision), and the feed after it meets it again only with T1 hung in the
-// sub set too, where the tool hangs.
+// T1 goes down past the table's top from the machine's zero: the rapid, the feed and the rise
+// each find T1 in the table. With every pair of a step reported, the T1 hung in the sub set
+// meets it there too, as a second pair of each block.
 const char* const kPlain = "G90 G00 X0 Y0 Z0\nT1 M06\nG00 Z-100. S3000 M03 M08\nG01 Z-110. F300.\nG00 Z0\nM30\n";
 const char* const kAttaching = "G90 G00 X0 Y0 Z0\nT1 M06\nM50 X0 Y1 A2\nG00 Z-100. S3000 M03 M08\nG01 Z-110. F300.\nG00 Z0\nM30\n";
 
@@ -43,6 +44,9 @@ TEST(MachineModelReset, ARunStartsWithoutTheSubSetsAnEarlierRunHung)
     writeBytes(folder.file(L"m.mch"), mch + "\nVMACT_ATTACH M50\n");
     writeBytes(folder.file(L"plain.h"), kPlain);
     writeBytes(folder.file(L"attach.h"), kAttaching);
+    std::filesystem::create_directories(data.path() / "txshell");
+    writeBytes(platFromUtf8((data.path() / "txshell" / "txshell2025.xml").string()),
+               "<config><Common><VmAllCollision>1</VmAllCollision></Common></config>");
     writeBytes(folder.file(L"run.txb"), "LOADMACHINE m.mch\nLOAD_VM on mill3.msf\nLOADTOOLSET job.tol\n"
                                         "LOADBOXMATERIAL 100 80 30\nCUT plain.h\nCUT attach.h\nCUT plain.h\nEXIT\n");
     const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
@@ -50,12 +54,13 @@ TEST(MachineModelReset, ARunStartsWithoutTheSubSetsAnEarlierRunHung)
     const ProgramOutcome outcome = runProgram(TXSHELL_PROGRAM, folder.path().string(),
                                               {"-qor_%_", "-batchmode", "-batch", "run.txb", "-batchmanager", "r.txt"});
     ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
-    EXPECT_EQ(countOf(outcome.output, "attach.h:5: error -5020: Machine collision"), 1u)
-        << "the sub set's tool meets the table: " << outcome.output;
-    EXPECT_EQ(countOf(outcome.output, "plain.h:3: error -5020: Machine collision"), 2u) << outcome.output;
-    EXPECT_EQ(countOf(outcome.output, "plain.h:4: error -5020"), 0u)
-        << "the sub set is empty again when the program runs anew: " << outcome.output;
-    EXPECT_EQ(readBytes(folder.file(L"r.txt")), "4,0,3\n") << outcome.output;
+    for (const char* block : {"attach.h:4:", "attach.h:5:", "attach.h:6:"})
+        EXPECT_EQ(countOf(outcome.output, std::string(block) + " error -5020: Machine collision"), 2u)
+            << "the sub set's tool meets the table too: " << outcome.output;
+    for (const char* block : {"plain.h:3:", "plain.h:4:", "plain.h:5:"})
+        EXPECT_EQ(countOf(outcome.output, std::string(block) + " error -5020: Machine collision"), 2u)
+            << "once in each plain run: the sub set is empty again when the program runs anew: " << outcome.output;
+    EXPECT_EQ(readBytes(folder.file(L"r.txt")), "12,0,3\n") << outcome.output;
 }
 
 } // namespace

@@ -282,6 +282,29 @@ TEST(MachineModelRun, StopAtCollisionsEndsTheRunAtTheFirstCollision)
     }
 }
 
+// Each block forgets the collisions found before it: the head going down into the table a
+// second time, after it has come up and moved aside, is reported again, and so is the block
+// that brings it up out of the table. An over-travel is reported once, not by both the
+// engine's stroke check and the model's.
+TEST(MachineModelRun, TheSamePairMeetingAgainLaterIsReportedAgain)
+{
+    const MachineBatch batch;
+    writeBytes(batch.file(L"mill3.msf"), exampleText("mill3.msf"));
+    const ProgramOutcome run = batch.runDefinition(
+        exampleText("mill3.mch"),
+        "O1\nG90 G00 X0 Y0 Z0\nG00 Z-210.\nG00 Z0\nG00 X50.\nG00 Z-210.\nG00 Z0\nG00 X320.\nG00 X0\nM30\n",
+        "LOAD_VM on mill3.msf\nCUT part.h\n");
+    for (const char* line : {"part.h:3: error -5020", "part.h:4: error -5020", "part.h:6: error -5020",
+                             "part.h:7: error -5020"})
+        EXPECT_NE(run.output.find(std::string(line) + ": Machine collision: head meets table"), std::string::npos)
+            << line << "\n" << run.output;
+    EXPECT_EQ(run.output.find("part.h:5: error -5020"), std::string::npos) << run.output;
+    const std::string overTravel = "part.h:8: error -5021: Axis beyond its stroke: X_AXIS";
+    const size_t at = run.output.find(overTravel);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("error -5021", at + overTravel.size()), std::string::npos) << run.output;
+}
+
 // A clamp of 40 x 40 standing on the table 35 in front of where the tool stands at X-150 Y0;
 // no clamp for height 0.
 std::string clampOnTheTable(int height)

@@ -58,15 +58,16 @@ ProgramOutcome runOn(const char* model, const std::string& program)
 }
 
 // Away from the stock the table comes up to the head's underside at Z-100: the head plunged
-// to Z-110 meets it, in either format, and the older load binds X, Y and Z as the current
-// file's axis blocks do.
+// to Z-110 meets it, and still does as it rises out of it in the next block, in either
+// format, and the older load binds X, Y and Z as the current file's axis blocks do.
 TEST(MachineOlderFormat, AnOlderModelReportsTheCollisionsOfItsCurrentTwin)
 {
     const std::string program = "G90 G00 X0 Y0 Z0\nG00 X-200. Y-100.\nG00 Z-110.\nG00 Z0\nM30\n";
     const ProgramOutcome current = runOn(kCurrentMill, program);
     ASSERT_EQ(current.status, batchExitForOutput(current.output)) << current.output;
     const std::vector<std::string> expected = {
-        "p.h:3: error -5020: Machine collision: head meets table in block G00 Z-110. (G00 Z-110. (head / table ))"};
+        "p.h:3: error -5020: Machine collision: head meets table in block G00 Z-110. (G00 Z-110. (head / table ))",
+        "p.h:4: error -5020: Machine collision: head meets table in block G00 Z0 (G00 Z0 (head / table ))"};
     ASSERT_EQ(programFindings(current.output), expected) << current.output;
     const ProgramOutcome older = runOn(kOlderMill, program);
     EXPECT_EQ(programFindings(older.output), expected) << older.output;

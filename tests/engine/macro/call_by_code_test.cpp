@@ -11,7 +11,7 @@ protected:
     std::string extraDefinition() const override
     {
         return "CALLP9010  G100\nCALLP9001  M50\nCALLP9000  T\nCALLBYGM  G120  O9500\n"
-               "CALL_FACE_XP  G130  9600\nCALL_FACE_XM  G131  0\n";
+               "CALL_FACE_XP  G130  9600\nCALL_FACE_XM  G131  0\nCALLP9011  G101  -\nCALL_MODAL_G661  G66.1\n";
     }
 };
 
@@ -34,6 +34,36 @@ TEST_P(CallByCodeTest, BoundCodesCallTheirPrograms)
     for (const Case& c : cases) {
         run(c.program);
         EXPECT_EQ(variable(c.variable), c.expected) << c.name;
+        EXPECT_EQ(ncCallDepth(), 0) << c.name;
+    }
+}
+
+// G101 is bound to a modal call of O9011: the code's program is called at once and for every
+// block until G67, whatever a P of the block says; G66.1 takes its program from P. The
+// program counts its calls in #100 and keeps the last X in #101; O9400 counts in #102. The
+// main program ends at its M99, before the programs it calls.
+TEST_P(CallByCodeTest, ModalCallByCodeCallsItsOwnProgramForEveryBlock)
+{
+    struct Case {
+        const char* name;
+        const char* call;
+        double bound, named;
+    };
+    const Case cases[] = {
+        {"the code alone", "G101 X5.", 3.0, 0.0},
+        {"the code with a P", "G101 P9400 X5.", 3.0, 0.0},
+        {"G66.1 with P", "G66.1 P9400 X5.", 0.0, 3.0},
+    };
+    for (const Case& c : cases) {
+        messageCodes();
+        run(std::string("#100=0\n#102=0\n") + c.call + "\nX10.\nX20.\nG67\nX30.\nM99\n"
+            "O9011\n#100=#100+1\n#101=#24\nM99\nO9400\n#102=#102+1\nM99\n");
+        EXPECT_EQ(variable(100), c.bound) << c.name;
+        EXPECT_EQ(variable(102), c.named) << c.name;
+        if (c.bound > 0) {
+            EXPECT_EQ(variable(101), 20.0) << c.name;
+        }
+        EXPECT_FALSE(reported(kMsgCallNoProgramWord)) << c.name;
         EXPECT_EQ(ncCallDepth(), 0) << c.name;
     }
 }

@@ -1,11 +1,12 @@
 // The machine model during a run: the example mill's definition, its machine model and
-// collide.nc through the run driver; the head driven into the table is reported once with
-// both components and the block (its detail record names them for the user to look at), a
-// rapid past the X limit as axis 1 in its block. The
-// model checks only while the simulation switch asks it to.
+// collide.nc through the run driver; the head driven into the table is reported with both
+// components and the block (its detail record names them for the user to look at) in each
+// block it stands in the table, a rapid past the X limit as axis 1 in its block. The model
+// checks only while the simulation switch asks it to.
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/message_list.h"
 #include "engine/core/engine_fixture.h"
@@ -36,6 +37,17 @@ std::vector<const tagMessage*> reported(long code)
     return found;
 }
 
+// The blocks the messages were reported in: each detail starts with its block's text.
+std::vector<std::wstring> blocksOf(const std::vector<const tagMessage*>& messages)
+{
+    std::vector<std::wstring> blocks;
+    for (const tagMessage* m : messages) {
+        const std::wstring detail = m->detail;
+        blocks.push_back(detail.substr(0, detail.find(L" (")));
+    }
+    return blocks;
+}
+
 class VmLink : public EngineTest {
 protected:
     void TearDown() override
@@ -62,17 +74,18 @@ protected:
     }
 };
 
-TEST_F(VmLink, CollideProgramReportsTheHeadInTheTableOnceAndTheXLimit)
+// The head stands in the table at the end of the plunge and at the start of the rise out of
+// it: both blocks report the pair.
+TEST_F(VmLink, CollideProgramReportsTheHeadInTheTableInEachBlockAndTheXLimit)
 {
     ASSERT_EQ(guiFileOpenMch(writeFile(exampleBytes("mill3.mch"), L"mch-").c_str()), 0);
     ASSERT_EQ(setMachineCollisionSwitch(true), 0);
     ASSERT_GE(loadMill3Model(), 0);
     const auto collisions = runCollide();
-    ASSERT_EQ(collisions.size(), 1u);
+    ASSERT_EQ(blocksOf(collisions), (std::vector<std::wstring>{L"G00 Z-210.", L"G00 Z0"}));
     EXPECT_EQ(collisions[0]->location & 0xFFFFFF, kLocationMachineReport);
     const std::wstring detail = collisions[0]->detail;
-    EXPECT_NE(detail.find(L"G00 Z-210."), std::wstring::npos) << std::string(detail.begin(), detail.end());
-    EXPECT_NE(detail.find(L"head / table"), std::wstring::npos);
+    EXPECT_NE(detail.find(L"head / table"), std::wstring::npos) << std::string(detail.begin(), detail.end());
     ASSERT_TRUE(collisions[0]->attrFlags & kMsgLinksColDetail) << "the collision links its detail";
     tagGUIPackParams pair{};
     ASSERT_EQ(guiGetColDetail(collisions[0]->linkedRecord, &pair), 0);
@@ -96,7 +109,8 @@ TEST_F(VmLink, CollideProgramReportsTheHeadInTheTableOnceAndTheXLimit)
 // The head low beside the table, a contour along X at a Y the head only just reaches: under
 // cutter compensation (radius 5) the model stands where the tool centre goes, so a
 // programmed line into the table that the tool centre keeps clear of collides with nothing,
-// and the converse collides.
+// and the converse collides in every block that has the tool centre in the table: the
+// approach, the line and the departure from its end.
 TEST_F(VmLink, UnderCompensationTheModelFollowsTheToolCentrePath)
 {
     ASSERT_EQ(guiFileOpenMch(writeFile(exampleBytes("mill3.mch"), L"mch-").c_str()), 0);
@@ -107,11 +121,12 @@ TEST_F(VmLink, UnderCompensationTheModelFollowsTheToolCentrePath)
         const char* what;
         const char* side;
         const char* y;
-        size_t collisions;
+        std::vector<std::wstring> collisions;
     } cases[] = {
-        {"programmed line into the table, tool centre clear (G42)", "G42", "-48.", 0},
-        {"programmed line clear, tool centre into the table (G41)", "G41", "-55.", 1},
-        {"both clear", "G42", "-55.", 0},
+        {"programmed line into the table, tool centre clear (G42)", "G42", "-48.", {}},
+        {"programmed line clear, tool centre into the table (G41)", "G41", "-55.",
+         {L"G41 D1 G01 X-50. Y-55. F1000.", L"G01 X50.", L"G40 G01 X100. Y-100."}},
+        {"both clear", "G42", "-55.", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,7 +138,7 @@ TEST_F(VmLink, UnderCompensationTheModelFollowsTheToolCentrePath)
         msgRebuildFilteredList(0);
         for (int block = 0; block < 7; ++block)
             blockexec();
-        EXPECT_EQ(reported(kMsgMachineCollision).size(), c.collisions);
+        EXPECT_EQ(blocksOf(reported(kMsgMachineCollision)), c.collisions);
     }
 }
 
@@ -142,7 +157,8 @@ TEST_F(VmLink, WithoutAModelARunChecksNothing)
 
 // The model checks while the switch is on, and, with the tile stock, while the tool-length
 // optimisation (T) is on, which reports what it meets under its own number; a model loaded
-// later takes the switch as it stands.
+// later takes the switch as it stands. Checking, the plunge into the table and the rise out
+// of it report the head.
 TEST_F(VmLink, CollisionCheckFollowsTheSimulationSwitch)
 {
     struct Case {
@@ -154,11 +170,11 @@ TEST_F(VmLink, CollisionCheckFollowsTheSimulationSwitch)
         long code = kMsgMachineCollision;
     };
     const Case cases[] = {
-        {"on", true, false, false, 1},
+        {"on", true, false, false, 2},
         {"switched off on the loaded model", false, false, false, 0},
-        {"off, lengths optimised on the tile stock", false, true, false, 1, kMsgMachineCollisionHolderOpt},
+        {"off, lengths optimised on the tile stock", false, true, false, 2, kMsgMachineCollisionHolderOpt},
         {"off before the load", false, false, true, 0},
-        {"on before the load", true, false, true, 1},
+        {"on before the load", true, false, true, 2},
     };
     ASSERT_EQ(guiFileOpenMch(writeFile(exampleBytes("mill3.mch"), L"mch-").c_str()), 0);
     for (const Case& c : cases) {

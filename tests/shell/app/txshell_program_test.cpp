@@ -512,6 +512,7 @@ TEST_F(TxshellProgram, MachineModelMessagesNameWhatCollidedAndTheAxis)
     for (const char* expected :
          {"error : Machine collision: head meets table in block G00 Z-210.  [E:-5020, F:392, I:0]",
           "    ==> G00 Z-210. (head / table )",
+          "error : Machine collision: head meets table in block G00 Z0  [E:-5020, F:392, I:0]",
           "error : Axis beyond its stroke: X_AXIS at 320.000, limits -300.000 to 300.000 in block G00 X320.  "
           "[E:-5021, F:392, I:0]",
           "warning : The batch command is not available in this edition.  [E:-3990, F:108, I:0]",
