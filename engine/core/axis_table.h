@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/stamped_matrix.h"
 #include "sl_types.h"
 
 constexpr int kMaxPaths = 48;
@@ -25,11 +26,12 @@ struct PathToolState {
     txpos toolPosition{0, 0, 0}; // shown for a machine-coordinate block
     int16_t frameOn = 0;
     int16_t pivotOn = 0;
-    Affine4 frameMatrix = kAffineIdentity;
+    // stamped: a point takes no products through them where they are the identity
+    StampedM4 frameMatrix;
     Affine4 frameMatrixInverse = kAffineIdentity;
     Affine4 pivotMatrix = kAffineIdentity;
     Affine4 pivotToolMatrix = kAffineIdentity;
-    Affine4 kinematicMatrix = kAffineIdentity;
+    StampedM4 kinematicMatrix;
     std::array<double, 16> pathMotionMatrix = kAffineIdentity;
 };
 

@@ -12,6 +12,7 @@
 #include "handlers/motion_generator.h"
 #include "handlers/pos_math.h"
 #include "ncdata/block_words.h"
+#include "ncdata/keyword_dispatch.h"
 #include "ncdata/word_spending.h"
 
 namespace {
@@ -103,6 +104,7 @@ void ncSelectCornerEngine(const KeywordDefinition* def)
     if (!def)
         return;
     CornerEngine& activeCornerEngine = ncCornerEngines().activeCornerEngine;
+    const CornerEngine before = activeCornerEngine;
     if (ncControllerTypeId() == kControllerSiemens || ncControllerTypeId() == kControllerHeidenhain) {
         activeCornerEngine = cornerEngineSiemens;
     } else if (ncTurningMachine()) {
@@ -119,6 +121,8 @@ void ncSelectCornerEngine(const KeywordDefinition* def)
     } else if (optionIs(def, L"tmill")) {
         activeCornerEngine = cornerEngineTmill;
     }
+    if (activeCornerEngine != before)
+        ncCountFullBlock(); // what kept blocks decided about the corner engine no longer holds
 }
 
 bool ncIsMillingCornerEngine()

@@ -32,6 +32,7 @@
 #include "mchdef/mch_definition.h"
 #include "motion/mof_records.h"
 #include "ncdata/block_words.h"
+#include "ncdata/keyword_dispatch.h"
 #include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
 #include "work/work_units.h"
@@ -92,6 +93,7 @@ void resetMachineFunctions()
 
 void engineRunReset()
 {
+    ncCountFullBlock();
     ncResetModalState(ncTurningMachine());
     takeDefinitionSettings();
     ncResetWorkOffsetState();

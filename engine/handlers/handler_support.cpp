@@ -18,6 +18,7 @@
 #include "core/modal_state.h"
 #include "mchdef/mch_definition.h"
 #include "ncdata/block_words.h"
+#include "ncdata/keyword_dispatch.h"
 #include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
 
@@ -65,6 +66,7 @@ const BlockWord* ncWord(wchar_t c) { return ncCurrentBlockWords().word(c); }
 
 BlockWord* ncRewriteWord(wchar_t c)
 {
+    ncCountFullBlock(); // a word rewritten in place may change its axis mode, which kept blocks read
     return c >= L' ' && c < L' ' + kPrimaryWordCount ? &ncBlockWords().at(c) : nullptr;
 }
 

@@ -325,6 +325,69 @@ bool lineStateReady(const KeywordDefinition& def)
     return !ncCornerEngineFor(kMoveCutting, &def);
 }
 
+// What a kept block's readiness reads of the definitions and of the states only blocks run in
+// full and resets change (the cycle and the corner engine in force, the rapid's options), for
+// one motion definition: decided once under one count of those blocks and one definition
+// load. A kept block asks for it every block.
+struct DecidedDefinition {
+    uint64_t fullBlocks = ~uint64_t{0};
+    uint64_t words = 0;
+    int32_t definitions = 0;
+    const KeywordDefinition* def = nullptr;
+    bool ready = false;
+};
+
+template <class Decide>
+bool decidedFor(const KeywordDefinition& def, Decide decide)
+{
+    static DecidedDefinition slots[4]; // rapid, cutting feed, clockwise and counter-clockwise arc
+    DecidedDefinition& slot = slots[def.handler == kwRapidMove ? 0 : def.handler == kwCuttingMove ? 1
+                                    : def.handler == kwClwMove   ? 2 : 3];
+    const uint64_t blocks = ncFullBlockCount(), words = ncParserDefinitions().serial;
+    const int32_t definitions = ncDefinitionSerial();
+    if (slot.def != &def || slot.fullBlocks != blocks || slot.words != words || slot.definitions != definitions)
+        slot = {blocks, words, definitions, &def, decide(def)};
+    return slot.ready;
+}
+
+// lineStateReady for a kept line: the modal states read every time, the rest as decided.
+bool keptLineStateReady(const KeywordDefinition& def)
+{
+    const ModalState& m = ncModal();
+    if (m.axisConvMode != kAxisConvNone || ncInPreScan() || ncInInitialModal())
+        return false;
+    if (def.handler == kwRapidMove && axisLimitChecker() && !m.machineCoordMove)
+        return false;
+    return decidedFor(def, [](const KeywordDefinition& d) {
+        if (cycleInForce())
+            return false;
+        if (d.handler == kwRapidMove)
+            return !(ncTurningMachine() && ncDefOptionIs(&d, 0, L"oturn"));
+        return !ncCornerEngineFor(kMoveCutting, &d);
+    });
+}
+
+// ncKeptXyzAsWritten for kept blocks: the axis modes of the letters' records change only in
+// blocks run in full and in resets.
+bool keptXyzAsWritten(unsigned letters)
+{
+    static struct {
+        uint64_t fullBlocks = ~uint64_t{0};
+        const void* table = nullptr;
+        int8_t asWritten[8] = {}; // by letters; -1 not decided yet
+    } decided;
+    const void* table = &ncCurrentBlockWords().table();
+    if (decided.fullBlocks != ncFullBlockCount() || decided.table != table) {
+        decided.fullBlocks = ncFullBlockCount();
+        decided.table = table;
+        std::fill(std::begin(decided.asWritten), std::end(decided.asWritten), int8_t{-1});
+    }
+    int8_t& asWritten = decided.asWritten[letters & 7];
+    if (asWritten < 0)
+        asWritten = ncKeptXyzAsWritten(letters) ? 1 : 0;
+    return asWritten == 1;
+}
+
 bool plainLineReady(const KeywordDefinition& def)
 {
     return !ncBlockState().additionalAxisWordSeen && lineStateReady(def);
@@ -402,7 +465,7 @@ long plainLineMove(const BlockWords& words, AddressDefinition* address, KeywordD
 bool keptLineReady(const KeptLineWords& words, const KeywordDefinition& def)
 {
     const ModalState& m = ncModal();
-    if (!lineStateReady(def) || m.radiusCompMode != kRadiusCompCancelled || compAutomaticMode() ||
+    if (!keptLineStateReady(def) || m.radiusCompMode != kRadiusCompCancelled || compAutomaticMode() ||
         m.machineCoordMove || m.forceMultiAxisRecord || m.HeadMovedFlag || mofMotionHook())
         return false;
     if (!ncInSearchRun() && !ncVmActAxesSkipLinearWords())
@@ -416,7 +479,7 @@ bool keptLineReady(const KeptLineWords& words, const KeywordDefinition& def)
         else if (!ncKeptAxisWordAsWritten(static_cast<wchar_t>(L'X' + i), words.hasPoint[i], words.value[i]))
             return false;
     }
-    return ncKeptXyzAsWritten(written);
+    return keptXyzAsWritten(written);
 }
 
 // An arc's handler runs its move alone where no conversion, cycle, compensation or corner
@@ -430,21 +493,30 @@ bool keptLineReady(const KeptLineWords& words, const KeywordDefinition& def)
            !ncCornerEngineFor(motionCode, &def);
 }
 
+// The X, Y and Z words of words (bit i: letter X + i), each written with a point; false
+// when one is not a number (its handler takes it).
+template <class Words>
+bool writtenXyz(const Words& words, unsigned& written)
+{
+    written = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto* w = words.word(static_cast<wchar_t>(L'X' + i));
+        if (!w->present)
+            continue;
+        if (w->value != w->value)
+            return false;
+        written |= 1u << i;
+    }
+    return true;
+}
+
 // Whether the X, Y and Z words, each written with a point, are ones their handlers leave as
 // written in the axis modes in force.
 template <class Words>
 bool writtenXyzAsWritten(const Words& words)
 {
     unsigned written = 0;
-    for (int i = 0; i < 3; ++i) {
-        const auto* w = words.word(static_cast<wchar_t>(L'X' + i));
-        if (!w->present)
-            continue;
-        if (w->value != w->value) // not a number: its handler takes it
-            return false;
-        written |= 1u << i;
-    }
-    return ncKeptXyzAsWritten(written);
+    return writtenXyz(words, written) && ncKeptXyzAsWritten(written);
 }
 
 // A block whose axis words are all written with a point needs only its X, Y and Z words'
@@ -464,7 +536,15 @@ bool storedMoveReady(const BlockWords& words, const KeywordDefinition& def, bool
 // the tables (a contour capture reads its sequence number).
 bool keptArcReady(const KeptArcWords& words, const KeywordDefinition& def)
 {
-    return arcStateReady(def) && !mofMotionHook() && writtenXyzAsWritten(words);
+    const ModalState& m = ncModal();
+    if (m.axisConvMode != kAxisConvNone || ncInPreScan() || ncInInitialModal() || ncBlockState().additionalAxisWordSeen ||
+        m.radiusCompMode != kRadiusCompCancelled || compAutomaticMode())
+        return false;
+    const bool decided = decidedFor(def, [](const KeywordDefinition& d) {
+        return !cycleInForce() && !ncCornerEngineFor(d.handler == kwClwMove ? kMoveClw : kMoveCcw, &d);
+    });
+    unsigned written = 0;
+    return decided && !mofMotionHook() && writtenXyz(words, written) && keptXyzAsWritten(written);
 }
 
 long runKeptLine(const KeptLineWords& words, AddressDefinition* address, KeywordDefinition* def)

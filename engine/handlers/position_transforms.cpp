@@ -9,6 +9,7 @@
 #include "handlers/handler_support.h"
 #include "handlers/pos_math.h"
 #include "handlers/work_offsets.h"
+#include "kinematics/kin_matrix.h"
 
 txpos posTurnedAboutY(const txpos& v, double a)
 {
@@ -92,6 +93,15 @@ void checkCollisionRegion(const txpos& machine)
         ncReportBlockMessage(kMsgCollisionRegion, kLocationPositionUpdate);
 }
 
+// The program frame, then the kinematic transform. Where both are the identity a coordinate
+// comes out as itself plus +0, as their products give it for a finite point.
+txpos throughFrameAndKinematics(const PathToolState& path, const txpos& p)
+{
+    if (path.frameMatrix.isIdentity() && path.kinematicMatrix.isIdentity() && std::isfinite(p.x + p.y + p.z))
+        return {p.x + 0.0, p.y + 0.0, p.z + 0.0};
+    return affineApply(path.kinematicMatrix, affineApply(path.frameMatrix, p));
+}
+
 } // namespace
 
 CollisionRegion& ncCollisionRegion()
@@ -114,7 +124,7 @@ PointTriple motProgramToMachinePoint(double x, double y, double z)
     const txpos offset = ncCoordinateOffsetXYZ();
     PointTriple out;
     if (!path.frameOn) {
-        const txpos q = affineApply(path.kinematicMatrix, affineApply(path.frameMatrix, p));
+        const txpos q = throughFrameAndKinematics(path, p);
         out.work = q + path.toolOffset;
         out.machine = out.work + offset;
         out.frame = out.work;
@@ -131,7 +141,7 @@ PointTriple motProgramToMachinePoint(double x, double y, double z)
         }
     } else {
         out.frame = p + path.toolOffset;
-        out.work = affineApply(path.frameMatrix, p) + path.toolOffset;
+        out.work = posThroughM4(p, path.frameMatrix) + path.toolOffset;
         out.machine = out.work + offset;
     }
     return out;

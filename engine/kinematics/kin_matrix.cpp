@@ -3,7 +3,6 @@
 #include "kinematics/kin_matrix.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -136,11 +135,4 @@ tagSLm4x4s kinToSL(const KinM4& m)
         for (int c = 0; c < 4; ++c)
             sl.m[4 * c + r] = m[4 * r + c];
     return sl;
-}
-
-uint64_t StampedM4::nextStamp()
-{
-    // the window thread builds records too: every thread draws from the one count
-    static std::atomic<uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }

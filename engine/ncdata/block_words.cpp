@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "core/engine_status.h"
 #include "core/modal_state.h"
+#include "ncdata/keyword_dispatch.h"
 #include "ncdata/scanned_blocks.h"
 
 namespace {
@@ -358,6 +359,7 @@ void ncSetBlockWord(wchar_t letter, const BlockWord& content)
 
 void ncSetBlockWordWithMode(wchar_t letter, const BlockWord& content)
 {
+    ncCountFullBlock(); // the axis mode kept blocks read may change
     ncSetBlockWord(letter, content);
     if (letter >= L' ' && letter < L' ' + kPrimaryWordCount)
         tables().targets.words[letter - L' '].diameterMode = content.diameterMode;

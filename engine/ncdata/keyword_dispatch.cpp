@@ -558,8 +558,16 @@ long ncHandlerFailure(long result, int64_t errorsBefore, const AddressDefinition
     return result;
 }
 
+namespace {
+uint64_t g_fullBlocks = 0;
+} // namespace
+
+uint64_t ncFullBlockCount() { return g_fullBlocks; }
+void ncCountFullBlock() { ++g_fullBlocks; }
+
 void ncBeginBlock(long)
 {
+    ncCountFullBlock();
     ncSyncParserSettings();
     if (ncParserSettings().duplicateCheck)
         wordDupResetBlock();
@@ -700,8 +708,10 @@ void runKeptBlock(const KeptSelections<Words>& kept, InsertedBlock& inserted, Mo
     }
     if (kept.handlers)
         block.ncBlockStatus |= kBlockFlagHandlerRan;
-    if (!cncEndOfPlainMoveDoesNothing())
+    if (!cncEndOfPlainMoveDoesNothing()) {
+        ncCountFullBlock(); // the controller's end of block may change any state
         cncEndOfBlock(inserted);
+    }
     ++slots.blocksRun;
     if (engRunState().runKind != kRunPreScan)
         ++slots.runBlocks;
@@ -752,6 +762,7 @@ bool ncRunKeptStoredBlock(const ScannedBlock& known, const wchar_t* text, Insert
     const WholeReplay& whole = known.whole;
     if (!slots.storedReady || whole.unbound != 0 || whole.runFirstMask != 0)
         return false;
+    ncCountFullBlock();
     // the word tables as the block's start and its stored words leave them
     ncClearBothBlockWordTables();
     clearBlockStartFlags();

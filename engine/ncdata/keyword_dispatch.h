@@ -126,6 +126,12 @@ PlainMoveSlots& ncPlainMoveSlots();
 
 // Resets the word tables, definition states, flags and duplicate rules for a new block.
 void ncBeginBlock(long request);
+// Counts the blocks run other than as a kept line or arc (every block the scanner reads, every
+// kept block whose words are stored) and the engine's resets. A kept block's readiness that
+// reads modal states only such blocks and resets change (the cycle and corner engine in
+// force, the axis words' modes) is decided once while the count stays the same.
+uint64_t ncFullBlockCount();
+void ncCountFullBlock();
 // Tells the next block's reset that definition states were set outside the selection by
 // words (it then resets the states of every definition).
 void ncNoteDefinitionStatesSet();

@@ -72,6 +72,37 @@ TEST_F(HandlerRules, PositionCompensationStretchesOrShortensTheTravel)
     m.incrementalMode = 0;
 }
 
+// A path without a frame skips the frame and kinematic products only where both are the
+// identity: there the point must come out with the products' very bits (a zero of either sign
+// as +0), and a turn in either of them, or one taken off again, must still be applied.
+TEST_F(HandlerRules, AnIdentityFrameGivesWhatItsProductsGive)
+{
+    const Affine4 turn = {0, -1, 0, 3, 1, 0, 0, 4, 0, 0, 1, 5, 0, 0, 0, 1};
+    const auto bits = [](double v) { return std::signbit(v) ? -1 : 1; };
+    struct Case {
+        const char* name;
+        const Affine4& frame;
+        const Affine4& kinematic;
+    } cases[] = {{"identity", kAffineIdentity, kAffineIdentity},
+                 {"turned frame", turn, kAffineIdentity},
+                 {"turned kinematics", kAffineIdentity, turn},
+                 {"turn taken off", kAffineIdentity, kAffineIdentity}};
+    for (const Case& c : cases) {
+        PathToolState& path = ncPathToolState();
+        path.frameMatrix = c.frame;
+        path.kinematicMatrix = c.kinematic;
+        path.toolOffset = {-0.0, -0.0, 7};
+        for (const txpos p : {txpos{-0.0, 0.0, -0.0}, txpos{1.5, -2.25, 3}}) {
+            const txpos want = affineApply(c.kinematic, affineApply(c.frame, p)) + path.toolOffset;
+            const txpos got = motProgramToMachinePoint(p.x, p.y, p.z).work;
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(posAt(got, i), posAt(want, i)) << c.name << " axis " << i;
+                EXPECT_EQ(bits(posAt(got, i)), bits(posAt(want, i))) << c.name << " axis " << i;
+            }
+        }
+    }
+}
+
 TEST_F(HandlerRules, MachinePositionConvertsBackToTheProgramPosition)
 {
     // a quarter turn about Z with a translation, in each frame configuration

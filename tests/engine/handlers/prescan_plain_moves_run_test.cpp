@@ -701,6 +701,35 @@ TEST_F(PlainMovePass, TheRunsShortWayLeavesWhatTheFullRunLeaves)
     }
 }
 
+// What a kept line's readiness decided holds only until a block runs in full: a cycle
+// selected between two readings of the same kept line must be met by the second one as the
+// full handlers meet it.
+TEST_F(PlainMovePass, ACycleSelectedBetweenTwoBlocksOfTheSameShapeIsMet)
+{
+    const struct {
+        const char* name;
+        const char* block;
+        uint64_t shortBlocks; // of the three readings, the ones that go the short way
+        uint64_t keptMoves;   // and of those, the ones that move without stored words
+    } cases[] = {
+        {"rapid", "G00X30.Y5.", 2, 2},
+        {"cutting move", "G01X30.Y5.F100.", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string block = std::string(c.block) + "\n";
+        const std::string program = "G90G17G00X0Y0Z0\n" + block + "G99G81X10.Y10.Z-5.R2.F100.\n" + block + block;
+        uint64_t viaShortWay = 0, viaFull = 0;
+        const uint64_t arcsBefore = ncPlainMoveSlots().keptArcs;
+        const PassState shortWay = passOver(program, true, viaShortWay);
+        const uint64_t keptMoves = keptLines_ + ncPlainMoveSlots().keptArcs - arcsBefore;
+        const PassState full = passOver(program, false, viaFull);
+        expectSame(shortWay, full);
+        EXPECT_EQ(viaShortWay, c.shortBlocks);
+        EXPECT_EQ(keptMoves, c.keptMoves) << "the reading that meets the cycle stores its words";
+    }
+}
+
 // After the search run the move-mode item shows the pass's last motion word, whichever way
 // its blocks went (the reset that follows the pass runs the start-up block over it).
 TEST_F(PlainMovePass, TheMotionWordShownAfterThePassIsItsLast)
