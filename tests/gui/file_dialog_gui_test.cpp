@@ -2,7 +2,8 @@
 // tool unit, a work or a channel in a group beside the file name; the NC programs' dialog
 // remembers the folder shown for the channel; Shift held at OK is told to the caller; the
 // batch and machine-model dialogs name their file types, files of both formats shown first.
-// TX_GUI_FILE_DIALOG_SCREENSHOT names the PNG of the NC programs' dialog.
+// TX_GUI_FILE_DIALOG_SCREENSHOT names the PNG of the NC programs' dialog,
+// TX_GUI_MODEL_FILE_DIALOG_SCREENSHOT that of the machine models' dialog.
 #include "gui/machine_alone_window.h"
 #include "gui/user_input.h"
 
@@ -289,6 +290,11 @@ TEST_F(FileDialogWindow, TheMachineModelDialogListsBothFormatsAtOnce)
             listed.clear();
             for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
                 listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        }
+        if (const char* screenshot = std::getenv("TX_GUI_MODEL_FILE_DIALOG_SCREENSHOT")) {
+            files->resize(860, 500);
+            qt_->ProcessEventsFor(200);
+            EXPECT_TRUE(TxQtGrabWindow(*files, platFromUtf8(screenshot))) << screenshot;
         }
         return IDCANCEL;
     });
