@@ -62,18 +62,20 @@ TEST(FileDialogKinds, EachKindOffersItsSlotsAndPreselectsItsDefault)
 // two formats first offers a filter of both (preselected, whatever the caller named), the
 // NC programs preselect all files, a comparison offers no stock files, the batch save
 // dialog only the program's own form, the shapes' open dialog preselects STL.
+struct KindFilters {
+    int kind;
+    bool open;
+    int slot; // as the caller passes it
+    std::vector<int> slots;
+    int preselected;
+    std::wstring extension;
+    std::wstring first; // the first filter's patterns, when it is a filter of both formats
+};
+
 TEST(FileDialogKinds, EachKindListsItsFiltersAndPreselectsOne)
 {
     constexpr bool kOpen = true, kSave = false;
-    const struct {
-        int kind;
-        bool open;
-        int slot; // as the caller passes it
-        std::vector<int> slots;
-        int preselected;
-        std::wstring extension;
-        std::wstring first; // the first filter's patterns, when it is a filter of both formats
-    } cases[] = {
+    const KindFilters cases[] = {
         {1, kOpen, -1, {28, 28, 1}, 1, L"", L"*.prjx;*.prj"},
         {1, kOpen, 1, {28, 28, 1}, 1, L"", L"*.prjx;*.prj"},
         {1, kSave, -1, {28, 1}, 1, L"prjx", L""},
