@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cwctype>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "gui_engine.h"
 #include "gui_engine_views.h"
 #include "plat_text.h"
+#include "project/prj_serialize_manager.h"
 #include "tx_file_path.h"
 
 namespace {
@@ -244,12 +246,33 @@ void CCLInfo::ParseParamFlag(const std::wstring& name)
 void CCLInfo::ParseParamNotFlag(const std::wstring& value)
 {
     if (m_pending < 0) {
-        // A project file named without its switch is recognised by its header, which the
-        // project reader will provide; until then the argument is only reported.
-        m_notices.push_back(L"argument \"" + value + L"\" ignored: give a project with -prjf");
+        TakeBareArgument(value);
         return;
     }
     ApplyValue(kSwitches[m_pending], value);
+}
+
+void CCLInfo::TakeBareArgument(const std::wstring& value)
+{
+    // a file is taken for the project by its first line, whatever its name ends in
+    std::wstring readable = value;
+    if (!isAbsolute(value) && !m_startFolder.empty())
+        readable = m_startFolder + (endsWith(m_startFolder, L'/') ? L"" : L"/") + value;
+    int type = -1;
+    std::error_code error;
+    const wchar_t* why = nullptr;
+    if (!std::filesystem::exists(platToUtf8(readable), error))
+        why = L"there is no such file";
+    else if (!CTxProjectHolder::ReadFileType(readable.c_str(), &type))
+        why = L"the file is empty or cannot be read";
+    else if (type < 0)
+        why = L"it is no project file";
+    if (why) {
+        m_notices.push_back(L"argument \"" + value + L"\" ignored: " + why);
+        return;
+    }
+    if (StoreChecked(&m_paths[kPathProject], value, kMaxPath, L"the project file"))
+        m_flags[kProjectFile] = 1;
 }
 
 void CCLInfo::ApplyValue(const ClSwitch& row, const std::wstring& value)

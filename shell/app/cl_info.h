@@ -103,6 +103,9 @@ private:
     void ParseParamFlag(const std::wstring& name) override;
     void ParseParamNotFlag(const std::wstring& value) override;
     void ParseLast() override;
+    // An argument no switch takes: a project file (known by its first line) becomes the
+    // project; anything else is reported and ignored.
+    void TakeBareArgument(const std::wstring& value);
     void ApplyValue(const ClSwitch& row, const std::wstring& value);
     void AppendToList(const ClSwitch& row, const std::wstring& value);
     bool StoreChecked(std::wstring* field, const std::wstring& value, size_t max, const wchar_t* what);

@@ -2,7 +2,9 @@
 // and the default extension.
 #include "filedlg/tx_file_dialog.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <mutex>
 
 #include "foundation/shell_status.h"
@@ -76,7 +78,7 @@ std::vector<std::wstring> userNcExtensions()
     return extensions;
 }
 
-constexpr int kToolKind = 3, kStockKind = 4, kNcKind = 5;
+constexpr int kToolKind = 3, kStockKind = 4, kNcKind = 5, kAllFilesSlot = 0;
 constexpr int32_t kTileStockModes = 0x30;
 
 std::mutex g_folderMutex;
@@ -127,6 +129,83 @@ void dropStockFormatsOfOtherEditions(std::vector<int>& slots, bool open)
         drop(kDxfSlot);
 }
 
+constexpr int kBatchKind = 17, kComparisonKind = 25, kShapeKind = 33;
+
+// The slots a kind offers beyond its table row, and the one it preselects (which may be one
+// no longer offered: then the lowest offered is).
+void adjustKindSlots(int kind, bool open, std::vector<int>& slots, int& preselect)
+{
+    constexpr int kWorkSlot = 4, kBatchAnyFormSlot = 17, kStlSlot = 8;
+    if (kind == kComparisonKind)
+        std::erase(slots, kWorkSlot); // a comparison is made of shapes, a stock file is none
+    if (kind == kStockKind)
+        dropStockFormatsOfOtherEditions(slots, open);
+    if (kind == kBatchKind && !open)
+        std::erase(slots, kBatchAnyFormSlot); // the program writes batch files of its own form only
+    if (kind == kShapeKind && open)
+        preselect = kStlSlot;
+}
+
+// A filter of several patterns: "label (p1;p2)|p1;p2|".
+std::wstring filterOf(std::wstring label, const std::vector<std::wstring>& patterns)
+{
+    std::wstring joined;
+    for (const std::wstring& pattern : patterns)
+        joined += (joined.empty() ? L"" : L";") + pattern;
+    TxTrimRightBlanks(label);
+    return label + L" (" + joined + L")|" + joined + L"|";
+}
+
+// A slot's text split: its default extension and its filter; false when it has none.
+bool slotFilter(int slot, std::wstring* extension, std::wstring* filter)
+{
+    const std::wstring text = stringOf(TxFilterStringId(slot));
+    const size_t feed = text.find(L'\n');
+    if (feed == std::wstring::npos)
+        return false;
+    *extension = text.substr(0, feed);
+    *filter = text.substr(feed + 1);
+    return true;
+}
+
+// The pattern of a slot's files: "*" for a slot of files of any name.
+std::wstring slotPattern(int slot)
+{
+    std::wstring extension, filter;
+    if (!slotFilter(slot, &extension, &filter) || extension.empty() || extension == L"*")
+        return L"*";
+    return L"*." + extension;
+}
+
+// A slot's description without its patterns ("Batch files").
+std::wstring slotLabel(int slot)
+{
+    std::wstring extension, filter;
+    slotFilter(slot, &extension, &filter);
+    return filter.substr(0, std::min(filter.find(L'('), filter.find(L'|')));
+}
+
+constexpr UINT kProjectFilesLabel = 20475, kMachineModelsLabel = 20480;
+
+// The kinds whose open dialog shows the files of both their formats under a filter of its
+// own, listed first and preselected, so files of the earlier format are seen at once: the
+// label's string (0: the current format's own label) and the slots of both formats.
+struct BothFormats {
+    int kind;
+    UINT label;
+    int current;
+    int earlier;
+};
+constexpr BothFormats kBothFormats[] = {{1, kProjectFilesLabel, 28, 1}, {7, kMachineModelsLabel, 29, 7},
+                                        {kBatchKind, 0, 34, 17}};
+
+const BothFormats* bothFormatsOf(int kind, bool open)
+{
+    const auto* row = std::find_if(std::begin(kBothFormats), std::end(kBothFormats),
+                                   [kind](const BothFormats& both) { return both.kind == kind; });
+    return open && row != std::end(kBothFormats) ? row : nullptr;
+}
+
 } // namespace
 
 UINT TxFilterStringId(int slot) { return slot >= 0 && slot < kTxFilterSlots ? kFilterStrings[slot] : 0; }
@@ -153,46 +232,61 @@ CTxFileDialog::CTxFileDialog(BOOL open, CWnd* parent, int kind, int selection, B
     m_bOpen = open != FALSE;
     m_bMultiSelect = m_bOpen && multiSelect;
     std::vector<int> slots = TxFileKindSlots(kind, m_bOpen);
-    // the kind's default stays the default: when the edition does not offer it, the first filter does
-    const int preselect = defaultSlot >= 0 ? defaultSlot : (slots.empty() ? kShellNoIndex : slots.back());
-    if (kind == kStockKind)
-        dropStockFormatsOfOtherEditions(slots, m_bOpen);
-    for (const int slot : slots) {
-        // "extension\nfilter": a slot without its text offers nothing
-        const std::wstring text = stringOf(TxFilterStringId(slot));
-        const size_t feed = text.find(L'\n');
-        if (feed == std::wstring::npos)
-            continue;
-        m_slots.push_back(slot);
-        m_strFilter += text.substr(feed + 1);
-        // the first filter stands in for a preselected slot the kind does not offer
-        if (slot == preselect || m_slots.size() == 1) {
-            m_nFilterIndex = static_cast<int>(m_slots.size());
-            m_strDefExt = defaultExtension(text.substr(0, feed));
-        }
-    }
+    int preselect = slots.empty() ? kShellNoIndex : slots.back();
+    adjustKindSlots(kind, m_bOpen, slots, preselect);
+    // a filter of all the kind's files, or the NC programs' general filter, stays preselected
+    // whatever slot the caller named
+    const BothFormats* both = bothFormatsOf(kind, m_bOpen);
+    const std::vector<std::wstring> ncExtensions = kind == kNcKind ? userNcExtensions() : std::vector<std::wstring>();
     if (kind == kNcKind)
-        OfferUserNcExtensions();
+        preselect = kAllFilesSlot;
+    else if (!both && defaultSlot >= 0)
+        preselect = defaultSlot;
+    OfferSlots(slots, preselect);
+    if (both) {
+        const std::wstring label = both->label ? stringOf(both->label) : slotLabel(both->current);
+        OfferFirst(both->current, filterOf(label, {slotPattern(both->current), slotPattern(both->earlier)}),
+                   std::wstring());
+    } else if (!ncExtensions.empty()) {
+        constexpr int kNcSlot = 5;
+        std::vector<std::wstring> patterns;
+        for (const std::wstring& extension : ncExtensions)
+            patterns.push_back(L"*." + extension);
+        OfferFirst(kNcSlot, filterOf(slotLabel(kNcSlot), patterns), ncExtensions.front());
+    }
 }
 
-void CTxFileDialog::OfferUserNcExtensions()
+void CTxFileDialog::OfferSlots(std::vector<int> slots, int preselect)
 {
-    constexpr int kNcSlot = 5;
-    const std::vector<std::wstring> extensions = userNcExtensions();
-    if (extensions.empty())
-        return;
-    // the user's extensions come first and are preselected, whatever slot the caller named
-    std::wstring patterns;
-    for (const std::wstring& extension : extensions)
-        patterns += (patterns.empty() ? L"*." : L";*.") + extension;
-    const std::wstring nc = stringOf(TxFilterStringId(kNcSlot));
-    std::wstring label = nc.substr(nc.find(L'\n') + 1);
-    label = label.substr(0, label.find(L'('));
-    TxTrimRightBlanks(label);
-    m_strFilter = label + L" (" + patterns + L")|" + patterns + L"|" + m_strFilter;
-    m_slots.insert(m_slots.begin(), kNcSlot);
+    // the highest slot first
+    std::sort(slots.begin(), slots.end(), std::greater<>());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    std::wstring lastExtension;
+    m_nFilterIndex = 0;
+    for (const int slot : slots) {
+        std::wstring filter;
+        if (!slotFilter(slot, &lastExtension, &filter))
+            continue; // a slot without its text offers nothing
+        m_slots.push_back(slot);
+        m_strFilter += filter;
+        if (slot == preselect) {
+            m_nFilterIndex = static_cast<int>(m_slots.size());
+            m_strDefExt = defaultExtension(lastExtension);
+        }
+    }
+    // the last filter, the lowest slot, stands in for a preselected slot the kind does not offer
+    if (m_nFilterIndex == 0) {
+        m_nFilterIndex = std::max<int>(1, static_cast<int>(m_slots.size()));
+        m_strDefExt = defaultExtension(lastExtension);
+    }
+}
+
+void CTxFileDialog::OfferFirst(int slot, const std::wstring& filter, const std::wstring& extension)
+{
+    m_strFilter = filter + m_strFilter;
+    m_slots.insert(m_slots.begin(), slot);
     m_nFilterIndex = 1;
-    m_strDefExt = extensions.front();
+    m_strDefExt = extension;
 }
 
 void CTxFileDialog::SetInitialPath(const wchar_t* path)

@@ -19,7 +19,8 @@ constexpr int kTxFilterSlots = 35;
 // The string id of filter slot 0-34; 0 out of range.
 UINT TxFilterStringId(int slot);
 // The slots the open or save dialog of the kind offers; the last is the kind's default.
-// Empty for a kind outside 0-33.
+// Empty for a kind outside 0-33. The dialog lists them from the highest slot down, some
+// kinds with a filter of several slots first.
 std::vector<int> TxFileKindSlots(int kind, bool open);
 
 class CTxFileDialog : public TxDynamic<CTxFileDialog, CFileDialog, "CTxFileDialog"> {
@@ -66,8 +67,10 @@ private:
         void OnButtonClicked(CFileDialog& dialog, UINT id) override;
     };
     void AddSelectionGroup();
-    // The NC programs' filter of the extensions set in the settings, ahead of the others.
-    void OfferUserNcExtensions();
+    // The filters of the slots, the preselected one chosen (a slot not offered: the last).
+    void OfferSlots(std::vector<int> slots, int preselect);
+    // A filter ahead of the others, preselected, with the extension a typed name gets.
+    void OfferFirst(int slot, const std::wstring& filter, const std::wstring& extension);
     FolderButton m_folderButton;
     bool m_bGroupAdded = false;
 };

@@ -1,8 +1,9 @@
 // The program's file dialog under Qt: tool files, stocks and NC programs are chosen for a
 // tool unit, a work or a channel in a group beside the file name; the NC programs' dialog
 // remembers the folder shown for the channel; Shift held at OK is told to the caller; the
-// batch dialog names its file types.
-// TX_GUI_FILE_DIALOG_SCREENSHOT names the PNG of the NC programs' dialog.
+// batch and machine-model dialogs name their file types, files of both formats shown first.
+// TX_GUI_FILE_DIALOG_SCREENSHOT names the PNG of the NC programs' dialog,
+// TX_GUI_MODEL_FILE_DIALOG_SCREENSHOT that of the machine models' dialog.
 #include "gui/machine_alone_window.h"
 #include "gui/user_input.h"
 
@@ -11,11 +12,13 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "filedlg/tx_file_dialog.h"
 #include "gui_files.h"
@@ -232,23 +235,75 @@ TEST_F(FileDialogWindow, ShiftHeldAtOkIsToldToTheCaller)
     }
 }
 
-// File > Load a batch file... names its file types in words, batch files preselected and
-// every other form (read through an add-in) beside them.
-TEST_F(FileDialogWindow, TheBatchDialogNamesItsFileTypes)
-{
+// The filters of the file dialog on top and the one selected, as the user sees them.
+struct ShownFilters {
     QStringList filters;
     QString selected;
+};
+
+ShownFilters shownFilters()
+{
+    ShownFilters shown;
+    if (QFileDialog* files = fileDialogOnTop()) {
+        shown.filters = files->nameFilters();
+        shown.selected = files->selectedNameFilter();
+    }
+    return shown;
+}
+
+// File > Load a batch file... names its file types in words, batch files of both forms
+// preselected, then the program's own and every other form (read through an add-in).
+TEST_F(FileDialogWindow, TheBatchDialogNamesItsFileTypes)
+{
+    ShownFilters shown;
     qt_->AddResponder(kTxFileDialogTemplate, [&](CDialogEx&) {
         qt_->ProcessEventsFor(200);
-        if (QFileDialog* files = fileDialogOnTop()) {
-            filters = files->nameFilters();
-            selected = files->selectedNameFilter();
-        }
+        shown = shownFilters();
         return IDCANCEL;
     });
     ASSERT_TRUE(trigger("Load a batc&h file..."));
-    EXPECT_EQ(filters, (QStringList{"Batch files of any form (*)", "Batch files (*.txb)"}));
-    EXPECT_EQ(selected, QStringLiteral("Batch files (*.txb)"));
+    EXPECT_EQ(shown.filters,
+              (QStringList{"Batch files (*.txb *)", "Batch files (*.txb)", "Batch files of any form (*)"}));
+    EXPECT_EQ(shown.selected, QStringLiteral("Batch files (*.txb *)"));
+}
+
+// File > Open machine model... shows the models of both formats at once: a model of the
+// earlier format is listed beside one of the current format without a change of filter.
+TEST_F(FileDialogWindow, TheMachineModelDialogListsBothFormatsAtOnce)
+{
+    const std::filesystem::path folder = data_.path() / "models";
+    std::filesystem::create_directory(folder);
+    for (const char* name : {"old.msf", "new.msfx", "notes.txt"})
+        std::ofstream(folder / name) << "x\n";
+    ShownFilters shown;
+    QStringList listed;
+    qt_->AddResponder(kTxFileDialogTemplate, [&](CDialogEx&) {
+        qt_->ProcessEventsFor(200);
+        shown = shownFilters();
+        QFileDialog* files = fileDialogOnTop();
+        auto* view = files ? files->findChild<QListView*>(QStringLiteral("listView")) : nullptr;
+        if (!view)
+            return IDCANCEL;
+        files->setDirectory(QString::fromStdString(folder.string()));
+        for (int wait = 0; wait < 20 && listed.size() < 2; wait += 1) {
+            qt_->ProcessEventsFor(100); // the folder is read in the background
+            listed.clear();
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        }
+        if (const char* screenshot = std::getenv("TX_GUI_MODEL_FILE_DIALOG_SCREENSHOT")) {
+            files->resize(860, 500);
+            qt_->ProcessEventsFor(200);
+            EXPECT_TRUE(TxQtGrabWindow(*files, platFromUtf8(screenshot))) << screenshot;
+        }
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("Open machine mo&del..."));
+    EXPECT_EQ(shown.filters, (QStringList{"Machine models (*.msfx *.msf)", "Machine models, current format (*.msfx)",
+                                          "Machine models, earlier format (*.msf)"}));
+    EXPECT_EQ(shown.selected, QStringLiteral("Machine models (*.msfx *.msf)"));
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"new.msfx", "old.msf"}));
 }
 
 } // namespace

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "plat_text.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -146,6 +150,53 @@ TEST(CommandLineValues, StartupBlockCarriesFieldsAndCompletesASingleListValue)
     for (int flag : {5, 7, 8, 44, 24, 18})
         EXPECT_EQ(params->flags[flag], 1) << flag;
     EXPECT_EQ(params->flags[78], 0);
+}
+
+// An argument no switch takes is the project when its first line is a project file's
+// header, whatever the file is named; any other file, or none, is named as ignored.
+TEST(CommandLineValues, AFileNamedWithoutASwitchIsTheProjectWhenItsFirstLineSaysSo)
+{
+    const TempFolder start("cl-bare-");
+    ASSERT_FALSE(start.folder().empty());
+    const struct {
+        const char* name;
+        const char* firstLine;
+    } files[] = {
+        {"job.prjx", "# /_/_/_/ TARVEX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ 2026-12-17(thu) 12:00"},
+        {"old.prj", "# /_/_/_/ P r o j e c t - f i l e "},
+        {"project.txt", "# /_/_/_/ TARVEX_PROJECT_FILE PROJECT_VERSION 2.0 _/_/_/_/"},
+        {"job.nc", "G0 X0 Y0"},
+        {"empty.prjx", ""},
+    };
+    for (const auto& file : files)
+        std::ofstream(platToUtf8(start.file(platFromUtf8(file.name)))) << file.firstLine;
+    const struct {
+        std::vector<std::string> args;
+        std::wstring project; // empty: no project
+        std::wstring notice;  // the one notice, empty when none
+    } cases[] = {
+        {{"job.prjx"}, start.file(L"job.prjx"), L""},
+        {{"old.prj"}, start.file(L"old.prj"), L""},
+        {{"project.txt"}, start.file(L"project.txt"), L""},
+        {{"-qor_%_", "-batchmode", "job.prjx"}, start.file(L"job.prjx"), L""},
+        {{platToUtf8(start.file(L"job.prjx"))}, start.file(L"job.prjx"), L""},
+        {{"job.nc"}, L"", L"argument \"job.nc\" ignored: it is no project file"},
+        {{"empty.prjx"}, L"", L"argument \"empty.prjx\" ignored: the file is empty or cannot be read"},
+        {{"none.prjx"}, L"", L"argument \"none.prjx\" ignored: there is no such file"},
+        {{"-rvl", "job.prjx"}, L"", L""},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"txshell"};
+        for (const std::string& arg : c.args)
+            argv.push_back(arg.c_str());
+        SCOPED_TRACE(c.args.back());
+        CCLInfo cl(start.folder());
+        cl.ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        cl.MakePathsAbsolute();
+        EXPECT_EQ(cl.Flag(CCLInfo::kProjectFile), !c.project.empty());
+        EXPECT_EQ(cl.PathValue(CCLInfo::kPathProject), c.project);
+        EXPECT_EQ(cl.Notices(), c.notice.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{c.notice});
+    }
 }
 
 } // namespace

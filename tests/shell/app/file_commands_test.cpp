@@ -57,19 +57,59 @@ TEST(FileDialogKinds, EachKindOffersItsSlotsAndPreselectsItsDefault)
     EXPECT_EQ(TxFilterStringId(35), 0u);
 }
 
-TEST(FileDialogKinds, FiltersComeFromTheSlotTextsAndTheChosenSlotIsPreselected)
-{
-    CTxFileDialog byDefault(TRUE, nullptr, 1, 0, FALSE, -1);
-    ASSERT_EQ(byDefault.m_slots, (std::vector<int>{1, 28}));
-    EXPECT_EQ(byDefault.m_nFilterIndex, 2) << "the kind's last slot";
-    EXPECT_EQ(byDefault.m_strDefExt, L"prjx");
-    const std::vector<CFileDialog::Filter> filters = byDefault.GetFilters();
-    ASSERT_EQ(filters.size(), 2u);
-    EXPECT_EQ(filters[1].patterns, L"*.prjx");
+// The dialog lists a kind's filters from the highest slot down and preselects the kind's
+// default or the caller's slot; some kinds change their row: an open dialog of a kind with
+// two formats first offers a filter of both (preselected, whatever the caller named), the
+// NC programs preselect all files, a comparison offers no stock files, the batch save
+// dialog only the program's own form, the shapes' open dialog preselects STL.
+struct KindFilters {
+    int kind;
+    bool open;
+    int slot; // as the caller passes it
+    std::vector<int> slots;
+    int preselected;
+    std::wstring extension;
+    std::wstring first; // the first filter's patterns, when it is a filter of both formats
+};
 
-    CTxFileDialog slotOne(TRUE, nullptr, 1, 0, FALSE, 1);
-    EXPECT_EQ(slotOne.m_nFilterIndex, 1);
-    EXPECT_EQ(slotOne.m_strDefExt, L"prj");
+TEST(FileDialogKinds, EachKindListsItsFiltersAndPreselectsOne)
+{
+    constexpr bool kOpen = true, kSave = false;
+    const KindFilters cases[] = {
+        {1, kOpen, -1, {28, 28, 1}, 1, L"", L"*.prjx;*.prj"},
+        {1, kOpen, 1, {28, 28, 1}, 1, L"", L"*.prjx;*.prj"},
+        {1, kSave, -1, {28, 1}, 1, L"prjx", L""},
+        {1, kSave, 1, {28, 1}, 2, L"prj", L""},
+        {7, kOpen, -1, {29, 29, 7}, 1, L"", L"*.msfx;*.msf"},
+        {7, kSave, -1, {29}, 1, L"msfx", L""},
+        {17, kOpen, -1, {34, 34, 17}, 1, L"", L"*.txb;*"},
+        {17, kSave, -1, {34}, 1, L"txb", L""},
+        {5, kOpen, -1, {5, 0}, 2, L"", L""},
+        {5, kSave, 5, {5, 0}, 2, L"", L""},
+        {18, kOpen, -1, {18, 0}, 2, L"", L""},
+        {25, kOpen, -1, {9, 8}, 2, L"stl", L""},
+        {25, kOpen, 9, {9, 8}, 1, L"rvl", L""},
+        {33, kOpen, -1, {32, 8}, 2, L"stl", L""},
+        {33, kOpen, 32, {32, 8}, 1, L"step", L""},
+        {33, kSave, -1, {33}, 1, L"stl", L""},
+        {4, kOpen, 4, {15, 4}, 2, L"wrk", L""},
+        {2, kOpen, 7, {2}, 1, L"mch", L""},
+        {34, kOpen, -1, {}, 1, L"", L""},
+    };
+    const std::wstring kept = Options().ncExtensions;
+    Options().ncExtensions.clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.open ? " open" : " save") << ", slot " << c.slot);
+        const CTxFileDialog dialog(c.open, nullptr, c.kind, 0, FALSE, c.slot);
+        EXPECT_EQ(dialog.m_slots, c.slots);
+        EXPECT_EQ(dialog.m_nFilterIndex, c.preselected);
+        EXPECT_EQ(dialog.m_strDefExt, c.extension);
+        const std::vector<CFileDialog::Filter> filters = dialog.GetFilters();
+        EXPECT_EQ(filters.size(), c.slots.size());
+        if (!c.first.empty() && !filters.empty())
+            EXPECT_EQ(filters.front().patterns, c.first);
+    }
+    Options().ncExtensions = kept;
     EXPECT_FALSE(CTxFileDialog(FALSE, nullptr, 5, 0, TRUE, -1).m_bMultiSelect) << "a save dialog picks one file";
 }
 
@@ -87,7 +127,7 @@ TEST(FileDialogKinds, EveryDialogOffersTheFilesItsCallerReadsOrWrites)
         std::wstring preselected; // among the preselected filter's patterns
         std::wstring extension;
     } cases[] = {
-        {1, kOpen, 1, {L"*.prj", L"*.prjx"}, L"*.prj", L"prj"},
+        {1, kOpen, 1, {L"*.prj", L"*.prjx"}, L"*.prj", L""},
         {1, kSave, -1, {L"*.prjx"}, L"*.prjx", L"prjx"},
         {2, kOpen, -1, {L"*.mch"}, L"*.mch", L"mch"},
         {3, kSave, 3, {L"*.tol"}, L"*.tol", L"tol"},
@@ -97,7 +137,7 @@ TEST(FileDialogKinds, EveryDialogOffersTheFilesItsCallerReadsOrWrites)
         {5, kOpen, -1, {L"*.nc", L"*"}, L"*", L""},
         {5, kSave, -1, {L"*.nc", L"*"}, L"*", L""},
         {6, kSave, -1, {L"*.idx"}, L"*.idx", L"idx"},
-        {7, kOpen, -1, {L"*.msf", L"*.msfx"}, L"*.msfx", L"msfx"},
+        {7, kOpen, -1, {L"*.msf", L"*.msfx"}, L"*.msf", L""},
         {7, kSave, -1, {L"*.msfx"}, L"*.msfx", L"msfx"},
         {8, kSave, -1, {L"*.stl"}, L"*.stl", L"stl"},
         {9, kOpen, -1, {L"*.rvl"}, L"*.rvl", L"rvl"},
@@ -109,7 +149,7 @@ TEST(FileDialogKinds, EveryDialogOffersTheFilesItsCallerReadsOrWrites)
         {14, kOpen, -1, {L"*.hop"}, L"*.hop", L"hop"},
         {15, kSave, -1, {L"*.cmp"}, L"*.cmp", L"cmp"},
         {16, kOpen, -1, {L"*.zfm"}, L"*.zfm", L"zfm"},
-        {17, kOpen, -1, {L"*.txb", L"*"}, L"*.txb", L"txb"},
+        {17, kOpen, -1, {L"*.txb", L"*"}, L"*.txb", L""},
         {18, kOpen, -1, {L"*.txt", L"*"}, L"*", L""},
         {18, kSave, 0, {L"*.txt"}, L"*", L""},
         {19, kOpen, -1, {L"*.lib"}, L"*.lib", L"lib"},
@@ -118,13 +158,13 @@ TEST(FileDialogKinds, EveryDialogOffersTheFilesItsCallerReadsOrWrites)
         {21, kOpen, -1, {L"*.lib"}, L"*.lib", L"lib"},
         {23, kSave, -1, {L"*.txt"}, L"*.txt", L"txt"},
         {24, kOpen, -1, {L"*"}, L"*", L""},
-        {25, kOpen, -1, {L"*.stl", L"*.rvl", L"*.wrk"}, L"*.wrk", L"wrk"},
+        {25, kOpen, -1, {L"*.stl", L"*.rvl"}, L"*.stl", L"stl"},
         {26, kSave, -1, {L"*.zip"}, L"*.zip", L"zip"},
         {28, kSave, -1, {L"*.xml"}, L"*.xml", L"xml"},
         {29, kOpen, -1, {L"*.xml"}, L"*.xml", L"xml"},
         {30, kSave, -1, {L"*.wlib"}, L"*.wlib", L"wlib"},
         {32, kOpen, -1, {L"*.step"}, L"*.step", L"step"},
-        {33, kOpen, -1, {L"*.stl", L"*.step"}, L"*.step", L"step"},
+        {33, kOpen, -1, {L"*.stl", L"*.step"}, L"*.stl", L"stl"},
     };
     HeadlessBackend backend(TxModalPolicy::Strict);
     AfxSetBackend(&backend);

@@ -190,7 +190,8 @@ TEST_F(ShapeFileDialog, TheTessellationButtonIsOfferedOnlyWhereStepFilesAre)
     ASSERT_EQ(step.m_buttons.size(), 1u);
     EXPECT_EQ(step.m_buttons[0].id, CTxShapeFileDialog::kOptions);
     EXPECT_FALSE(step.m_buttons[0].text.empty());
-    EXPECT_EQ(step.m_handler.m_nStepFilter, 2) << "the STL view's dialog lists STL first, then STEP";
+    EXPECT_EQ(step.m_handler.m_nStepFilter, 1) << "the STL view's dialog lists STEP first, then STL";
+    EXPECT_EQ(step.m_nFilterIndex, 2) << "STL preselected";
 }
 
 TEST_F(ShapeFileDialog, TheButtonRefusesAnotherFilterNoNameAndAMissingFile)
@@ -199,9 +200,9 @@ TEST_F(ShapeFileDialog, TheButtonRefusesAnotherFilterNoNameAndAMissingFile)
         Press choice;
         UINT refusedWith;
     } cases[] = {
-        {{1, stepFile()}, kNotStep},
-        {{2, L""}, kNoName},
-        {{2, L"/nonexistent/part.step"}, kMissing},
+        {{2, stepFile()}, kNotStep},
+        {{1, L""}, kNoName},
+        {{1, L"/nonexistent/part.step"}, kMissing},
     };
     for (const auto& c : cases) {
         boxes_.shown.clear();
@@ -217,14 +218,14 @@ TEST_F(ShapeFileDialog, TheButtonRefusesAnotherFilterNoNameAndAMissingFile)
 
 TEST_F(ShapeFileDialog, ConfirmedTolerancesReachTheEngineWithTheFileAndCancelledOnesDoNot)
 {
-    EXPECT_TRUE(press(kStlOrStep, {2, stepFile()}, [](CShapeFileOption& d) { d.FormClicked(CShapeFileOption::kDefault); }));
+    EXPECT_TRUE(press(kStlOrStep, {1, stepFile()}, [](CShapeFileOption& d) { d.FormClicked(CShapeFileOption::kDefault); }));
     double deflection = -1, angle = -1;
     wchar_t path[256] = {};
     guiGetOCCSTEPParam(&deflection, &angle, path);
     EXPECT_EQ(deflection, 0) << "cancelled: nothing stored";
 
     double suggested = 0;
-    EXPECT_TRUE(press(kStlOrStep, {2, stepFile()}, [&](CShapeFileOption& d) {
+    EXPECT_TRUE(press(kStlOrStep, {1, stepFile()}, [&](CShapeFileOption& d) {
         suggested = d.m_dDefaultDeflection;
         d.FormClicked(CShapeFileOption::kFine);
         d.OnOK();

@@ -337,6 +337,31 @@ TEST_F(TxshellProgram, ProjectOpensAndTheNextStartReopensIt)
     EXPECT_NE(outcome.output.find("no project is open"), std::string::npos) << outcome.output;
 }
 
+// A project file named without -prjf opens as the project; a file of another kind or a
+// name of no file is named as ignored, and no project is open.
+TEST_F(TxshellProgram, AProjectFileNamedWithoutItsSwitchOpens)
+{
+    copyExampleFiles(work_, {"job.mch", "job.tol", "job.nc", "job.prjx"});
+    const struct {
+        const char* argument;
+        std::string says;
+        bool opens = false;
+    } cases[] = {
+        {"job.prjx", workFile("job.prjx") + " is open", true},
+        {"job.nc", "argument \"job.nc\" ignored: it is no project file"},
+        {"gone.prjx", "argument \"gone.prjx\" ignored: there is no such file"},
+    };
+    for (const auto& c : cases) {
+        const ProgramOutcome outcome =
+            runProgram(TXSHELL_PROGRAM, work_.path().string(), {"-qor_%_", c.argument}, "end with Ctrl+C");
+        EXPECT_EQ(outcome.status, 0) << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.argument << "\n" << outcome.output;
+        EXPECT_EQ(outcome.output.find("no project is open") == std::string::npos, c.opens) << outcome.output;
+        // the next start would reopen the project the last one had open
+        fs::remove(data() + "/txshell/Qor/keep.trxx");
+    }
+}
+
 // A backslash is a plain character of a folder's name: the project of folder "a\b" opens
 // again at the next start, and not the project of "a/b" beside it.
 TEST_F(TxshellProgram, TheNextStartReopensAProjectWhoseFolderNameHoldsABackslash)

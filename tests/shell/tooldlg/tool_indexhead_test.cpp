@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "filedlg/shape_file_dialog.h"
 #include "gui_attach.h"
 #include "gui_engine.h"
 #include "gui_files.h"
@@ -260,8 +261,8 @@ TEST_F(Indexhead, AShapeFileChosenAsStepTurnsTheKindIntoItsStepVariant)
     }
 }
 
-// The same from the kind page's button, through the program's shape file dialog: it offers
-// the STEP files first, so a file taken there is a STEP file and the head becomes one.
+// The same from the kind page's button, through the program's shape file dialog: a file
+// taken under its STEP files' filter is a STEP file and the head becomes one.
 TEST_F(Indexhead, TheBrowseButtonTakesAStepFileFromTheShapeFileDialog)
 {
     writeBytes(job_.file(L"head.stp"), "ISO-10303-21;\nEND-ISO-10303-21;\n");
@@ -270,7 +271,12 @@ TEST_F(Indexhead, TheBrowseButtonTakesAStepFileFromTheShapeFileDialog)
         EXPECT_FALSE(editor.Control(CIndexheadShape::kBrowse2).enabled) << "one shape file";
         EXPECT_EQ(editor.Control(CIndexheadShape::kFileLabel1).text, L"Shape file");
         EXPECT_FALSE(editor.Control(CIndexheadShape::kFileLabel2).visible);
-        answers_ = {job_.file(L"head.stp")};
+        boxes_.AddResponder(kTxFileDialogTemplate, [&](CDialogEx& dialog) {
+            auto& files = dynamic_cast<CTxShapeFileDialog&>(dialog);
+            files.m_nFilterIndex = files.m_handler.m_nStepFilter; // the user picks STEP files
+            files.m_paths = {job_.file(L"head.stp")};
+            return INT_PTR(IDOK);
+        });
         editor.FormClicked(CIndexheadShape::kBrowse1);
         EXPECT_EQ(editor.Control(CIndexheadShape::kFile1).text, job_.file(L"head.stp"));
         EXPECT_EQ(editor.m_nKind, 64);
