@@ -315,7 +315,10 @@ TEST(TurnMillBatch, TurningAfterMillingTurnsOnTheTurningPlaneAndSaysWhenOffIt)
 // 10 x 5 = 1000). Each record of a slot removes its length's share, L x 50 (a record left
 // uncut would be made up by the next one's start disc, and the total alone would not show
 // it), and no cut fails. The arc runs at F1000 to keep the test short: at F100 the table's half turn of C alone
-// is cut in over a hundred frames (its time counts each degree as a millimetre).
+// is cut in over a hundred frames (its time counts each degree as a millimetre). Arcs about
+// the centre 1 deep at F300, from (10, 0) or (15, 0), sweep the ring between radii 5 and 15
+// (or 10 and 20), a quarter: pi (15^2 - 5^2) / 4 = 157.08 (235.62), a half: 314.16; their
+// frames' cuts run along the inner wall the frame before left, within a thousandth of it.
 TEST(TurnMillBatch, PolarMovesAreCutAlongTheirPathOnTheTurningStock)
 {
     const struct {
@@ -331,6 +334,10 @@ TEST(TurnMillBatch, PolarMovesAreCutAlongTheirPathOnTheTurningStock)
         {"diagonal 1.4 off the centre", "G00 X20. C-8.\nZ-95.\nG01 Z-106. F100.\nX-20. C12.\n", 1414.2, true},
         {"diagonal 8.9 off the centre", "G00 X20. C5.\nZ-95.\nG01 Z-106. F100.\nX-20. C15.\n", 1118.0, true},
         {"half circle", "G00 X10. C0.\nZ-95.\nG01 Z-106. F100.\nG03 X-30. C0. R10. F1000.\n", 1570.8, false},
+        {"quarter about the centre", "G00 X20. C0.\nZ-95.\nG01 Z-102. F100.\nG03 X0. C10. R10. F300.\n", 157.08, false},
+        {"wider quarter about the centre", "G00 X30. C0.\nZ-95.\nG01 Z-102. F100.\nG03 X0. C15. R15. F300.\n", 235.62,
+         false},
+        {"half about the centre", "G00 X20. C0.\nZ-95.\nG01 Z-102. F100.\nG03 X-20. C0. R10. F300.\n", 314.16, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -446,6 +446,39 @@ long Arrangement::Triangulate(std::vector<Piece>& out)
     return std::fabs(covered - total) <= slack ? 0 : kBrepErrStitch;
 }
 
+bool EndsSegmentAt(const Work& w, int64_t key, int32_t p)
+{
+    const auto it = w.cuts.find(key);
+    return it != w.cuts.end()
+           && std::any_of(it->second.begin(), it->second.end(), [p](const Segment& s) { return s.a == p || s.b == p; });
+}
+
+// A point put on an edge splits the facets on both sides of it. Where the facet across is a
+// sliver, the point may lie within reach of its other long edge as well, even across it: it
+// goes on that edge too, as on the other facets there, or the sliver split on one edge alone
+// is twisted and the facets around it no longer close. A facet whose own segments end at the
+// point keeps it on its nearest edge only. The points put on facet t's edge k are `points`;
+// those put on its other edges here go into `added` as well.
+void SpreadOverSliver(Work& w, int64_t key, int k, const std::vector<int32_t>& points,
+                      std::unordered_map<uint64_t, std::vector<int32_t>>& added)
+{
+    const Tri& t = w.TriOf(key);
+    for (int32_t p : points) {
+        if (EndsSegmentAt(w, key, p))
+            continue;
+        for (int j = 1; j < 3; ++j) {
+            const int32_t a = t.v[(k + j) % 3], b = t.v[(k + j + 1) % 3];
+            if (!Inside(w, a, b, p))
+                continue;
+            std::vector<int32_t>& list = w.edgePoints[EdgeKey(a, b)];
+            if (std::find(list.begin(), list.end(), p) != list.end())
+                continue;
+            list.push_back(p);
+            added[EdgeKey(a, b)].push_back(p);
+        }
+    }
+}
+
 } // namespace
 
 long brbQueueCutFacets(Work& w, std::unordered_set<int64_t>& queue)
@@ -463,14 +496,22 @@ long brbQueueCutFacets(Work& w, std::unordered_set<int64_t>& queue)
     }
     for (const auto& [key, segments] : w.cuts)
         queue.insert(key);
-    if (!w.edgePoints.empty())
+    // Each pass queues the facets on the edges that got points in the pass before; a
+    // sliver's other edge that gets one then splits the facet across it in the next pass.
+    std::unordered_map<uint64_t, std::vector<int32_t>> fresh = w.edgePoints;
+    while (!fresh.empty()) {
+        std::unordered_map<uint64_t, std::vector<int32_t>> added;
         for (uint8_t s = 0; s < 2; ++s)
             for (int32_t i = 0; i < static_cast<int32_t>(w.tris[s].size()); ++i) {
                 const Tri& t = w.tris[s][i];
                 for (int k = 0; k < 3; ++k)
-                    if (w.edgePoints.count(EdgeKey(t.v[k], t.v[(k + 1) % 3])) != 0)
+                    if (const auto on = fresh.find(EdgeKey(t.v[k], t.v[(k + 1) % 3])); on != fresh.end()) {
                         queue.insert(TriKey(s, i));
+                        SpreadOverSliver(w, TriKey(s, i), k, on->second, added);
+                    }
             }
+        fresh = std::move(added);
+    }
     return 0;
 }
 

@@ -109,7 +109,8 @@ long brbIntersectWelsFacets(Work& w, long limit);
 // open is where the surfaces cross (contact alone never fails it).
 long brbTraceLoops(const Work& w, std::vector<std::vector<int32_t>>* loops);
 // Queues every triangle an intersection segment crosses, then puts the segments' end points
-// on the wels they lie on and queues the triangles on both sides of such a wel.
+// on the wels they lie on and queues the triangles on both sides of such a wel; a sliver
+// across takes the point on its other long wel too when the point is within reach of it.
 long brbQueueCutFacets(Work& w, std::unordered_set<int64_t>& queue);
 // Cuts each queued triangle along its segments and re-triangulates it.
 long brbCutFacets(Work& w, const std::unordered_set<int64_t>& queue, std::unordered_map<int64_t, std::vector<Piece>>& pieces);

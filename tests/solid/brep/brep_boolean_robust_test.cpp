@@ -378,35 +378,58 @@ TEST(BooleanBrepStages, LoopsCloseAndOnlyCrossingChainsThatEndFail)
     }
 }
 
-// A sliver facet (a, b, c) whose corner c lies 7e-7 off the line a-b holds a point p of both
-// its long edges: the neighbour across a-b and the neighbour across c-a each end a segment
-// at p. The sliver must be split at p on both edges, as each neighbour is, or the cut
-// surface has a slit there and the result is no closed solid.
-TEST(BooleanBrepStages, ASliverSplitsAtAPointOnBothItsLongEdges)
+// A sliver facet (a, b, c) whose corner c lies 7e-7 off the line a-b, between its neighbours
+// across a-b and across c-a, each of which may end a segment at a point p near both long
+// edges. When both do, the sliver must be split at p on both edges, as each neighbour is, or
+// the cut surface has a slit there. When only the neighbour across c-a does, and p lies just
+// across a-b (within the merge distance of both edges), the sliver split at p on c-a alone
+// would be twisted, with no pieces that close it: p splits a-b all the same, on the sliver
+// and on the neighbour across. Either way each edge inside the patch is run once each way and
+// its rim once, or the result is no closed solid.
+TEST(BooleanBrepStages, ASliverCutAtAPointNearBothItsLongEdgesStaysClosed)
 {
-    brb::Work w;
-    const int32_t a = w.AddVertex({0, 0, 0}), b = w.AddVertex({1, 0, 0}), c = w.AddVertex({1, 7e-7, 0});
-    const int32_t d = w.AddVertex({0.5, -1, 0}), e = w.AddVertex({0.5, 1, 0});
-    const int32_t p = w.AddVertex({0.3, 0, 0}), q = w.AddVertex({0.5, -0.5, 0}), r = w.AddVertex({0.4, 0.5, 0});
-    w.tris[brb::kSrc] = {{{a, b, c}, 0, brb::kSrc}, {{b, a, d}, 1, brb::kSrc}, {{a, c, e}, 2, brb::kSrc}};
-    w.cuts[brb::TriKey(brb::kSrc, 1)] = {{p, q}};
-    w.cuts[brb::TriKey(brb::kSrc, 2)] = {{p, r}};
-    std::unordered_set<int64_t> queue;
-    ASSERT_EQ(brb::brbQueueCutFacets(w, queue), 0);
-    std::unordered_map<int64_t, std::vector<brb::Piece>> pieces;
-    ASSERT_EQ(brb::brbCutFacets(w, queue, pieces), 0);
-    std::map<std::pair<int32_t, int32_t>, int> edges;
-    for (const auto& [key, list] : pieces)
-        for (const brb::Piece& piece : list)
+    const struct {
+        const char* name;
+        txpos p;
+        bool cutAcrossAB;
+    } cases[] = {
+        {"ended on both sides", {0.3, 0, 0}, true},
+        {"ended across c-a only, p across a-b", {0.06, -1e-7, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        brb::Work w;
+        const int32_t a = w.AddVertex({0, 0, 0}), b = w.AddVertex({1, 0, 0}), corner = w.AddVertex({1, 7e-7, 0});
+        const int32_t d = w.AddVertex({0.5, -1, 0}), e = w.AddVertex({0.5, 1, 0});
+        const int32_t p = w.AddVertex(c.p), q = w.AddVertex({0.5, -0.5, 0}), r = w.AddVertex({0.4, 0.5, 0});
+        w.tris[brb::kSrc] = {{{a, b, corner}, 0, brb::kSrc}, {{b, a, d}, 1, brb::kSrc}, {{a, corner, e}, 2, brb::kSrc}};
+        if (c.cutAcrossAB)
+            w.cuts[brb::TriKey(brb::kSrc, 1)] = {{p, q}};
+        w.cuts[brb::TriKey(brb::kSrc, 2)] = {{p, r}};
+        std::unordered_set<int64_t> queue;
+        ASSERT_EQ(brb::brbQueueCutFacets(w, queue), 0);
+        std::unordered_map<int64_t, std::vector<brb::Piece>> pieces;
+        ASSERT_EQ(brb::brbCutFacets(w, queue, pieces), 0);
+        std::map<std::pair<int32_t, int32_t>, int> edges;
+        const auto count = [&edges](const int32_t* v) {
             for (int k = 0; k < 3; ++k)
-                ++edges[{piece.v[k], piece.v[(k + 1) % 3]}];
-    // each edge inside the patch is run once each way; only its rim is run one way
-    const std::set<std::pair<int32_t, int32_t>> rim{{a, d}, {d, b}, {b, c}, {c, e}, {e, a}};
-    for (const auto& [edge, count] : edges) {
-        const auto back = edges.find({edge.second, edge.first});
-        const int reverse = back == edges.end() ? 0 : back->second;
-        EXPECT_EQ(count, rim.count(edge) != 0 ? 1 : reverse) << edge.first << "->" << edge.second;
-        EXPECT_EQ(count, 1) << edge.first << "->" << edge.second;
+                ++edges[{v[k], v[(k + 1) % 3]}];
+        };
+        for (int32_t i = 0; i < 3; ++i) {
+            const auto cut = pieces.find(brb::TriKey(brb::kSrc, i));
+            if (cut == pieces.end())
+                count(w.tris[brb::kSrc][i].v); // a neighbour nothing splits stays whole
+            else
+                for (const brb::Piece& piece : cut->second)
+                    count(piece.v);
+        }
+        const std::set<std::pair<int32_t, int32_t>> rim{{a, d}, {d, b}, {b, corner}, {corner, e}, {e, a}};
+        for (const auto& [edge, runs] : edges) {
+            const auto back = edges.find({edge.second, edge.first});
+            const int reverse = back == edges.end() ? 0 : back->second;
+            EXPECT_EQ(runs, rim.count(edge) != 0 ? 1 : reverse) << edge.first << "->" << edge.second;
+            EXPECT_EQ(runs, 1) << edge.first << "->" << edge.second;
+        }
     }
 }
 
