@@ -228,6 +228,17 @@ const wchar_t* guiGetMacroName()
     return object ? object->Name() : L"";
 }
 
+namespace {
+
+// The stack pane asked for the stack: the update after each block keeps it current.
+void showStack()
+{
+    state().shown = true;
+    mdbgNoteShown();
+}
+
+} // namespace
+
 const wchar_t* guiGetMacroVarNullString()
 {
     const CNC* object = cncGetClassObject();
@@ -239,7 +250,7 @@ const wchar_t* guiGetMacroVarNullString()
 void guiSetMacroStacks()
 {
     CEngineLockGuard lock;
-    state().shown = true;
+    showStack();
     rebuildStack(state());
 }
 
@@ -249,7 +260,7 @@ void guiMdbgUnlockEngine() { CEngineLock::Unlock(false); }
 
 tagMDBGStack* guiGetMacroStacks()
 {
-    state().shown = true;
+    showStack();
     return &state().stack;
 }
 
@@ -314,14 +325,14 @@ int mdbgAddStackVar(const wchar_t* name, int32_t number)
 
 tagMDBGStackVar** guiGetMacroStackVars()
 {
-    state().shown = true;
+    showStack();
     return &state().head;
 }
 
 void guiResetMacroStackVars()
 {
     CEngineLockGuard lock;
-    state().shown = true;
+    showStack();
     freeStackVars(state());
     collectCurrentBlock();
 }

@@ -40,6 +40,11 @@ struct CallbackTarget {
 
 CallbackTarget g_target;
 
+// Whether a pane may show something: set by every call that fills a list, a watch or the
+// stack, cleared by the first block that finds nothing shown. A run with the debugger
+// closed then pays one test a block.
+bool g_mayShowSomething = false;
+
 DebuggerLists& lists()
 {
     static DebuggerLists value;
@@ -271,6 +276,7 @@ bool tagMDBGVarItem::get_value(double& value) const
 
 tagMDBGVar* guiGetMacroLocal()
 {
+    mdbgNoteShown();
     tagMDBGVar& list = current().vars[0];
     list.rows.clear();
     list.filterIndex = 0; // the local table's one filter takes every local variable
@@ -285,6 +291,7 @@ tagMDBGVar* guiGetMacroLocal()
 
 tagMDBGVar* guiInitMacroVar(int type)
 {
+    mdbgNoteShown();
     if (type != 1 && type != 2)
         return nullptr;
     DebuggerLists& l = current();
@@ -302,6 +309,7 @@ tagMDBGVar* guiInitMacroVar(int type)
 
 void guiAddMacroVarFromTo(int type, int32_t from, int32_t to)
 {
+    mdbgNoteShown();
     if (type != 1 && type != 2)
         return;
     tagMDBGVar& list = current().vars[type];
@@ -350,12 +358,17 @@ void guiDeleteMacroVar(int type)
     std::erase_if(current().vars[type].rows, [](const tagMDBGVarItem& r) { return (r.flags & kMdbgMarkedForDeletion) != 0; });
 }
 
-tagMDBGVar* guiGetMacroVar(int type) { return validType(type) ? &current().vars[type] : nullptr; }
+tagMDBGVar* guiGetMacroVar(int type)
+{
+    mdbgNoteShown(); // the caller may add rows of its own
+    return validType(type) ? &current().vars[type] : nullptr;
+}
 
 int32_t guiGetMacroVarCount(int type) { return validType(type) ? static_cast<int32_t>(current().vars[type].rows.size()) : 0; }
 
 bool guiSetMacroVarFilter(int type, int32_t filterIndex)
 {
+    mdbgNoteShown();
     if (type != 1 && type != 2)
         return false;
     DebuggerLists& l = current();
@@ -388,6 +401,7 @@ void guiSetValueMacroLocal(int32_t row, double value, int vacant) { guiSetValueM
 
 tagMDBGWatch* guiInitMacroWatch(int index)
 {
+    mdbgNoteShown();
     if (!validWatch(index))
         return nullptr;
     tagMDBGWatch& watch = lists().watches[index];
@@ -397,6 +411,7 @@ tagMDBGWatch* guiInitMacroWatch(int index)
 
 tagMDBGWatch* guiGetMacroWatch(int index)
 {
+    mdbgNoteShown();
     if (!validWatch(index))
         return nullptr;
     tagMDBGWatch& watch = lists().watches[index];
@@ -408,6 +423,7 @@ tagMDBGWatch* guiGetMacroWatch(int index)
 
 void guiSetValueMacroWatch(int index, int32_t row, const std::wstring& text)
 {
+    mdbgNoteShown();
     if (!validWatch(index))
         return;
     tagMDBGWatch& watch = lists().watches[index];
@@ -442,11 +458,19 @@ void guiSetDeleteFlagMacroWatch(int index, int32_t row)
         target.flags = static_cast<int16_t>(target.flags | kMdbgMarkedForDeletion);
 }
 
+void mdbgNoteShown() { g_mayShowSomething = true; }
+
+bool mdbgMayShowSomething() { return g_mayShowSomething; }
+
 void mdbgUpdateStackVars()
 {
     // Nothing is shown: a run with the debugger closed pays for no reads and no messages.
-    if (!anythingShown())
+    if (!g_mayShowSomething)
         return;
+    if (!anythingShown()) {
+        g_mayShowSomething = false;
+        return;
+    }
     mdbgRefreshStack(true);
     for (tagMDBGVar& list : current().vars)
         for (tagMDBGVarItem& row : list.rows)

@@ -11,6 +11,11 @@
 
 // After each executed block: rows and watches re-read, changes marked, the frame told.
 void mdbgUpdateStackVars();
+// Called by whatever may give a pane rows to show (a list filled, a watch, the stack asked
+// for): the update after each block looks again.
+void mdbgNoteShown();
+// False while the updates skip their work: no pane showed anything at the last look.
+bool mdbgMayShowSomething();
 // The call level the debugger's step over and step out count: the depth of HEIDENHAIN's own
 // call stack, else the macro call level.
 int32_t mdbgStepLevel();

@@ -393,6 +393,8 @@ namespace {
 bool steppedToItsStop(wchar_t mark)
 {
     RunState& run = engRunState();
+    if (run.stepMode == 0) // no step armed: most blocks of a run
+        return false;
     const ProgramText& t = prgText();
     const int32_t level = mdbgStepLevel();
     bool stop = run.stepMode == 1 && run.stepLevel == level;

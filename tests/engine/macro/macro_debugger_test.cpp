@@ -2,6 +2,7 @@
 // job is stepped block by block through the run driver.
 #include "engine/macro/call_fixture.h"
 #include "macro/cnc_controller.h"
+#include "macro/macro_debug_stack.h"
 #include "macro/macro_debugger.h"
 #include "session/sim_reset.h"
 
@@ -121,6 +122,50 @@ TEST_F(MacroDebuggerTest, ResetRenewsTheWatchesAndTellsThePane)
     simReset();
     EXPECT_FALSE(guiGetMacroWatch(0)->rows[0].flags & kMdbgRowChanged);
     EXPECT_EQ(refreshes(), 1);
+}
+
+// With no pane showing anything the blocks do no debugger work and tell the frame nothing;
+// a pane opened at a stop shows the values of that stop and follows the next block.
+TEST_F(MacroDebuggerTest, APaneOpenedAtAStopFollowsTheRunThatSkippedItsWork)
+{
+    struct Opening {
+        const char* pane;
+        void (*open)();
+        bool (*showsThirtyAsZero)(); // after "#30=0" ran
+    } openings[] = {
+        {"watch", [] { guiSetValueMacroWatch(0, -1, L"#30"); },
+         [] {
+             const tagMDBGWatchRow& row = guiGetMacroWatch(0)->rows[0];
+             return row.defined == 1 && row.value == 0.0 && (row.flags & kMdbgRowChanged);
+         }},
+        {"stack", [] { guiGetMacroStacks(); }, nullptr},
+        // last: nothing here empties the list again
+        {"locals", [] { guiGetMacroLocal(); },
+         [] {
+             for (const tagMDBGVarItem& row : guiGetMacroVar(0)->rows)
+                 if (row.number == 30)
+                     return row.shownKind == 1 && row.shownValue == 0.0;
+             return false;
+         }},
+    };
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.pane);
+        mdbgFreeStack();
+        loadProgram(kBoltCircle);
+        cncFullReset();
+        takePosted();
+        blockexec(); // G65
+        blockexec(); // O9010
+        EXPECT_FALSE(mdbgMayShowSomething());
+        EXPECT_EQ(refreshes(), 0);
+        o.open();
+        takePosted();
+        blockexec(); // #30=0
+        EXPECT_EQ(refreshes(), 1);
+        if (o.showsThirtyAsZero)
+            EXPECT_TRUE(o.showsThirtyAsZero());
+        guiInitMacroWatch(0);
+    }
 }
 
 TEST_F(MacroDebuggerTest, ListsAreDroppedWhenTheControllerChanges)
