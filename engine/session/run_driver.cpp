@@ -14,9 +14,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <deque>
 #include <limits>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "handlers/report_state.h"
 #include "core/controller_select.h"
@@ -561,24 +562,25 @@ long runPreScan()
 namespace {
 
 // The copy a fetched block runs from, one per run started inside a block, each keeping its
-// room from block to block.
+// room from block to block (a room stays where it is while a nested run adds one).
 class FetchedBlockCopy {
 public:
     FetchedBlockCopy()
     {
-        if (depth() >= copies().size())
-            copies().emplace_back();
-        ++depth();
+        std::vector<std::unique_ptr<std::wstring>>& kept = rooms();
+        if (depth() == kept.size())
+            kept.push_back(std::make_unique<std::wstring>());
+        text_ = kept[depth()++].get();
     }
     ~FetchedBlockCopy() { --depth(); }
     FetchedBlockCopy(const FetchedBlockCopy&) = delete;
     FetchedBlockCopy& operator=(const FetchedBlockCopy&) = delete;
-    std::wstring& text() { return copies()[depth() - 1]; }
+    std::wstring& text() { return *text_; }
 
 private:
-    static std::deque<std::wstring>& copies()
+    static std::vector<std::unique_ptr<std::wstring>>& rooms()
     {
-        static std::deque<std::wstring> kept;
+        static std::vector<std::unique_ptr<std::wstring>> kept;
         return kept;
     }
     static size_t& depth()
@@ -586,6 +588,7 @@ private:
         static size_t nesting = 0;
         return nesting;
     }
+    std::wstring* text_;
 };
 
 // Whether the stacked block of the index (the one the run fetched) was copied whole.
