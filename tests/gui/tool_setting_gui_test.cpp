@@ -353,10 +353,11 @@ int chooserRow(QTableView* list, const QString& number)
 
 // T1's holder field names no holder of the file (7): its "..." opens the chooser with no row
 // chosen, and the list taking the focus makes row 0 current without choosing it. OK then says
-// to choose a row and the chooser stays open; holder 1 clicked and OK write it in. With
+// to choose a row and the chooser stays open; holder 1 double-clicked is written in. With
 // holder 1 in the field the chooser opens on its row and OK takes it.
 TEST_F(ToolSettingWindow, TheHolderChoosersOkWithNoRowChosenAsksForOneAndStaysOpen)
 {
+    ASSERT_TRUE(userInputAvailable());
     Open("job");
     if (IsSkipped() || HasFatalFailure())
         return;
@@ -387,12 +388,12 @@ TEST_F(ToolSettingWindow, TheHolderChoosersOkWithNoRowChosenAsksForOneAndStaysOp
                 openAfterOk = QApplication::activeModalWidget() == chooser;
                 if (!openAfterOk)
                     return IDCANCEL;
-                const QRect one = list->visualRect(list->model()->index(chooserRow(list, QStringLiteral("1")), 0));
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, one.center());
-                qt_->ProcessEventsFor(100);
-                if (auto* ok = buttonOnTop("ok"))
-                    ok->click();
-                return IDOK;
+                // the pointer's double click through the X server, as a user's comes
+                const QPoint one = list->visualRect(list->model()->index(chooserRow(list, QStringLiteral("1")), 0)).center();
+                userClick(list->viewport(), one);
+                userClick(list->viewport(), one);
+                qt_->ProcessEventsFor(300);
+                return IDCANCEL; // what the double click left open
             });
             typed(editor, CToolMill::kHolder, QStringLiteral("7"));
             browse->click();
@@ -417,7 +418,7 @@ TEST_F(ToolSettingWindow, TheHolderChoosersOkWithNoRowChosenAsksForOneAndStaysOp
     EXPECT_TRUE(rowZeroOnlyCurrent) << "the list with the focus, nothing chosen";
     EXPECT_TRUE(openAfterOk) << "OK with no row chosen leaves the chooser open";
     EXPECT_EQ(qt_->UnusedScripts(), 0u) << "the chooser asked for a row";
-    EXPECT_EQ(afterNothingChosen, QStringLiteral("1")) << "the holder clicked, not holder 0";
+    EXPECT_EQ(afterNothingChosen, QStringLiteral("1")) << "the holder double-clicked, not holder 0";
     EXPECT_EQ(preselectedRow, QStringLiteral("1"));
     EXPECT_EQ(afterPreselected, QStringLiteral("1"));
 }
