@@ -474,7 +474,7 @@ const trxConstLanguageTag kMessageTexts[] = {
     {-5054, L"The back-boring cycle runs with a tool that is not a back-boring tool."},
     {-5055, L"Machine collision during holder optimisation: %s meets %s in block %s"},
     {-5056, L"Axis beyond its stroke during holder optimisation: %s at %.3f, limits %.3f to %.3f in block %s"},
-    {-5100, L"The cutting edge comes near the stock."},
+    {-5100, L"The tool's shank or cutting edge comes near the stock."},
     {-5101, L"The holder comes near the stock."},
     {-5102, L"The 5-axis move cannot be followed exactly in the grid."},
     {-5110, L"The drill moves sideways in the air."},

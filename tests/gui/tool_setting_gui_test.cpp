@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,6 +35,7 @@
 #include "toolparts/tool_mill_param.h"
 #include "tooldlg/tool_setting_dlg.h"
 #include "toolparts/tool_profile_table.h"
+#include "toolparts/tool_select_holder.h"
 #include "toolparts/tool_select_layer.h"
 
 namespace {
@@ -338,6 +340,87 @@ TEST_F(ToolSettingWindow, TheUserToolsTypedRowsAreItsPreviewsLinesAndAFallingRow
     EXPECT_TRUE(across.intersects(side.adjusted(-4, -4, 4, 4))) << "the side starts where the line across ends";
     EXPECT_LT(across.left(), side.left() - 5) << "which comes out from nearer the axis";
     EXPECT_EQ(said, (std::vector<std::wstring>{L"The tool is rejected.", L"The user-defined tool is not valid."}));
+}
+
+// The row of the chooser's list whose number column reads the number, -1 when none does.
+int chooserRow(QTableView* list, const QString& number)
+{
+    for (int row = 0; list && row < list->model()->rowCount(); ++row)
+        if (list->model()->index(row, 0).data().toString() == number)
+            return row;
+    return -1;
+}
+
+// T1's holder field names no holder of the file (7): its "..." opens the chooser with no row
+// chosen, and the list taking the focus makes row 0 current without choosing it. OK then says
+// to choose a row and the chooser stays open; holder 1 double-clicked is written in. With
+// holder 1 in the field the chooser opens on its row and OK takes it.
+TEST_F(ToolSettingWindow, TheHolderChoosersOkWithNoRowChosenAsksForOneAndStaysOpen)
+{
+    ASSERT_TRUE(userInputAvailable());
+    Open("job");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    bool rowZeroOnlyCurrent = false, openAfterOk = false;
+    QString afterNothingChosen, afterPreselected, preselectedRow;
+    ASSERT_TRUE(editRowInToolSetting(0, [&](CDialogEx&) {
+        qt_->AddResponder(CToolMill::IDD, [&](CDialogEx&) {
+            qt_->ProcessEventsFor(200);
+            QWidget* editor = QApplication::activeModalWidget();
+            auto* field = editor ? editor->findChild<QLineEdit*>(QString::number(CToolMill::kHolder)) : nullptr;
+            auto* browse = field ? field->parentWidget()->findChild<QToolButton*>(QStringLiteral("browse")) : nullptr;
+            if (!browse)
+                return IDCANCEL;
+            qt_->AddResponder(CToolSelectHolder::IDD, [&](CDialogEx&) {
+                qt_->ProcessEventsFor(200);
+                QWidget* chooser = QApplication::activeModalWidget();
+                auto* list = onTop<QTableView>(CToolSelectHolder::kList);
+                if (!list)
+                    return IDCANCEL;
+                list->setFocus(Qt::TabFocusReason);
+                qt_->ProcessEventsFor(50);
+                rowZeroOnlyCurrent = list->currentIndex().row() == 0 && !list->selectionModel()->hasSelection();
+                constexpr UINT kChooseARowFirst = 40045;
+                qt_->ScriptBox(kChooseARowFirst, IDOK);
+                if (auto* ok = buttonOnTop("ok"))
+                    ok->click();
+                qt_->ProcessEventsFor(100);
+                openAfterOk = QApplication::activeModalWidget() == chooser;
+                if (!openAfterOk)
+                    return IDCANCEL;
+                // the pointer's double click through the X server, as a user's comes
+                const QPoint one = list->visualRect(list->model()->index(chooserRow(list, QStringLiteral("1")), 0)).center();
+                userClick(list->viewport(), one);
+                userClick(list->viewport(), one);
+                qt_->ProcessEventsFor(300);
+                return IDCANCEL; // what the double click left open
+            });
+            typed(editor, CToolMill::kHolder, QStringLiteral("7"));
+            browse->click();
+            afterNothingChosen = field->text();
+            qt_->AddResponder(CToolSelectHolder::IDD, [&](CDialogEx&) {
+                qt_->ProcessEventsFor(200);
+                auto* list = onTop<QTableView>(CToolSelectHolder::kList);
+                const QModelIndexList chosen = list ? list->selectionModel()->selectedRows() : QModelIndexList{};
+                if (!chosen.isEmpty())
+                    preselectedRow = chosen.front().data().toString();
+                if (auto* ok = buttonOnTop("ok"))
+                    ok->click();
+                return IDOK;
+            });
+            browse->click();
+            afterPreselected = field->text();
+            if (auto* close = onTop<QPushButton>(CToolMill::kClose))
+                close->click();
+            return IDOK;
+        });
+    }));
+    EXPECT_TRUE(rowZeroOnlyCurrent) << "the list with the focus, nothing chosen";
+    EXPECT_TRUE(openAfterOk) << "OK with no row chosen leaves the chooser open";
+    EXPECT_EQ(qt_->UnusedScripts(), 0u) << "the chooser asked for a row";
+    EXPECT_EQ(afterNothingChosen, QStringLiteral("1")) << "the holder double-clicked, not holder 0";
+    EXPECT_EQ(preselectedRow, QStringLiteral("1"));
+    EXPECT_EQ(afterPreselected, QStringLiteral("1"));
 }
 
 } // namespace

@@ -556,9 +556,23 @@ bool TxQtListView::Tab(bool shift)
 void TxQtListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (current.isValid())
-        m_list.SelectItem(current.row());
+    TakeCurrentRow();
     TakeSelection();
+}
+
+// A click makes its row current before it selects it: the choice is taken when it is made.
+void TxQtListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    if (!m_list.m_bMultiSelect)
+        TakeCurrentRow();
+}
+
+void TxQtListView::TakeCurrentRow()
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isSelected(current))
+        m_list.SelectItem(current.row());
 }
 
 void TxQtListView::TakeSelection()
@@ -574,8 +588,7 @@ void TxQtListView::TakeSelection()
 void TxQtListView::keyPressEvent(QKeyEvent* event)
 {
     const QModelIndex current = currentIndex();
-    if (current.isValid())
-        m_list.SelectItem(current.row());
+    TakeCurrentRow();
     TakeSelection();
     const int key = event->key();
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && m_list.m_bTabEdit == 1) {
@@ -608,8 +621,8 @@ void TxQtListView::keyPressEvent(QKeyEvent* event)
     }
     QTableView::keyPressEvent(event);
     // the row the keys moved to is the list's choice at once: what the view shows next is it
-    if (!m_list.m_bMultiSelect && currentIndex().isValid() && currentIndex().row() != current.row())
-        m_list.SelectItem(currentIndex().row());
+    if (!m_list.m_bMultiSelect && currentIndex().row() != current.row())
+        TakeCurrentRow();
 }
 
 void TxQtListView::FitColumns()

@@ -133,6 +133,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     // A column border inside the rows: the resize cursor over it, and its drag.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -148,6 +149,9 @@ private:
     void FitColumns();
     // The list's selected rows from the view's (several with the list's multi-select).
     void TakeSelection();
+    // The current row is the list's choice only when the view shows it chosen: Qt makes a
+    // row current without choosing it (row 0 when the list takes the focus).
+    void TakeCurrentRow();
     // The width a column's heading and first rows need.
     int NeededWidth(int column) const;
     // The last column fills the view, or is as wide as its text where that is wider.
