@@ -307,7 +307,8 @@ tagCalcValue applyFunctionValue(int32_t code, const tagCalcValue& arg)
     const double x = arg.value;
     switch (code) {
     case kTokLn: return numberValue(std::log(x));
-    case kTokSq: return numberValue(x * x);
+    case kTokSq:
+    case kTokPot: return numberValue(x * x);
     case kTokAbs: return numberValue(std::fabs(x));
     case kTokCos: return numberValue(std::cos(x / kRadToDeg));
     case kTokSin: return numberValue(std::sin(x / kRadToDeg));
@@ -860,8 +861,12 @@ long calcExecuteStatement(int all)
 long calcRunStatement(const wchar_t* text)
 {
     const SearchRunStatementScope quietSearchRun;
-    if (!buildStatementList(text))
+    if (!buildStatementList(text)) {
+        // a character the reader cannot take leaves the statement unrun: the user is told why
+        if (calc().current.type == kTokError)
+            reportStatementError(calc().current.text);
         return 0;
+    }
     calc().listCursor = 0;
     return calcExecuteStatement(1);
 }

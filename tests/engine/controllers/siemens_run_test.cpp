@@ -254,7 +254,7 @@ TEST_F(SiemensRun, SystemVariablesAndFunctions)
 {
     ncToolState().currentToolNumber = 0;
     runBody("T4 M06\n$P_UIFR[1,X,TR]=5\nR1=$P_UIFR[1,X,TR]\nR2=$P_UIFR[0,X,TR]\nR3=$P_TOOLNO\n$P_TOOLNO=9\n"
-            "R4=$P_TOOLNO\nR5=ATAN2(1,1)\nR6=MINVAL(3,5)\nR7=BOUND(0,10,12)\n");
+            "R4=$P_TOOLNO\nR5=ATAN2(1,1)\nR6=MINVAL(3,5)\nR7=BOUND(0,10,12)\nR8=POT(3)+1\n");
     EXPECT_EQ(variable(1), 5.0);
     EXPECT_EQ(ncWorkOffsets().rows[2].coords[0], 5.0) << "set 2 is the first settable frame";
     EXPECT_EQ(variable(2), 0.0);
@@ -263,6 +263,7 @@ TEST_F(SiemensRun, SystemVariablesAndFunctions)
     EXPECT_DOUBLE_EQ(variable(5), 45.0);
     EXPECT_EQ(variable(6), 3.0);
     EXPECT_EQ(variable(7), 10.0);
+    EXPECT_EQ(variable(8), 10.0) << "POT squares";
     EXPECT_EQ(reported(), std::vector<long>{});
     // concatenation binds before the comparison: a text, not a truth value
     EXPECT_EQ(calcEvaluate(L"\"A\" << 1 == 1").type, kCalcNone);

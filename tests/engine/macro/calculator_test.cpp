@@ -77,6 +77,7 @@ TEST_F(CalculatorTest, DivisionByZeroAndBadStatementsReport2003)
     } cases[] = {
         {L"5/0", false}, {L"5 DIV 0", false}, {L"5%0", false}, {L"5\\0", false},
         {L"Q1 5", true}, {L"Q1 =", true},     {L"Q1 = 2 3", true}, {L"Q1[SQRT -1] = 1", true},
+        {L"Q1 = 1+?", true}, // a character the reader cannot take
     };
     for (const Case& c : cases) {
         msgRebuildFilteredList(0);
