@@ -20,9 +20,13 @@ constexpr UINT kTextInsert = 20934, kTextClear = 20935, kTextCut = 20936, kTextC
                kTextDelete = 20939, kTextRow = 20940;
 #include "toolparts/tool_profile_table.txres.inc"
 
-double& valueOf(TxProfilePoint& point, int column) { return column == 1 ? point.x : column == 2 ? point.z : point.r; }
-
 } // namespace
+
+double& TxProfileTable::ValueOf(TxProfilePoint& point, int column) const
+{
+    const int x = m_bZFirst ? 2 : 1;
+    return column == x ? point.x : column == 3 ? point.r : point.z;
+}
 
 void TxProfileTable::Bind(CTxFormDialog& form, bool withRadius)
 {
@@ -32,11 +36,14 @@ void TxProfileTable::Bind(CTxFormDialog& form, bool withRadius)
     // the columns once: the editor binds the table again after each change of kind
     if (list.GetColumnCount() == 0) {
         list.InsertColumn(0, TxLoadString(kTextRow).c_str(), 60);
-        list.InsertColumn(1, L"X", 80);
-        list.InsertColumn(2, L"Z", 80);
-        if (withRadius)
-            list.InsertColumn(3, L"R", 80);
+        list.InsertColumn(1, m_bZFirst ? L"Z" : L"X", 80);
+        list.InsertColumn(2, m_bZFirst ? L"X" : L"Z", 80);
     }
+    // an insert's kind without radii takes the R column away, one with them brings it back
+    if (withRadius && list.GetColumnCount() == 3)
+        list.InsertColumn(3, L"R", 80);
+    else if (!withRadius && list.GetColumnCount() == 4)
+        list.DeleteColumn(3);
     list.SetItemCountEx(static_cast<int>(m_rows.size()));
 }
 
@@ -96,6 +103,8 @@ void TxProfileTable::CellInfo(TXLISTCELLINFO& cell) const
 {
     if (cell.nItem < 0 || static_cast<size_t>(cell.nItem) >= m_rows.size())
         return;
+    if (cell.nItem == 0 && m_bFirstRowFixed)
+        cell.bEnabled = FALSE;
     if (cell.nSubItem == 0) {
         cell.strText = std::to_wstring(cell.nItem + 1);
         cell.bButton = TRUE;
@@ -104,7 +113,7 @@ void TxProfileTable::CellInfo(TXLISTCELLINFO& cell) const
         return;
     }
     TxProfilePoint point = m_rows[static_cast<size_t>(cell.nItem)];
-    cell.strText = TxToolNumberText(valueOf(point, cell.nSubItem));
+    cell.strText = TxToolNumberText(ValueOf(point, cell.nSubItem));
     cell.nEditKind = kListEditText;
     cell.nFormat = 2;
 }
@@ -114,7 +123,7 @@ bool TxProfileTable::SetCell(int row, int column, const std::wstring& typed)
     if (row < 0 || static_cast<size_t>(row) >= m_rows.size() || column < 1 || column > 3)
         return false;
     // read back through the shown format: the value keeps the decimals the table shows
-    double& value = valueOf(m_rows[static_cast<size_t>(row)], column);
+    double& value = ValueOf(m_rows[static_cast<size_t>(row)], column);
     const double shown = TxToolNumber(TxToolNumberText(TxToolNumber(typed)));
     if (shown == value)
         return false;
@@ -125,7 +134,7 @@ bool TxProfileTable::SetCell(int row, int column, const std::wstring& typed)
 void TxProfileTable::Tick(int row)
 {
     if (m_bOneMark) {
-        if (row >= 0 && static_cast<size_t>(row) < m_rows.size())
+        if (row >= (m_bFirstRowFixed ? 1 : 0) && static_cast<size_t>(row) < m_rows.size())
             Mark(row);
         return;
     }
@@ -143,15 +152,17 @@ std::vector<int> TxProfileTable::Chosen() const
     return {};
 }
 
-std::vector<std::pair<UINT, std::wstring>> TxProfileTable::MenuCommands() const
+TxPopupMenu TxProfileTable::Menu(const std::wstring& title) const
 {
     const std::vector<int> rows = Chosen();
     const bool consecutive = !rows.empty() && rows.back() - rows.front() + 1 == static_cast<int>(rows.size());
     const bool lastChosen = !rows.empty() && rows.back() == static_cast<int>(m_rows.size()) - 1;
-    std::vector<std::pair<UINT, std::wstring>> commands;
+    TxPopupMenu menu{title, {}};
+    // every command stays in its place; what the rows do not allow is greyed
     const auto offer = [&](bool enabled, UINT id, UINT label) {
-        if (enabled)
-            commands.emplace_back(id, TxLoadString(label));
+        menu.commands.emplace_back(id, TxLoadString(label));
+        if (!enabled)
+            menu.disabled.push_back(id);
     };
     offer(consecutive, kCut, kTextCut);
     offer(consecutive, kCopy, kTextCopy);
@@ -159,7 +170,7 @@ std::vector<std::pair<UINT, std::wstring>> TxProfileTable::MenuCommands() const
     offer(true, kClear, kTextClear);
     offer(!lastChosen, kInsert, kTextInsert);
     offer(true, kDelete, kTextDelete);
-    return commands;
+    return menu;
 }
 
 std::wstring TxProfileTable::CopyText(const std::vector<int>& rows) const
@@ -261,10 +272,13 @@ bool TxProfileTable::ImportDxf(const std::wstring& path, int32_t kind, long maxE
     if (guiBeginGetPosDXF(maxElements) == 0 && guiReadDxfFile(path.c_str()) == 0 &&
         guiLoadDxfPosForTool(kind, layer, 0) == 0) {
         std::vector<double> triples(3 * m_rows.size(), 0.0);
-        if (guiGetDxfPos(triples.data(), static_cast<long>(triples.size()), nullptr, kind) == 0) {
+        long marked = 0;
+        if (guiGetDxfPos(triples.data(), static_cast<long>(triples.size()), &marked, kind) == 0) {
             for (TxProfilePoint& row : m_rows)
                 row.mark = 0;
             FromEngine(triples.data());
+            if (m_bOneMark)
+                Mark(std::max(marked, m_bFirstRowFixed ? 1L : 0L));
             read = true;
         }
     }
@@ -323,7 +337,7 @@ LRESULT TxProfileTable::OnListMessage(UINT message, LPARAM lParam, bool busy, bo
         if (!click || click->nItem < 0 || click->nSubItem != 0 || !m_pForm)
             return 0;
         m_pForm->List(kList).SelectItem(click->nItem);
-        const UINT chosen = TxTrackPopupMenu({m_pForm->GetWindowText(), MenuCommands()}, click->x, click->y);
+        const UINT chosen = TxTrackPopupMenu(Menu(m_pForm->GetWindowText()), click->x, click->y);
         changed = chosen && Command(chosen);
         return 0;
     }

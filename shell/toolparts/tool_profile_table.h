@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolparts/tool_services.h"
+#include "tx_edit.h"
 
 class CTxFormDialog;
 class CWnd;
@@ -35,6 +36,10 @@ public:
     // row's box shows the mark, and a click on it moves the mark there instead of choosing
     // the row for the commands.
     void MarkOneRow() { m_bOneMark = true; }
+    // An insert's table: Z before X, and (fixed) row 0 is the outline's start, shown
+    // disabled and never marked.
+    void ShowZFirst() { m_bZFirst = true; }
+    void FixFirstRow(bool fixed) { m_bFirstRowFixed = fixed; }
     // The marked row, 0 when none is; Mark(row) leaves that row alone marked.
     int Marked() const;
     void Mark(int row);
@@ -56,8 +61,9 @@ public:
     void CellInfo(TXLISTCELLINFO& cell) const;
     bool SetCell(int row, int column, const std::wstring& typed);
     void Tick(int row);
-    // The menu of a right click on a row's number: the commands that can be given now.
-    std::vector<std::pair<UINT, std::wstring>> MenuCommands() const;
+    // The menu of a right click on a row's number: every row command, those the chosen
+    // rows do not allow greyed.
+    TxPopupMenu Menu(const std::wstring& title) const;
     // A row command on the chosen rows: whether the rows changed.
     bool Command(UINT id);
     // The chain of the drawing's layer (0 for the first) as the rows, for the profile
@@ -82,6 +88,8 @@ public:
 private:
     // The ticked rows in ascending order, or else the selected one.
     std::vector<int> Chosen() const;
+    // The point's value that the column shows.
+    double& ValueOf(TxProfilePoint& point, int column) const;
     std::wstring CopyText(const std::vector<int>& rows) const;
     void Paste(const std::wstring& text, int first);
     void Insert(const std::vector<int>& rows);
@@ -89,5 +97,5 @@ private:
 
     std::set<int> m_ticked;
     CTxFormDialog* m_pForm = nullptr;
-    bool m_bOneMark = false;
+    bool m_bOneMark = false, m_bZFirst = false, m_bFirstRowFixed = false;
 };

@@ -34,6 +34,7 @@
 #include <map>
 
 #include "options/options_screenshot_page.h"
+#include "options/options_vm_page.h"
 #include "settings/env_file.h"
 #include "settings/option_record.h"
 #include "foundation/key_mouse_bind.h"
@@ -310,6 +311,70 @@ TEST_F(PropertySheetWindow, ARadioButtonClickedAloneIsWrittenOnOk)
         CEnvFile().Load(0);
         for (size_t i = 0; i < clickedFirst.size(); ++i)
             EXPECT_EQ(pairs[i].firstChosen(), clickedFirst[i]) << "radio " << pairs[i].first << " read back, opening " << opening;
+    }
+}
+
+// The machine-model page, changed by a click on one of its check boxes, closes with OK on the
+// count it showed, also the engine's 0 before a replay was ever set up; a count typed in
+// reaches the engine, an emptied field is refused with its message and keeps the sheet open.
+TEST_F(PropertySheetWindow, TheMachineModelPageTakesTheReplayCountItShowed)
+{
+    struct Case {
+        const char* typed; // null: the field left as shown
+        const char* message;
+        long count; // the engine's count afterwards
+    } cases[] = {
+        {nullptr, "", 0},
+        {"7", "", 7},
+        {"", "Enter a whole number from 1 to 50.", 7},
+    };
+    CVmSettingParam start;
+    start.SetReplayCount(0);
+    start.Apply(CVmSettingParam::kReplayCount);
+    for (const Case& c : cases) {
+        QString shownCount;
+        ShownBox said;
+        bool closed = false;
+        qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+            QWidget* window = QApplication::activeModalWidget();
+            auto* tree = window ? named<QTreeWidget>(window, QStringLiteral("pages")) : nullptr;
+            const QList<QTreeWidgetItem*> found =
+                tree ? tree->findItems(QStringLiteral("Machine model"), Qt::MatchExactly | Qt::MatchRecursive) : QList<QTreeWidgetItem*>();
+            EXPECT_FALSE(found.isEmpty());
+            if (found.isEmpty())
+                return INT_PTR(IDCANCEL);
+            tree->setCurrentItem(found.back()->childCount() ? found.back()->child(0) : found.back());
+            QTest::qWait(50);
+            auto* edit = shown<QLineEdit>(window, QString::number(CVmSetting::kReplayCount));
+            EXPECT_TRUE(edit);
+            if (!edit)
+                return INT_PTR(IDCANCEL);
+            shownCount = edit->text();
+            auto* allPairs = shown<QCheckBox>(window, QString::number(CVmSetting::kAllPairs));
+            EXPECT_TRUE(allPairs);
+            if (allPairs)
+                allPairs->click(); // the page counts as changed: OK writes it
+            if (c.typed) {
+                QTest::mouseClick(edit, Qt::LeftButton);
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+            }
+            qt_.get()->SetPolicy(TxModalPolicy::Unattended);
+            answerNextBox(&said, QStringLiteral("OK"));
+            QTest::mouseClick(named<QPushButton>(window, QStringLiteral("ok")), Qt::LeftButton);
+            qt_.get()->ProcessEventsFor(600);
+            qt_.get()->SetPolicy(TxModalPolicy::Strict);
+            closed = QApplication::activeModalWidget() != window;
+            if (!closed)
+                named<QPushButton>(window, QStringLiteral("cancel"))->click();
+            return INT_PTR(closed ? IDOK : IDCANCEL);
+        });
+        frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+        const char* typed = c.typed ? c.typed : "(as shown)";
+        EXPECT_EQ(said.text.toStdString(), c.message) << typed;
+        EXPECT_EQ(closed, !*c.message) << typed;
+        EXPECT_EQ(CVmSettingParam().GetReplayCount(), c.count) << typed << ", the page showed " << shownCount.toStdString();
     }
 }
 

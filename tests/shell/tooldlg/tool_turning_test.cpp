@@ -57,8 +57,8 @@ protected:
     {
         type(editor, CToolBite::kNumber, L"7");
         for (size_t i = 0; i < rows.size(); ++i) {
-            editor.m_aPoints.SetCell(static_cast<int>(i), 1, TxToolNumberText(rows[i].x));
-            editor.m_aPoints.SetCell(static_cast<int>(i), 2, TxToolNumberText(rows[i].z));
+            editor.m_aPoints.SetCell(static_cast<int>(i), 1, TxToolNumberText(rows[i].z));
+            editor.m_aPoints.SetCell(static_cast<int>(i), 2, TxToolNumberText(rows[i].x));
         }
         editor.m_aPoints.Tick(10);
         type(editor, CToolBite::kFirstValue + kLengthSlot, length);
@@ -256,6 +256,54 @@ TEST_F(ToolTurning, AnOutlineOf45PointsIsStoredAndReadBackAsTyped)
         EXPECT_EQ(read.mark, rows[i].mark) << i;
         EXPECT_DOUBLE_EQ(read.x, rows[i].x) << i;
         EXPECT_DOUBLE_EQ(read.z, rows[i].z) << i;
+    }
+}
+
+// An insert's outline read from a drawing (four lines from the axis round a 6 x 3 step)
+// fills the rows with one of them marked: on the points-only kind never row 0, the
+// outline's start. The columns run No., Z, X (and R with radii).
+TEST_F(ToolTurning, AnInsertsOutlineFromADrawingHasOneMarkedRow)
+{
+    const std::wstring drawing = job_.file(L"insert.dxf");
+    std::ofstream(platToUtf8(drawing)) << "0\nSECTION\n2\nENTITIES\n"
+                                          "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n6\n21\n0\n"
+                                          "0\nLINE\n8\n0\n10\n6\n20\n0\n11\n6\n21\n3\n"
+                                          "0\nLINE\n8\n0\n10\n6\n20\n3\n11\n1\n21\n3\n"
+                                          "0\nLINE\n8\n0\n10\n1\n20\n3\n11\n0\n21\n0\n"
+                                          "0\nENDSEC\n0\nEOF\n";
+    struct Case {
+        UINT button;
+        std::vector<std::wstring> headings;
+        bool firstRowDisabled;
+    } cases[] = {
+        {1737, {L"No.", L"Z", L"X", L"R"}, false},
+        {kPointsOnlyButton, {L"No.", L"Z", L"X"}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> headings;
+        std::vector<int> marked;
+        bool firstRowDisabled = false, read = false;
+        openToolSetting([&](CToolSetting& dialog) {
+            playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+                CTxListCtrlEx& list = editor.List(TxProfileTable::kList);
+                for (int column = 0; column < list.GetColumnCount(); ++column)
+                    headings.push_back(list.GetColumnHeading(column));
+                answers_ = {drawing};
+                editor.FormClicked(TxProfileTable::kDxf);
+                read = editor.m_aPoints.m_rows[0].x != 0 || editor.m_aPoints.m_rows[1].x != 0;
+                for (int row = 0; row < static_cast<int>(editor.m_aPoints.Rows()); ++row)
+                    if (list.GetCellInfo(row, 0).nButtonState == static_cast<UINT>(DFCS_CHECKED))
+                        marked.push_back(row);
+                firstRowDisabled = !list.GetCellInfo(0, 1).bEnabled;
+            });
+            dialog.FormClicked(c.button);
+        });
+        EXPECT_EQ(headings, c.headings) << c.button;
+        EXPECT_TRUE(read) << c.button;
+        ASSERT_EQ(marked.size(), 1u) << c.button;
+        if (c.firstRowDisabled)
+            EXPECT_GE(marked[0], 1) << "the points-only kind marks no row before row 1";
+        EXPECT_EQ(firstRowDisabled, c.firstRowDisabled) << c.button;
     }
 }
 
