@@ -410,14 +410,9 @@ TEST_F(PropertySheetWindow, TheMachineModelPageTakesTheReplayCountItShowed)
         ShownBox said;
         bool closed = false;
         qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
-            QWidget* window = QApplication::activeModalWidget();
-            auto* tree = window ? named<QTreeWidget>(window, QStringLiteral("pages")) : nullptr;
-            const QList<QTreeWidgetItem*> found =
-                tree ? tree->findItems(QStringLiteral("Machine model"), Qt::MatchExactly | Qt::MatchRecursive) : QList<QTreeWidgetItem*>();
-            EXPECT_FALSE(found.isEmpty());
-            if (found.isEmpty())
+            QWidget* window = sheetOnPage(2, 0); // the machine model's files and collisions
+            if (!window)
                 return INT_PTR(IDCANCEL);
-            tree->setCurrentItem(found.back()->childCount() ? found.back()->child(0) : found.back());
             QTest::qWait(50);
             auto* edit = shown<QLineEdit>(window, QString::number(CVmSetting::kReplayCount));
             EXPECT_TRUE(edit);
