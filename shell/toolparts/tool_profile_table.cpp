@@ -178,6 +178,9 @@ std::wstring TxProfileTable::CopyText(const std::vector<int>& rows) const
     std::wstring lines;
     for (int row : rows) {
         const TxProfilePoint& p = m_rows[static_cast<size_t>(row)];
+        // an insert's lines say which row carries the mark
+        if (m_bOneMark)
+            lines += std::to_wstring(p.mark) + L"\t";
         lines += TxToolNumberText(p.x) + L"\t" + TxToolNumberText(p.z) + L"\t" + TxToolNumberText(p.r) + L"\r\n";
     }
     return lines;
@@ -185,18 +188,28 @@ std::wstring TxProfileTable::CopyText(const std::vector<int>& rows) const
 
 void TxProfileTable::Paste(const std::wstring& text, int first)
 {
-    // whole lines of three tab-separated numbers, up to the first that is not one
+    // whole lines of tab-separated fields (the mark first on an insert's, then X, Z, R), up
+    // to the first that is not one
+    const size_t fields = m_bOneMark ? 4 : 3;
     std::vector<TxProfilePoint> read;
     for (size_t at = 0, end; (end = text.find(L"\r\n", at)) != std::wstring::npos; at = end + 2) {
         const std::wstring line = text.substr(at, end - at);
-        const size_t tab1 = line.find(L'\t'), tab2 = tab1 == std::wstring::npos ? tab1 : line.find(L'\t', tab1 + 1);
-        if (line.empty() || tab2 == std::wstring::npos)
+        std::vector<const wchar_t*> starts = {line.c_str()};
+        for (size_t tab = line.find(L'\t'); tab != std::wstring::npos && starts.size() < fields; tab = line.find(L'\t', tab + 1))
+            starts.push_back(line.c_str() + tab + 1);
+        if (line.empty() || starts.size() < fields)
             break;
-        read.push_back({0, std::wcstod(line.c_str(), nullptr), std::wcstod(line.c_str() + tab1 + 1, nullptr),
-                        std::wcstod(line.c_str() + tab2 + 1, nullptr)});
+        const size_t x = fields - 3;
+        const bool marked = m_bOneMark && std::wcstol(starts[0], nullptr, 10) == 1;
+        read.push_back({static_cast<int16_t>(marked ? 1 : 0), std::wcstod(starts[x], nullptr),
+                        std::wcstod(starts[x + 1], nullptr), std::wcstod(starts[x + 2], nullptr)});
     }
-    for (size_t i = 0; i < read.size() && static_cast<size_t>(first) + i < m_rows.size(); ++i)
-        m_rows[static_cast<size_t>(first) + i] = read[i];
+    const size_t fit = std::min(read.size(), m_rows.size() - std::min(m_rows.size(), static_cast<size_t>(first)));
+    // a mark among the lines that fit is the table's only one
+    if (std::any_of(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(fit), [](const TxProfilePoint& p) { return p.mark; }))
+        for (TxProfilePoint& row : m_rows)
+            row.mark = 0;
+    std::copy_n(read.begin(), fit, m_rows.begin() + first);
 }
 
 void TxProfileTable::Insert(const std::vector<int>& rows)
@@ -210,8 +223,12 @@ void TxProfileTable::Insert(const std::vector<int>& rows)
 void TxProfileTable::Delete(const std::vector<int>& rows)
 {
     std::vector<TxProfilePoint> copy = m_rows;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        // a deleted marked row hands its mark to the row before it
+        if (copy[static_cast<size_t>(*row)].mark && *row > 0)
+            copy[static_cast<size_t>(*row) - 1].mark = 1;
         copy.erase(copy.begin() + *row);
+    }
     copy.resize(m_rows.size());
     m_rows = copy;
     m_ticked.clear();
@@ -231,8 +248,8 @@ bool TxProfileTable::Command(UINT id)
         TxGetClipboard().SetText(lines);
         if (id == kCopy)
             return false;
-        for (int row : rows)
-            m_rows[static_cast<size_t>(row)] = {};
+        for (int row : rows) // the mark stays where it was
+            m_rows[static_cast<size_t>(row)] = {m_rows[static_cast<size_t>(row)].mark, 0, 0, 0};
         return true;
     }
     case kPaste: {

@@ -1,8 +1,9 @@
 // A profile as a table of a fixed number of rows: X (the distance from the axis), Z (along
 // the axis) and R (the radius of the arc that ends at the point, 0 for a line). The user
 // holder takes its outline from it. Cells are typed in; the ticked rows (or the selected
-// one) are cut, copied, pasted, cleared, inserted and deleted; a DXF drawing's chain fills
-// the rows. Every command keeps the number of rows.
+// one) are cut, copied, pasted, cleared, inserted and deleted (as text lines of X, Z, R,
+// the mark first on an insert's); a DXF drawing's chain fills the rows. Every command keeps
+// the number of rows.
 #pragma once
 #include <cstdint>
 #include <set>

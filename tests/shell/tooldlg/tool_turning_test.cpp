@@ -19,6 +19,7 @@
 #include "toolparts/tool_mill_pages.h"
 #include "toolparts/tool_params_dlg.h"
 #include "list_ctrl_ex.h"
+#include "view.h"
 #include "tooldlg/tool_setting_lib.h"
 
 namespace {
@@ -305,6 +306,62 @@ TEST_F(ToolTurning, AnInsertsOutlineFromADrawingHasOneMarkedRow)
             EXPECT_GE(marked[0], 1) << "the points-only kind marks no row before row 1";
         EXPECT_EQ(firstRowDisabled, c.firstRowDisabled) << c.button;
     }
+}
+
+// An insert's rows travel with their mark through the row menu (a right click on a row's
+// number): copied lines begin with it, a pasted marked line takes the mark and pasting stops
+// at the last row, unmarked lines pasted over the marked row leave none; cut keeps the mark
+// where it was, and a deleted marked row hands it to the row before.
+TEST_F(ToolTurning, AnInsertsRowCommandsKeepItsMark)
+{
+    struct Step {
+        const char* what;
+        const wchar_t* clipboard; // set before the command when not null
+        int row;
+        UINT command;
+        int marked; // the marked row afterwards, -1: none
+        int changedRow;
+        std::vector<double> zx; // that row's Z and X afterwards
+    } steps[] = {
+        {"copy the marked row", nullptr, 5, TxProfileTable::kCopy, 5, 5, {60, 6}},
+        {"three lines pasted at row 43, the first marked", L"1\t7\t8\t0\r\n0\t9\t10\t0\r\n0\t11\t12\t0\r\n", 43,
+         TxProfileTable::kPaste, 43, 44, {10, 9}},
+        {"cut the marked row", nullptr, 43, TxProfileTable::kCut, 43, 43, {0, 0}},
+        {"delete the marked row", nullptr, 43, TxProfileTable::kDelete, 42, 43, {10, 9}},
+        {"unmarked lines over the marked row", L"0\t7\t8\t0\r\n", 42, TxProfileTable::kPaste, -1, 42, {8, 7}},
+    };
+    std::vector<std::string> failures;
+    std::wstring copied;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            for (size_t i = 0; i < editor.m_aPoints.Rows(); ++i)
+                editor.m_aPoints.m_rows[i] = {0, static_cast<double>(i + 1), 10.0 * static_cast<double>(i + 1), 0};
+            editor.m_aPoints.Mark(5);
+            CTxListCtrlEx& list = editor.List(TxProfileTable::kList);
+            for (const Step& step : steps) {
+                if (step.clipboard)
+                    TxGetClipboard().SetText(step.clipboard);
+                TxSetMenuTracker([&](const TxPopupMenu&, int, int) { return step.command; });
+                list.RightClick(step.row, 0);
+                TxSetMenuTracker(nullptr);
+                if (step.command == TxProfileTable::kCopy)
+                    TxGetClipboard().GetText(copied);
+                int marked = -1, marks = 0;
+                for (size_t i = 0; i < editor.m_aPoints.Rows(); ++i)
+                    if (editor.m_aPoints.m_rows[i].mark)
+                        marked = static_cast<int>(i), ++marks;
+                const TxProfilePoint& row = editor.m_aPoints.m_rows[static_cast<size_t>(step.changedRow)];
+                if (marks > 1 || marked != step.marked || std::vector<double>{row.z, row.x} != step.zx)
+                    failures.push_back(std::string(step.what) + ": marked " + std::to_string(marked) + ", row " +
+                                       std::to_string(step.changedRow) + " Z " + std::to_string(row.z) + " X " +
+                                       std::to_string(row.x));
+            }
+        });
+        dialog.FormClicked(1737);
+    });
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_EQ(copied, L"1\t" + TxToolNumberText(6) + L"\t" + TxToolNumberText(60) + L"\t" + TxToolNumberText(0) + L"\r\n")
+        << "the mark, X, Z and R";
 }
 
 // An outline without an edge length is refused by the engine's checks: the error list gives
