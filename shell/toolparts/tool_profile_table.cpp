@@ -33,6 +33,8 @@ void TxProfileTable::Bind(CTxFormDialog& form, bool withRadius)
     m_pForm = &form;
     CTxListCtrlEx& list = form.List(kList);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    // an insert's boxes carry its mark: its commands act on the rows the user selects
+    list.m_bMultiSelect = m_bOneMark;
     // the columns once: the editor binds the table again after each change of kind
     if (list.GetColumnCount() == 0) {
         list.InsertColumn(0, TxLoadString(kTextRow).c_str(), 60);
@@ -146,10 +148,9 @@ std::vector<int> TxProfileTable::Chosen() const
 {
     if (!m_ticked.empty())
         return {m_ticked.begin(), m_ticked.end()};
-    const int selected = m_pForm ? m_pForm->List(kList).GetSelectedItem() : -1;
-    if (selected >= 0 && static_cast<size_t>(selected) < m_rows.size())
-        return {selected};
-    return {};
+    std::vector<int> selected = m_pForm ? m_pForm->List(kList).GetSelectedItems() : std::vector<int>();
+    std::erase_if(selected, [this](int row) { return row < 0 || static_cast<size_t>(row) >= m_rows.size(); });
+    return selected;
 }
 
 TxPopupMenu TxProfileTable::Menu(const std::wstring& title) const
@@ -353,7 +354,11 @@ LRESULT TxProfileTable::OnListMessage(UINT message, LPARAM lParam, bool busy, bo
         const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
         if (!click || click->nItem < 0 || click->nSubItem != 0 || !m_pForm)
             return 0;
-        m_pForm->List(kList).SelectItem(click->nItem);
+        // a click on a selected row keeps the selection the commands act on
+        CTxListCtrlEx& list = m_pForm->List(kList);
+        const std::vector<int> selected = list.GetSelectedItems();
+        if (std::find(selected.begin(), selected.end(), click->nItem) == selected.end())
+            list.SelectItem(click->nItem);
         const UINT chosen = TxTrackPopupMenu(Menu(m_pForm->GetWindowText()), click->x, click->y);
         changed = chosen && Command(chosen);
         return 0;

@@ -87,7 +87,7 @@ public:
     std::vector<TxProfilePoint> m_rows;
 
 private:
-    // The ticked rows in ascending order, or else the selected one.
+    // The ticked rows in ascending order, or else the selected ones.
     std::vector<int> Chosen() const;
     // The point's value that the column shows.
     double& ValueOf(TxProfilePoint& point, int column) const;

@@ -364,6 +364,48 @@ TEST_F(ToolTurning, AnInsertsRowCommandsKeepItsMark)
         << "the mark, X, Z and R";
 }
 
+// The insert's row menu acts on the rows selected (shift-click selects several): what they do
+// not allow is greyed, cut and copy for a selection with a gap, insert with the last row.
+TEST_F(ToolTurning, AnInsertsRowMenuGreysWhatTheSelectedRowsDoNotAllow)
+{
+    struct Case {
+        std::vector<int> selected;
+        int clicked;
+        std::vector<UINT> greyed;
+    } cases[] = {
+        {{2, 3}, 3, {}},
+        {{2, 4}, 2, {TxProfileTable::kCut, TxProfileTable::kCopy}},
+        {{43, 44}, 44, {TxProfileTable::kInsert}},
+        {{10}, 20, {}}, // a click beside the selection selects the clicked row
+    };
+    std::vector<std::vector<UINT>> greyed;
+    std::vector<double> afterDelete;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            for (size_t i = 0; i < editor.m_aPoints.Rows(); ++i)
+                editor.m_aPoints.m_rows[i] = {0, static_cast<double>(i + 1), 10.0 * static_cast<double>(i + 1), 0};
+            CTxListCtrlEx& list = editor.List(TxProfileTable::kList);
+            TxGetClipboard().SetText(L"0\t1\t2\t0\r\n");
+            for (const Case& c : cases) {
+                list.SetSelectedItems(c.selected);
+                TxSetMenuTracker([&](const TxPopupMenu& menu, int, int) { return greyed.push_back(menu.disabled), 0u; });
+                list.RightClick(c.clicked, 0);
+            }
+            // two rows deleted at once: the rows after them move up by two
+            list.SetSelectedItems({1, 2});
+            TxSetMenuTracker([](const TxPopupMenu&, int, int) { return TxProfileTable::kDelete; });
+            list.RightClick(1, 0);
+            TxSetMenuTracker(nullptr);
+            afterDelete = {editor.m_aPoints.m_rows[0].x, editor.m_aPoints.m_rows[1].x, editor.m_aPoints.m_rows[2].x};
+        });
+        dialog.FormClicked(1737);
+    });
+    ASSERT_EQ(greyed.size(), std::size(cases));
+    for (size_t i = 0; i < greyed.size(); ++i)
+        EXPECT_EQ(greyed[i], cases[i].greyed) << i;
+    EXPECT_EQ(afterDelete, (std::vector<double>{1, 4, 5}));
+}
+
 // An outline without an edge length is refused by the engine's checks: the error list gives
 // its text, nothing is stored and the editor stays open.
 TEST_F(ToolTurning, ARefusedInsertShowsWhyAndIsNotStored)
