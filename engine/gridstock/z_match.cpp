@@ -154,19 +154,25 @@ void grdReportStockHeight(txpos* point)
         msgSetPosition(serial, point, kMsgPositionPoint);
 }
 
-long zMatchFile(const wchar_t* path, const ZMatchLog& log)
+long zMatchFile(const wchar_t* path, const ZMatchLog& log, std::wstring* failed)
 {
     const ZMatchSettings& s = grdZMatchSettings();
+    const auto failure = [&](long code, const std::wstring& what) {
+        if (failed)
+            *failed = what;
+        return code;
+    };
+    const auto logFailure = [&](long code) { return failure(code, log.name ? log.name() : std::wstring()); };
     wchar_t header[kMaxLineChars + 64];
     std::swprintf(header, std::size(header), L"::: M a t c h i n g : %ls", path);
     if (const long r = log.writeLine(header))
-        return r;
+        return logFailure(r);
     std::swprintf(header, std::size(header), L"::: Outtol=%lf,Intol=%lf", s.outTolerance, s.inTolerance);
     if (const long r = log.writeLine(header))
-        return r;
+        return logFailure(r);
     CTxFile file(kCodePage);
     if (!file.Open(path, std::ios_base::in))
-        return kEngErrOpen;
+        return failure(kEngErrOpen, path);
     const wchar_t* delimiters = s.delimiter[0] ? s.delimiter : kBlankDelimiters;
     double expected = 0;
     long lineError = 0;
@@ -195,7 +201,8 @@ long zMatchFile(const wchar_t* path, const ZMatchLog& log)
     const long endError = log.writeLine(L"::: M a t c h i n g   E n d");
     const long reopenError = log.reopen();
     file.Close();
-    return reopenError ? reopenError : endError ? endError : lineError;
+    const long logError = reopenError ? reopenError : endError ? endError : lineError;
+    return logError ? logFailure(logError) : 0;
 }
 
 void guiGetMeasureCollate(tagGUIPackParams* params)

@@ -20,10 +20,12 @@ struct ZMatchSettings {
 
 ZMatchSettings& grdZMatchSettings();
 
-// Where the matching writes its lines: the run log, or a test's collector.
+// Where the matching writes its lines: the run log, or a test's collector; name says which
+// file that is when a line cannot be written (null: the log has no name to give).
 struct ZMatchLog {
     long (*writeLine)(const std::wstring& line);
     long (*reopen)();
+    std::wstring (*name)() = nullptr;
 };
 
 
@@ -37,5 +39,6 @@ double grdStockHeightAt(double x, double y);
 void grdReportStockHeight(txpos* point);
 // Matches every line of the code-page-932 file against the stock heights, its points taken
 // where the work stands as the height query takes them, and writes the verdicts. 0, -5
-// when the file cannot be opened, or the first failure of the log.
-long zMatchFile(const wchar_t* path, const ZMatchLog& log);
+// when the file cannot be opened, or the first failure of the log. failed, when given,
+// names what failed: the measured file or the log.
+long zMatchFile(const wchar_t* path, const ZMatchLog& log, std::wstring* failed = nullptr);

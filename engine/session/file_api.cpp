@@ -43,6 +43,8 @@ constexpr int kMasterCount = 8;
 constexpr const wchar_t* kTempWorkPrefix = L"_TXwrk_";
 // The project's "use master models" switch among its file switches.
 constexpr uint32_t kUseMasterModelsBit = 0x4;
+// The options' "work file registered for each work" and the project's reopen switch are one.
+constexpr uint32_t kReopenLastWorksBit = 0x2;
 
 std::wstring copyPath(const wchar_t* path) { return path ? path : L""; }
 
@@ -157,9 +159,9 @@ void guiGetMasterModel(wchar_t& useMasters, std::vector<std::wstring>& masters, 
     const ProjectFiles& files = runOptions().files;
     useMasters = (files.switches & kUseMasterModelsBit) ? 1 : 0;
     masters.assign(files.masterModels.begin(), files.masterModels.end());
-    reopenWorks = static_cast<wchar_t>(g_files.reopenLastWorks);
+    reopenWorks = (files.switches & kReopenLastWorksBit) ? 1 : 0;
     works.assign(kMasterCount, std::wstring());
-    if (!g_files.reopenLastWorks)
+    if (!reopenWorks)
         return;
     for (int i = 0; i < kMasterCount; ++i) {
         wchar_t path[kRegistryPathChars];
@@ -178,7 +180,7 @@ void guiSetMasterModel(wchar_t useMasters, wchar_t reopenWorks, const std::vecto
 {
     ProjectFiles& files = runOptions().files;
     files.switches = useMasters ? (files.switches | kUseMasterModelsBit) : (files.switches & ~kUseMasterModelsBit);
-    g_files.reopenLastWorks = static_cast<int16_t>(reopenWorks);
+    files.switches = reopenWorks ? (files.switches | kReopenLastWorksBit) : (files.switches & ~kReopenLastWorksBit);
     for (size_t i = 0; i < paths.size() && i < kMasterCount; ++i) {
         const std::wstring& entry = paths[i];
         const int32_t index = static_cast<int32_t>(i);

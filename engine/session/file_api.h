@@ -19,7 +19,6 @@ constexpr int32_t kOpenText = 0x4000;
 
 struct FileApiState {
     std::wstring safeMonPath;
-    int16_t reopenLastWorks = 0; // the master-model paths and switch travel with the project
     int16_t saveCopyFlag = 0;
     bool noOverwriteOpenedNc = false; // simulation setting of the project
 };

@@ -263,7 +263,6 @@ void dropWhatNeedsAStockEngine()
         return;
     setMaskedSetting(kSimSwitchSettings, 0, kSimCutting);
     setMaskedSetting(kFileSettings, 0, kReopenLastWorks | kUseMasterModels);
-    fileApi().reopenLastWorks = 0;
 }
 
 // The options that only mean something with cutting on, or with the stock collision check on.

@@ -72,6 +72,13 @@ long runlogLine(const std::wstring& line)
     return runlogWriteLine();
 }
 
+// The run log sits beside the open project: without one there is no file to write.
+std::wstring runlogName()
+{
+    const std::wstring path = runlogReportPath();
+    return path.empty() ? std::wstring(L"the run log, which has no file until a project is opened or saved") : path;
+}
+
 } // namespace
 
 long guiGetWUDCnt()
@@ -293,9 +300,10 @@ long guiZfmatchingGo()
 {
     wchar_t path[kRegistryPathChars];
     pathGetName(kPathMeasurement, 0, path);
-    const long result = zMatchFile(path, ZMatchLog{runlogLine, runlogReopen});
+    std::wstring failed;
+    const long result = zMatchFile(path, ZMatchLog{runlogLine, runlogReopen, runlogName}, &failed);
     if (result)
-        msgReport(kMsgSectionFailed, result, msgLocation(kFnZMatch, 3), 0, path);
+        msgReport(kMsgSectionFailed, result, msgLocation(kFnZMatch, 3), 0, failed.empty() ? std::wstring(path) : failed);
     return result;
 }
 

@@ -357,7 +357,12 @@ void CTxListCtrlEx::HeaderClick(int column)
 
 void CTxListCtrlEx::RightClick(int item, int subItem)
 {
-    if (!SelectItem(item)) {
+    // a right click on one of several selected rows keeps them: its menu acts on them all
+    const bool inSelection = m_bMultiSelect && std::find(m_selectedRows.begin(), m_selectedRows.end(), item) != m_selectedRows.end();
+    if (inSelection) {
+        m_nSelected = item;
+        SetCurrentColumn(subItem, TRUE);
+    } else if (!SelectItem(item)) {
         item = subItem = -1;
         ClearSelection();
     } else {

@@ -7,12 +7,47 @@
 #include "filedlg/tx_file_dialog.h"
 #include "foundation/busy_flags.h"
 #include "foundation/last_state.h"
+#include "gui_files.h"
+#include "gui_messages.h"
+#include "gui_work.h"
 
 namespace {
 
 constexpr int kProjectKind = 1, kProjectOpenSlot = 1;
+constexpr long kWorkFiles = 8;
 
 } // namespace
+
+std::vector<std::pair<long, std::wstring>> CProjectFileCommands::StockFilesAProjectLoadDrops()
+{
+    wchar_t useMasters = 0, reopenWorks = 0;
+    std::vector<std::wstring> masters, works;
+    guiGetMasterModel(useMasters, masters, reopenWorks, works);
+    std::vector<std::pair<long, std::wstring>> dropped;
+    if (reopenWorks)
+        return dropped; // the project names them and the load opens them again
+    for (long work = 0; work < kWorkFiles; ++work) {
+        wchar_t path[kGuiPathChars] = {};
+        if (guiGetWorkPathName(work, path) == 0 && path[0] && !guiCheckStdWrk(path))
+            dropped.emplace_back(work, path);
+    }
+    return dropped;
+}
+
+void CProjectFileCommands::ProjectLoaded()
+{
+    const auto stocks = std::move(m_stocksAfterLoad);
+    m_stocksAfterLoad.clear();
+    for (const auto& [work, path] : stocks) {
+        guiFileOpenWrk(work, path.c_str());
+        m_core.StockFileOpened(path);
+    }
+    if (stocks.empty())
+        return;
+    guiSetMinToolDia();
+    if (guiGetErrorCount() > 0)
+        m_core.ShowEngineErrors();
+}
 
 void CProjectFileCommands::OnFileOpenProject()
 {
@@ -49,8 +84,14 @@ void CProjectFileCommands::OnFileSaveProjectAs()
     const std::wstring path = txPathWithExtension(dialog.GetPathName(), extension, true);
     if (app.SaveProject(path, current ? kSaveCurrentFormat : kSaveOldFormat) != 0)
         return;
-    if (current)
-        m_core.StartLoadProject(kBusyReset, path, true);
+    if (!current)
+        return;
+    // The saved file becomes the open project through a load, which gives the works the
+    // project's stocks; a stock file the user opened stays, whether the project names it
+    // or not.
+    m_stocksAfterLoad = StockFilesAProjectLoadDrops();
+    if (!m_core.StartLoadProject(kBusyReset, path, true))
+        m_stocksAfterLoad.clear();
 }
 
 void CProjectFileCommands::OnUpdateFileCommand(CCmdUI* cmdUI)

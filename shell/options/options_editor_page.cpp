@@ -1,6 +1,7 @@
 // The NC editor page.
 #include "options/options_editor_page.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/app_strings.h"
@@ -9,6 +10,7 @@
 #include "settings/option_settings.h"
 #include "list_ctrl_ex.h"
 #include "modal_host.h"
+#include "print_device.h"
 #include "string_table.h"
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 using E = CNcEditorSetting;
 constexpr UINT kTextPage = 21940, kTextFont = 21941, kTextSize = 21942, kTextItems = 21943, kTextColour = 21944,
                kTextBack = 21945, kFirstItemText = 21946, kTextNoFont = 21955, kTextLineNumbers = 21956,
-               kTextSearch = 21957, kTextDefaults = 21958;
+               kTextSearch = 21957, kTextDefaults = 21958, kTextSample = 21959;
 constexpr UINT kTextColourLabel = 2172, kBackColourLabel = 2173;
 constexpr int kItemCount = TxNcEditorSettings::kPairs;
 constexpr int kPointsBase = E::kSmallest;
@@ -63,12 +65,13 @@ BOOL CNcEditorSetting::OnInitDialog()
 void CNcEditorSetting::ShowSettings()
 {
     const std::wstring& font = m_nLanguage == 2 ? m_settings.fontNameChinese : m_settings.fontName;
-    std::vector<std::wstring> fonts = {font};
-    for (const wchar_t* known : {TxNcEditorSettings::kDefaultFont, TxNcEditorSettings::kDefaultChineseFont, L"Monospace"})
-        if (font != known)
-            fonts.push_back(known);
+    // the editor lines its columns up by characters: the system's fixed-pitch fonts
+    std::vector<std::wstring> fonts = AfxFixedPitchFonts();
+    if (fonts.empty())
+        fonts = {TxNcEditorSettings::kDefaultFont, TxNcEditorSettings::kDefaultChineseFont};
+    const auto listed = std::find(fonts.begin(), fonts.end(), font);
+    Control(kFont).selection = listed == fonts.end() ? -1 : static_cast<int>(listed - fonts.begin());
     SetItems(kFont, std::move(fonts));
-    Control(kFont).selection = 0;
     Control(kFont).text = font;
     const int size = m_settings.fontSize;
     Control(kSize).selection = size >= E::kSmallest && size <= E::kLargest ? size - kPointsBase : -1;
@@ -96,6 +99,33 @@ void CNcEditorSetting::ShowItem()
     Control(kBackColour).color = m_settings.back[changeable.back ? own : 0];
     Control(kTextColour).enabled = Control(kTextColourLabel).enabled = m_nSelected >= 0 && changeable.text;
     Control(kBackColour).enabled = Control(kBackColourLabel).enabled = m_nSelected >= 0 && changeable.back;
+    ShowPreview();
+}
+
+void CNcEditorSetting::ShowPreview()
+{
+    TxFormControl& sample = Control(kPreview);
+    sample.fontFace = Control(kFont).text;
+    const int size = Control(kSize).selection;
+    sample.fontPoints = size >= 0 ? size + kPointsBase : 0;
+    sample.textColor = Control(kTextColour).color;
+    sample.backColor = Control(kBackColour).color;
+}
+
+void CNcEditorSetting::FormSelected(UINT id, int index)
+{
+    CTxPropertyPage::FormSelected(id, index);
+    if (id == kFont && index >= 0 && index < static_cast<int>(Control(kFont).items.size()))
+        Control(kFont).text = Control(kFont).items[static_cast<size_t>(index)];
+    if (id == kFont || id == kSize)
+        ShowPreview();
+}
+
+void CNcEditorSetting::FormTyped(UINT id, const std::wstring& text)
+{
+    CTxPropertyPage::FormTyped(id, text);
+    if (id == kFont)
+        ShowPreview();
 }
 
 LRESULT CNcEditorSetting::OnCellInfo(WPARAM, LPARAM lParam)

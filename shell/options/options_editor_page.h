@@ -11,7 +11,7 @@ constexpr UINT IDD_OPTIONS_NC_EDITOR = 631;
 class CNcEditorSetting : public TxDynamic<CNcEditorSetting, CTxPropertyPage, "CNcEditorSetting"> {
 public:
     static constexpr UINT kFont = 1839, kSize = 2171, kItems = 2175, kTextColour = 2176, kBackColour = 2177,
-                          kDefaults = 1527, kSearchOtherFiles = 2469, kLineNumbers = 2553;
+                          kDefaults = 1527, kSearchOtherFiles = 2469, kLineNumbers = 2553, kPreview = 1180;
     static constexpr int kSmallest = 6, kLargest = 24;
 
     // language: the interface's (2 Chinese, whose font name is kept apart).
@@ -20,6 +20,9 @@ public:
     BOOL OnInitDialog() override;
     void OnButton(UINT id) override;
     void FormColored(UINT id, COLORREF colour) override;
+    // A font or a size chosen or typed: the sample follows it.
+    void FormSelected(UINT id, int index) override;
+    void FormTyped(UINT id, const std::wstring& text) override;
     // A font name or a size that is not one is refused with its text.
     BOOL WriteValues() override;
 
@@ -38,6 +41,8 @@ private:
     void ShowSettings();
     // The selected item's colours on the buttons; item 0's where the item has none of its own.
     void ShowItem();
+    // The sample text in the font and size chosen, in the colours the buttons show.
+    void ShowPreview();
 
     long m_nLanguage;
     TxNcEditorSettings m_settings;

@@ -32,7 +32,8 @@ BOOL CVmSetting::OnInitDialog()
     m_bRelativePaths = (Options().vmOptionFlags & 0x2) != 0;
     m_bAllPairs = settings.GetAllColCheck() != 0;
     m_bReplay = settings.GetReplay() != 0;
-    m_strReplayCount = std::to_wstring(settings.GetReplayCount());
+    m_lShownReplayCount = settings.GetReplayCount();
+    m_strReplayCount = std::to_wstring(m_lShownReplayCount);
     const BOOL result = CTxPropertyPage::OnInitDialog();
     Control(kReplayCount).correctsTyping = true; // a count out of range is corrected as typed
     return result;
@@ -60,8 +61,10 @@ void CVmSetting::DoDataExchange(TxFormExchange& exchange)
 
 BOOL CVmSetting::WriteValues()
 {
-    long count = 0;
-    if (!TxParseWholeNumber(m_strReplayCount, count) || count < 1 || count > m_lMaxReplayCount) {
+    // the engine's own count (0 before a replay was ever set up) is no typing error
+    long count = m_lShownReplayCount;
+    const bool typed = m_strReplayCount != std::to_wstring(m_lShownReplayCount);
+    if (typed && (!TxParseWholeNumber(m_strReplayCount, count) || count < 1 || count > m_lMaxReplayCount)) {
         wchar_t text[120];
         std::swprintf(text, std::size(text), TxshellString(kTextRefused).c_str(), static_cast<int>(m_lMaxReplayCount));
         AfxMessageBox(text, MB_ICONEXCLAMATION);

@@ -17,12 +17,13 @@ public:
     void DoDataExchange(TxFormExchange& exchange) override;
     // A replay count typed below 1 becomes 1, one above the maximum the maximum.
     void FormTyped(UINT id, const std::wstring& text) override;
-    // A replay count outside 1 to the maximum (a text that is no number) is refused and the
-    // page stays open.
+    // A typed replay count outside 1 to the maximum (a text that is no number) is refused and
+    // the page stays open; the count the page showed, whatever it is, goes back unchanged.
     BOOL WriteValues() override;
 
 private:
     long m_lMaxReplayCount = 0;
     bool m_bCopyStl = false, m_bRelativePaths = false, m_bAllPairs = false, m_bReplay = false;
     std::wstring m_strReplayCount;
+    long m_lShownReplayCount = 0;
 };

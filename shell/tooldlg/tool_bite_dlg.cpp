@@ -115,6 +115,7 @@ CToolBite::CToolBite(long channel, bool numberEditable, CWnd* parent, const TxTo
 {
     m_bLoadPages = guiGetParamFieldU(kLoadPagesField) != 0;
     m_aPoints.MarkOneRow();
+    m_aPoints.ShowZFirst();
     m_aPoints.Mark(1);
 }
 
@@ -334,8 +335,10 @@ BOOL CToolBite::OnInitDialog()
     Control(kContinuous).checked = m_services.continuousInput();
     LayOutSlots();
     Control(TxProfileTable::kList).visible = Control(TxProfileTable::kDxf).visible = IsUserKind();
-    if (IsUserKind())
+    if (IsUserKind()) {
+        m_aPoints.FixFirstRow(m_nKind == kUserPointsKind);
         m_aPoints.Bind(*this, m_nKind == kUserKind);
+    }
     std::vector<std::wstring> tabs = {TxLoadString(kTextReportPage), TxLoadString(kTextCutPage)};
     m_bLoadPagesShown = m_bLoadPages && (m_services.edition() & kEditionsWithLoadPages) != 0;
     if (m_bLoadPagesShown) {

@@ -20,23 +20,32 @@ constexpr UINT kTextInsert = 20934, kTextClear = 20935, kTextCut = 20936, kTextC
                kTextDelete = 20939, kTextRow = 20940;
 #include "toolparts/tool_profile_table.txres.inc"
 
-double& valueOf(TxProfilePoint& point, int column) { return column == 1 ? point.x : column == 2 ? point.z : point.r; }
-
 } // namespace
+
+double& TxProfileTable::ValueOf(TxProfilePoint& point, int column) const
+{
+    const int x = m_bZFirst ? 2 : 1;
+    return column == x ? point.x : column == 3 ? point.r : point.z;
+}
 
 void TxProfileTable::Bind(CTxFormDialog& form, bool withRadius)
 {
     m_pForm = &form;
     CTxListCtrlEx& list = form.List(kList);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    // an insert's boxes carry its mark: its commands act on the rows the user selects
+    list.m_bMultiSelect = m_bOneMark;
     // the columns once: the editor binds the table again after each change of kind
     if (list.GetColumnCount() == 0) {
         list.InsertColumn(0, TxLoadString(kTextRow).c_str(), 60);
-        list.InsertColumn(1, L"X", 80);
-        list.InsertColumn(2, L"Z", 80);
-        if (withRadius)
-            list.InsertColumn(3, L"R", 80);
+        list.InsertColumn(1, m_bZFirst ? L"Z" : L"X", 80);
+        list.InsertColumn(2, m_bZFirst ? L"X" : L"Z", 80);
     }
+    // an insert's kind without radii takes the R column away, one with them brings it back
+    if (withRadius && list.GetColumnCount() == 3)
+        list.InsertColumn(3, L"R", 80);
+    else if (!withRadius && list.GetColumnCount() == 4)
+        list.DeleteColumn(3);
     list.SetItemCountEx(static_cast<int>(m_rows.size()));
 }
 
@@ -96,6 +105,8 @@ void TxProfileTable::CellInfo(TXLISTCELLINFO& cell) const
 {
     if (cell.nItem < 0 || static_cast<size_t>(cell.nItem) >= m_rows.size())
         return;
+    if (cell.nItem == 0 && m_bFirstRowFixed)
+        cell.bEnabled = FALSE;
     if (cell.nSubItem == 0) {
         cell.strText = std::to_wstring(cell.nItem + 1);
         cell.bButton = TRUE;
@@ -104,7 +115,7 @@ void TxProfileTable::CellInfo(TXLISTCELLINFO& cell) const
         return;
     }
     TxProfilePoint point = m_rows[static_cast<size_t>(cell.nItem)];
-    cell.strText = TxToolNumberText(valueOf(point, cell.nSubItem));
+    cell.strText = TxToolNumberText(ValueOf(point, cell.nSubItem));
     cell.nEditKind = kListEditText;
     cell.nFormat = 2;
 }
@@ -114,7 +125,7 @@ bool TxProfileTable::SetCell(int row, int column, const std::wstring& typed)
     if (row < 0 || static_cast<size_t>(row) >= m_rows.size() || column < 1 || column > 3)
         return false;
     // read back through the shown format: the value keeps the decimals the table shows
-    double& value = valueOf(m_rows[static_cast<size_t>(row)], column);
+    double& value = ValueOf(m_rows[static_cast<size_t>(row)], column);
     const double shown = TxToolNumber(TxToolNumberText(TxToolNumber(typed)));
     if (shown == value)
         return false;
@@ -125,7 +136,7 @@ bool TxProfileTable::SetCell(int row, int column, const std::wstring& typed)
 void TxProfileTable::Tick(int row)
 {
     if (m_bOneMark) {
-        if (row >= 0 && static_cast<size_t>(row) < m_rows.size())
+        if (row >= (m_bFirstRowFixed ? 1 : 0) && static_cast<size_t>(row) < m_rows.size())
             Mark(row);
         return;
     }
@@ -137,21 +148,22 @@ std::vector<int> TxProfileTable::Chosen() const
 {
     if (!m_ticked.empty())
         return {m_ticked.begin(), m_ticked.end()};
-    const int selected = m_pForm ? m_pForm->List(kList).GetSelectedItem() : -1;
-    if (selected >= 0 && static_cast<size_t>(selected) < m_rows.size())
-        return {selected};
-    return {};
+    std::vector<int> selected = m_pForm ? m_pForm->List(kList).GetSelectedItems() : std::vector<int>();
+    std::erase_if(selected, [this](int row) { return row < 0 || static_cast<size_t>(row) >= m_rows.size(); });
+    return selected;
 }
 
-std::vector<std::pair<UINT, std::wstring>> TxProfileTable::MenuCommands() const
+TxPopupMenu TxProfileTable::Menu(const std::wstring& title) const
 {
     const std::vector<int> rows = Chosen();
     const bool consecutive = !rows.empty() && rows.back() - rows.front() + 1 == static_cast<int>(rows.size());
     const bool lastChosen = !rows.empty() && rows.back() == static_cast<int>(m_rows.size()) - 1;
-    std::vector<std::pair<UINT, std::wstring>> commands;
+    TxPopupMenu menu{title, {}};
+    // every command stays in its place; what the rows do not allow is greyed
     const auto offer = [&](bool enabled, UINT id, UINT label) {
-        if (enabled)
-            commands.emplace_back(id, TxLoadString(label));
+        menu.commands.emplace_back(id, TxLoadString(label));
+        if (!enabled)
+            menu.disabled.push_back(id);
     };
     offer(consecutive, kCut, kTextCut);
     offer(consecutive, kCopy, kTextCopy);
@@ -159,7 +171,7 @@ std::vector<std::pair<UINT, std::wstring>> TxProfileTable::MenuCommands() const
     offer(true, kClear, kTextClear);
     offer(!lastChosen, kInsert, kTextInsert);
     offer(true, kDelete, kTextDelete);
-    return commands;
+    return menu;
 }
 
 std::wstring TxProfileTable::CopyText(const std::vector<int>& rows) const
@@ -167,6 +179,9 @@ std::wstring TxProfileTable::CopyText(const std::vector<int>& rows) const
     std::wstring lines;
     for (int row : rows) {
         const TxProfilePoint& p = m_rows[static_cast<size_t>(row)];
+        // an insert's lines say which row carries the mark
+        if (m_bOneMark)
+            lines += std::to_wstring(p.mark) + L"\t";
         lines += TxToolNumberText(p.x) + L"\t" + TxToolNumberText(p.z) + L"\t" + TxToolNumberText(p.r) + L"\r\n";
     }
     return lines;
@@ -174,18 +189,28 @@ std::wstring TxProfileTable::CopyText(const std::vector<int>& rows) const
 
 void TxProfileTable::Paste(const std::wstring& text, int first)
 {
-    // whole lines of three tab-separated numbers, up to the first that is not one
+    // whole lines of tab-separated fields (the mark first on an insert's, then X, Z, R), up
+    // to the first that is not one
+    const size_t fields = m_bOneMark ? 4 : 3;
     std::vector<TxProfilePoint> read;
     for (size_t at = 0, end; (end = text.find(L"\r\n", at)) != std::wstring::npos; at = end + 2) {
         const std::wstring line = text.substr(at, end - at);
-        const size_t tab1 = line.find(L'\t'), tab2 = tab1 == std::wstring::npos ? tab1 : line.find(L'\t', tab1 + 1);
-        if (line.empty() || tab2 == std::wstring::npos)
+        std::vector<const wchar_t*> starts = {line.c_str()};
+        for (size_t tab = line.find(L'\t'); tab != std::wstring::npos && starts.size() < fields; tab = line.find(L'\t', tab + 1))
+            starts.push_back(line.c_str() + tab + 1);
+        if (line.empty() || starts.size() < fields)
             break;
-        read.push_back({0, std::wcstod(line.c_str(), nullptr), std::wcstod(line.c_str() + tab1 + 1, nullptr),
-                        std::wcstod(line.c_str() + tab2 + 1, nullptr)});
+        const size_t x = fields - 3;
+        const bool marked = m_bOneMark && std::wcstol(starts[0], nullptr, 10) == 1;
+        read.push_back({static_cast<int16_t>(marked ? 1 : 0), std::wcstod(starts[x], nullptr),
+                        std::wcstod(starts[x + 1], nullptr), std::wcstod(starts[x + 2], nullptr)});
     }
-    for (size_t i = 0; i < read.size() && static_cast<size_t>(first) + i < m_rows.size(); ++i)
-        m_rows[static_cast<size_t>(first) + i] = read[i];
+    const size_t fit = std::min(read.size(), m_rows.size() - std::min(m_rows.size(), static_cast<size_t>(first)));
+    // a mark among the lines that fit is the table's only one
+    if (std::any_of(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(fit), [](const TxProfilePoint& p) { return p.mark; }))
+        for (TxProfilePoint& row : m_rows)
+            row.mark = 0;
+    std::copy_n(read.begin(), fit, m_rows.begin() + first);
 }
 
 void TxProfileTable::Insert(const std::vector<int>& rows)
@@ -199,8 +224,12 @@ void TxProfileTable::Insert(const std::vector<int>& rows)
 void TxProfileTable::Delete(const std::vector<int>& rows)
 {
     std::vector<TxProfilePoint> copy = m_rows;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        // a deleted marked row hands its mark to the row before it
+        if (copy[static_cast<size_t>(*row)].mark && *row > 0)
+            copy[static_cast<size_t>(*row) - 1].mark = 1;
         copy.erase(copy.begin() + *row);
+    }
     copy.resize(m_rows.size());
     m_rows = copy;
     m_ticked.clear();
@@ -220,8 +249,8 @@ bool TxProfileTable::Command(UINT id)
         TxGetClipboard().SetText(lines);
         if (id == kCopy)
             return false;
-        for (int row : rows)
-            m_rows[static_cast<size_t>(row)] = {};
+        for (int row : rows) // the mark stays where it was
+            m_rows[static_cast<size_t>(row)] = {m_rows[static_cast<size_t>(row)].mark, 0, 0, 0};
         return true;
     }
     case kPaste: {
@@ -261,10 +290,13 @@ bool TxProfileTable::ImportDxf(const std::wstring& path, int32_t kind, long maxE
     if (guiBeginGetPosDXF(maxElements) == 0 && guiReadDxfFile(path.c_str()) == 0 &&
         guiLoadDxfPosForTool(kind, layer, 0) == 0) {
         std::vector<double> triples(3 * m_rows.size(), 0.0);
-        if (guiGetDxfPos(triples.data(), static_cast<long>(triples.size()), nullptr, kind) == 0) {
+        long marked = 0;
+        if (guiGetDxfPos(triples.data(), static_cast<long>(triples.size()), &marked, kind) == 0) {
             for (TxProfilePoint& row : m_rows)
                 row.mark = 0;
             FromEngine(triples.data());
+            if (m_bOneMark)
+                Mark(std::max(marked, m_bFirstRowFixed ? 1L : 0L));
             read = true;
         }
     }
@@ -322,8 +354,12 @@ LRESULT TxProfileTable::OnListMessage(UINT message, LPARAM lParam, bool busy, bo
         const auto* click = reinterpret_cast<const TXLISTCLICK*>(lParam);
         if (!click || click->nItem < 0 || click->nSubItem != 0 || !m_pForm)
             return 0;
-        m_pForm->List(kList).SelectItem(click->nItem);
-        const UINT chosen = TxTrackPopupMenu({m_pForm->GetWindowText(), MenuCommands()}, click->x, click->y);
+        // a click on a selected row keeps the selection the commands act on
+        CTxListCtrlEx& list = m_pForm->List(kList);
+        const std::vector<int> selected = list.GetSelectedItems();
+        if (std::find(selected.begin(), selected.end(), click->nItem) == selected.end())
+            list.SelectItem(click->nItem);
+        const UINT chosen = TxTrackPopupMenu(Menu(m_pForm->GetWindowText()), click->x, click->y);
         changed = chosen && Command(chosen);
         return 0;
     }

@@ -1,8 +1,9 @@
 // A profile as a table of a fixed number of rows: X (the distance from the axis), Z (along
 // the axis) and R (the radius of the arc that ends at the point, 0 for a line). The user
 // holder takes its outline from it. Cells are typed in; the ticked rows (or the selected
-// one) are cut, copied, pasted, cleared, inserted and deleted; a DXF drawing's chain fills
-// the rows. Every command keeps the number of rows.
+// one) are cut, copied, pasted, cleared, inserted and deleted (as text lines of X, Z, R,
+// the mark first on an insert's); a DXF drawing's chain fills the rows. Every command keeps
+// the number of rows.
 #pragma once
 #include <cstdint>
 #include <set>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "toolparts/tool_services.h"
+#include "tx_edit.h"
 
 class CTxFormDialog;
 class CWnd;
@@ -35,6 +37,10 @@ public:
     // row's box shows the mark, and a click on it moves the mark there instead of choosing
     // the row for the commands.
     void MarkOneRow() { m_bOneMark = true; }
+    // An insert's table: Z before X, and (fixed) row 0 is the outline's start, shown
+    // disabled and never marked.
+    void ShowZFirst() { m_bZFirst = true; }
+    void FixFirstRow(bool fixed) { m_bFirstRowFixed = fixed; }
     // The marked row, 0 when none is; Mark(row) leaves that row alone marked.
     int Marked() const;
     void Mark(int row);
@@ -56,8 +62,9 @@ public:
     void CellInfo(TXLISTCELLINFO& cell) const;
     bool SetCell(int row, int column, const std::wstring& typed);
     void Tick(int row);
-    // The menu of a right click on a row's number: the commands that can be given now.
-    std::vector<std::pair<UINT, std::wstring>> MenuCommands() const;
+    // The menu of a right click on a row's number: every row command, those the chosen
+    // rows do not allow greyed.
+    TxPopupMenu Menu(const std::wstring& title) const;
     // A row command on the chosen rows: whether the rows changed.
     bool Command(UINT id);
     // The chain of the drawing's layer (0 for the first) as the rows, for the profile
@@ -80,8 +87,10 @@ public:
     std::vector<TxProfilePoint> m_rows;
 
 private:
-    // The ticked rows in ascending order, or else the selected one.
+    // The ticked rows in ascending order, or else the selected ones.
     std::vector<int> Chosen() const;
+    // The point's value that the column shows.
+    double& ValueOf(TxProfilePoint& point, int column) const;
     std::wstring CopyText(const std::vector<int>& rows) const;
     void Paste(const std::wstring& text, int first);
     void Insert(const std::vector<int>& rows);
@@ -89,5 +98,5 @@ private:
 
     std::set<int> m_ticked;
     CTxFormDialog* m_pForm = nullptr;
-    bool m_bOneMark = false;
+    bool m_bOneMark = false, m_bZFirst = false, m_bFirstRowFixed = false;
 };

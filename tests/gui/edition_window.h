@@ -7,6 +7,7 @@
 
 #include <QAction>
 
+#include <cwchar>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +57,17 @@ protected:
             return false;
         findAction(*peer_->Window(), QString::fromUtf8(text))->trigger();
         return true;
+    }
+    // The stock's volume that View > Stock properties to the messages writes in the message
+    // pane, or -1 without one.
+    double stockVolume()
+    {
+        if (!trigger("Stock properties to the messages"))
+            return -1;
+        qt_->ProcessEventsFor(100);
+        const std::wstring text = frame_->MessagePaneText();
+        const size_t at = text.rfind(L"Stock volume ");
+        return at == std::wstring::npos ? -1 : std::wcstod(text.c_str() + at + 13, nullptr);
     }
 
     CTxshellApp app_{L"/"};

@@ -975,6 +975,53 @@ TEST_F(GridLoadWindow, TheCutStockComparedWithItsOwnWorkFileIsStored)
     EXPECT_TRUE(fs::exists(platToUtf8(compared)));
 }
 
+// A stock file the user opened stays in the session when the project is saved under another
+// name (the saved file is then loaded as the open project); with the project's setting
+// "The work file registered for each work" the project names the file and brings it back.
+TEST_F(GridLoadWindow, SavingTheProjectAsKeepsTheStockFileTheUserOpened)
+{
+    ASSERT_NO_FATAL_FAILURE(cutProject());
+    const double cut = stockVolume();
+    const std::wstring stock = platFromUtf8((data_.path() / "cut.wrk").string());
+    const auto answer = [this](const std::wstring& path) {
+        qt_->AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {path};
+            return IDOK;
+        });
+    };
+    answer(stock);
+    ASSERT_TRUE(trigger("Save stock file..."));
+    ASSERT_TRUE(waitForJob());
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    const double box = stockVolume();
+    ASSERT_GT(box - cut, 1000.0) << "the project's own stock is the uncut box";
+
+    answer(stock);
+    ASSERT_TRUE(trigger("Open &stock file..."));
+    ASSERT_NEAR(stockVolume(), cut, 0.01);
+    answer(platFromUtf8((data_.path() / "kept").string()));
+    ASSERT_TRUE(trigger("Save project &as..."));
+    ASSERT_TRUE(waitForJob());
+    EXPECT_EQ(app_.m_strProjectFile, platFromUtf8((data_.path() / "kept.prjx").string()));
+    EXPECT_NEAR(stockVolume(), cut, 0.01) << "the opened stock, not the project's box";
+
+    // the projects reopen the works' files: the saved one names the stock file
+    constexpr long kFilesSetting = 17, kReopenWorkFiles = 0x2;
+    tagGUIPackParams files{};
+    ASSERT_EQ(guiGetSimSetting(kFilesSetting, &files), 0);
+    files.ints[0] = files.ints[1] = kReopenWorkFiles;
+    ASSERT_EQ(guiSetSimSetting(kFilesSetting, &files, true), 0);
+    answer(platFromUtf8((data_.path() / "named").string()));
+    ASSERT_TRUE(trigger("Save project &as..."));
+    ASSERT_TRUE(waitForJob());
+    EXPECT_NEAR(stockVolume(), cut, 0.01);
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    answer(platFromUtf8((data_.path() / "named.prjx").string()));
+    ASSERT_TRUE(trigger("&Open project..."));
+    ASSERT_TRUE(waitForJob());
+    EXPECT_NEAR(stockVolume(), cut, 0.01) << "the project opened again gives the stock it names";
+}
+
 // The holder buffer after load.nc was run with the stock collision check on (the run stops
 // where its first rapid meets the stock): Shift with
 // View > Show the holder shows the holder's outline the check kept, in orange round the

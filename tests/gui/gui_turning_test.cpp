@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QDialog>
@@ -46,6 +48,7 @@
 #include "gui_attach.h"
 #include "tooldlg/tool_bite_dlg.h"
 #include "toolparts/tool_mill_pages.h"
+#include "toolparts/tool_profile_table.h"
 #include "list_ctrl_ex.h"
 #include "tooldlg/tool_indexhead_dlg.h"
 #include "workdlg/chuck_jaw_shape_dlg.h"
@@ -217,6 +220,66 @@ TEST_F(TurningWindow, TheToolSettingOpensOnTheTurningPageAndItsInsertEditor)
     EXPECT_NE(std::find(shapeValues.begin(), shapeValues.end(), 80.0), shapeValues.end()) << "the rhombus's 80 degrees";
     EXPECT_GE(preview, 0) << "the insert's preview is open";
     EXPECT_GT(insertPixels, 1500u) << "the 12.7 mm rhombus fills a good part of the preview";
+}
+
+// A new user-defined insert's point list selects several rows as the user clicks them (Ctrl
+// adds one, Shift a range), and a right click on a selected row offers the row commands for
+// all of them: cut and copy greyed for rows with a gap, offered for a range
+// (TX_GUI_INSERT_POINTS_MENU_SCREENSHOT names the PNG of the editor with its menu).
+TEST_F(TurningWindow, TheInsertsPointListMenuActsOnTheRowsSelected)
+{
+    openLatheProject();
+    std::vector<std::vector<ShownEntry>> menus;
+    std::vector<int> gapRows, rangeRows;
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx&) {
+        qt_->ProcessEventsFor(200);
+        qt_->AddResponder(CToolBite::IDD, [&](CDialogEx& editor) -> INT_PTR {
+            qt_->ProcessEventsFor(200);
+            QWidget* form = QApplication::activeModalWidget();
+            auto* list = form ? form->findChild<QAbstractItemView*>(QString::number(TxProfileTable::kList)) : nullptr;
+            EXPECT_NE(list, nullptr);
+            if (!list)
+                return IDCANCEL;
+            const auto cell = [list](int row, int column) { return list->visualRect(list->model()->index(row, column)).center(); };
+            const auto menuAt = [&](int row, const char* screenshot) {
+                menus.emplace_back();
+                answerNextPopup(&menus.back(), QString(), screenshot);
+                const QPoint at = cell(row, 0) + QPoint(list->visualRect(list->model()->index(row, 0)).width() / 3, 0);
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+                QApplication::sendEvent(list->viewport(), &event);
+                qt_->ProcessEventsFor(100);
+            };
+            CTxListCtrlEx& rows = dynamic_cast<CToolBite&>(editor).List(TxProfileTable::kList);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell(2, 1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(4, 1));
+            gapRows = rows.GetSelectedItems();
+            menuAt(2, "TX_GUI_INSERT_POINTS_MENU_SCREENSHOT");
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell(2, 1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell(4, 1));
+            rangeRows = rows.GetSelectedItems();
+            menuAt(3, nullptr);
+            press(QString::number(CToolBite::kClose));
+            return IDCANCEL;
+        });
+        press(QStringLiteral("1737")); // User-defined insert
+        press(QStringLiteral("ok"));
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_EQ(gapRows, (std::vector<int>{2, 4}));
+    EXPECT_EQ(rangeRows, (std::vector<int>{2, 3, 4}));
+    ASSERT_EQ(menus.size(), 2u);
+    const auto enabled = [](const std::vector<ShownEntry>& menu, const char* text) {
+        for (const ShownEntry& entry : menu)
+            if (QString(entry.text).remove(QLatin1Char('&')) == QString::fromUtf8(text))
+                return entry.enabled ? 1 : 0;
+        return -1; // not in the menu
+    };
+    EXPECT_EQ(enabled(menus[0], "Cut the rows"), 0) << "rows with a gap";
+    EXPECT_EQ(enabled(menus[0], "Copy the rows"), 0);
+    EXPECT_EQ(enabled(menus[0], "Delete the rows"), 1);
+    EXPECT_EQ(enabled(menus[1], "Cut the rows"), 1) << "a range";
+    EXPECT_EQ(enabled(menus[1], "Copy the rows"), 1);
 }
 
 // After the lathe example's run the insert editor of T1 opens on its Report page with what

@@ -100,17 +100,6 @@ protected:
         EXPECT_EQ(frame_->MessagePaneText().find(L"cannot be edited"), std::wstring::npos);
         return {opened, applied};
     }
-    // The stock's volume that View > Stock properties to the messages writes in the message
-    // pane, or -1 without one.
-    double stockVolume()
-    {
-        if (!trigger("Stock properties to the messages"))
-            return -1;
-        qt_->ProcessEventsFor(100);
-        const std::wstring text = frame_->MessagePaneText();
-        const size_t at = text.rfind(L"Stock volume ");
-        return at == std::wstring::npos ? -1 : std::wcstod(text.c_str() + at + 13, nullptr);
-    }
     // The view's pixels the tool and its holder cover: where the view drawn with them differs
     // from the view drawn without them.
     size_t toolPixels()

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -34,6 +35,8 @@
 #include <map>
 
 #include "options/options_screenshot_page.h"
+#include "options/options_vm_page.h"
+#include "options/options_editor_page.h"
 #include "settings/env_file.h"
 #include "settings/option_record.h"
 #include "foundation/key_mouse_bind.h"
@@ -310,6 +313,137 @@ TEST_F(PropertySheetWindow, ARadioButtonClickedAloneIsWrittenOnOk)
         CEnvFile().Load(0);
         for (size_t i = 0; i < clickedFirst.size(); ++i)
             EXPECT_EQ(pairs[i].firstChosen(), clickedFirst[i]) << "radio " << pairs[i].first << " read back, opening " << opening;
+    }
+}
+
+// The NC editor page lists the fixed-pitch fonts the system has and shows the sample text in
+// the font and size chosen, in the colours of the item clicked: the sample's pixels are
+// read back (TX_GUI_OPTIONS_NC_EDITOR_SAMPLE_SCREENSHOT names the PNG of the page).
+TEST_F(PropertySheetWindow, TheNcEditorPageShowsItsSampleInTheChosenFontAndColours)
+{
+    using E = CNcEditorSetting;
+    // the sample's pixels of about that colour (glyph edges are smoothed)
+    const auto colourPixels = [](QLabel& label, COLORREF colour) {
+        const QImage image = label.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                count += std::abs(qRed(p) - GetRValue(colour)) < 24 && std::abs(qGreen(p) - GetGValue(colour)) < 24 &&
+                         std::abs(qBlue(p) - GetBValue(colour)) < 24;
+            }
+        return count;
+    };
+    const TxNcEditorSettings& settings = Options().ncEditor;
+    qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+        QWidget* window = sheetOnPage(4, 1);
+        if (!window)
+            return INT_PTR(IDCANCEL);
+        QTest::qWait(50);
+        auto* font = shown<QComboBox>(window, QString::number(E::kFont));
+        auto* size = shown<QComboBox>(window, QString::number(E::kSize));
+        auto* sample = shown<QLabel>(window, QString::number(E::kPreview));
+        auto* items = shown<QAbstractItemView>(window, QString::number(E::kItems));
+        EXPECT_TRUE(font && size && sample && items);
+        if (!font || !size || !sample || !items)
+            return INT_PTR(IDCANCEL);
+        QStringList fixed;
+        for (const QString& family : QFontDatabase::families())
+            if (QFontDatabase::isFixedPitch(family))
+                fixed << family;
+        QStringList listed;
+        for (int i = 0; i < font->count(); ++i)
+            listed << font->itemText(i);
+        EXPECT_GT(listed.size(), 1) << "more than the current font";
+        for (const QString& family : listed)
+            EXPECT_TRUE(fixed.contains(family)) << family.toStdString() << " is not fixed-pitch";
+        for (const QString& family : fixed)
+            EXPECT_TRUE(listed.contains(family)) << family.toStdString() << " is missing";
+
+        EXPECT_EQ(sample->text(), QStringLiteral("AaBbCcXxYyZz"));
+        EXPECT_EQ(sample->font().family(), font->currentText());
+        EXPECT_EQ(sample->font().pointSize(), settings.fontSize);
+        EXPECT_GT(colourPixels(*sample, settings.back[0]), sample->width() * sample->height() / 2) << "item 0's background";
+        EXPECT_GT(colourPixels(*sample, settings.fore[0]), 10) << "item 0's text";
+
+        // the next size, as the user steps the list with the keys
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        size->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(size, Qt::Key_Down);
+        QTest::qWait(100);
+        EXPECT_EQ(sample->font().pointSize(), size->currentText().toInt());
+        EXPECT_NE(size->currentText().toInt(), settings.fontSize);
+        // the comments row: its own text colour on its own background
+        constexpr int kComments = 3;
+        const QRect row = items->visualRect(items->model()->index(kComments, 0));
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::qWait(100);
+        EXPECT_GT(colourPixels(*sample, settings.fore[kComments]), 10) << "the comments' colour";
+        screenshot(window, "TX_GUI_OPTIONS_NC_EDITOR_SAMPLE_SCREENSHOT");
+        named<QPushButton>(window, QStringLiteral("cancel"))->click();
+        return INT_PTR(IDCANCEL);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+}
+
+// The machine-model page, changed by a click on one of its check boxes, closes with OK on the
+// count it showed, also the engine's 0 before a replay was ever set up; a count typed in
+// reaches the engine, an emptied field is refused with its message and keeps the sheet open.
+TEST_F(PropertySheetWindow, TheMachineModelPageTakesTheReplayCountItShowed)
+{
+    struct Case {
+        const char* typed; // null: the field left as shown
+        const char* message;
+        long count; // the engine's count afterwards
+    } cases[] = {
+        {nullptr, "", 0},
+        {"7", "", 7},
+        {"", "Enter a whole number from 1 to 50.", 7},
+    };
+    CVmSettingParam start;
+    start.SetReplayCount(0);
+    start.Apply(CVmSettingParam::kReplayCount);
+    for (const Case& c : cases) {
+        QString shownCount;
+        ShownBox said;
+        bool closed = false;
+        qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+            QWidget* window = sheetOnPage(2, 0); // the machine model's files and collisions
+            if (!window)
+                return INT_PTR(IDCANCEL);
+            QTest::qWait(50);
+            auto* edit = shown<QLineEdit>(window, QString::number(CVmSetting::kReplayCount));
+            EXPECT_TRUE(edit);
+            if (!edit)
+                return INT_PTR(IDCANCEL);
+            shownCount = edit->text();
+            auto* allPairs = shown<QCheckBox>(window, QString::number(CVmSetting::kAllPairs));
+            EXPECT_TRUE(allPairs);
+            if (allPairs)
+                allPairs->click(); // the page counts as changed: OK writes it
+            if (c.typed) {
+                QTest::mouseClick(edit, Qt::LeftButton);
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+            }
+            qt_.get()->SetPolicy(TxModalPolicy::Unattended);
+            answerNextBox(&said, QStringLiteral("OK"));
+            QTest::mouseClick(named<QPushButton>(window, QStringLiteral("ok")), Qt::LeftButton);
+            qt_.get()->ProcessEventsFor(600);
+            qt_.get()->SetPolicy(TxModalPolicy::Strict);
+            closed = QApplication::activeModalWidget() != window;
+            if (!closed)
+                named<QPushButton>(window, QStringLiteral("cancel"))->click();
+            return INT_PTR(closed ? IDOK : IDCANCEL);
+        });
+        frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+        const char* typed = c.typed ? c.typed : "(as shown)";
+        EXPECT_EQ(said.text.toStdString(), c.message) << typed;
+        EXPECT_EQ(closed, !*c.message) << typed;
+        EXPECT_EQ(CVmSettingParam().GetReplayCount(), c.count) << typed << ", the page showed " << shownCount.toStdString();
     }
 }
 

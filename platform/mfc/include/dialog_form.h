@@ -63,6 +63,11 @@ struct TxFormControl {
     std::shared_ptr<const TxIcon> image;
     // Shown when the mouse rests on the control; empty for none.
     std::wstring tooltip;
+    // A label's own look, a sample of text, say: its font (empty face, 0 points: the
+    // window's) and its text and background colours (-1: the window's).
+    std::wstring fontFace;
+    int fontPoints = 0;
+    COLORREF textColor = static_cast<COLORREF>(-1), backColor = static_cast<COLORREF>(-1);
 };
 
 // Label and GroupBox only show their text; a group box frames the controls whose cells lie

@@ -278,6 +278,8 @@ public:
     // A double click on a cell: the text editor opens, or with m_bDblClkNotify the parent
     // is told the row.
     void DoubleClick(int item, int subItem = 0);
+    // A right click selects its row, unless that row is one of several selected (the
+    // parent's menu acts on them all); then the parent is told.
     void RightClick(int item, int subItem);
     // A click on a column's header: the open editors commit, then the parent is told the
     // column (a sort by it, where the parent sorts).

@@ -411,6 +411,7 @@ constexpr const char* kPaletteProperty = "txPalette";
 constexpr const char* kPopupOpenProperty = "txPopupOpen";
 constexpr const char* kColourDialogProperty = "txColourDialog";
 constexpr const char* kImageProperty = "txImage";
+constexpr const char* kOwnLookProperty = "txOwnLook";
 // Set on an edit while what was just typed into it goes to the form: the form may format the
 // value it keeps, but the text being typed stays as typed.
 constexpr const char* kTypingProperty = "txTyping";
@@ -866,6 +867,31 @@ bool showLaterKind(QWidget* widget, const TxFormControl& state)
     }
 }
 
+// A label with a look of its own takes its font and colours; one that had it and has it no
+// more goes back to the window's.
+void showLabelLook(QLabel& label, const TxFormControl& state)
+{
+    const bool own = !state.fontFace.empty() || state.fontPoints > 0 || state.textColor != kAutomatic ||
+                     state.backColor != kAutomatic;
+    if (!own && !label.property(kOwnLookProperty).toBool())
+        return;
+    label.setProperty(kOwnLookProperty, own);
+    const QWidget* window = label.parentWidget();
+    QFont font = window ? window->font() : QApplication::font();
+    if (!state.fontFace.empty())
+        font.setFamily(txToQt(state.fontFace));
+    if (state.fontPoints > 0)
+        font.setPointSize(state.fontPoints);
+    label.setFont(font);
+    QPalette palette = window ? window->palette() : QApplication::palette();
+    if (state.textColor != kAutomatic)
+        palette.setColor(QPalette::WindowText, qtColor(state.textColor));
+    if (state.backColor != kAutomatic)
+        palette.setColor(QPalette::Window, qtColor(state.backColor));
+    label.setPalette(palette);
+    label.setAutoFillBackground(state.backColor != kAutomatic);
+}
+
 } // namespace
 
 void txUnblockNativeChildrenOnceShown(QWidget& window)
@@ -975,8 +1001,10 @@ void txShowFormControl(QWidget* widget, const TxFormControl& state)
     } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
         slider->setRange(state.lower, state.upper);
         slider->setValue(state.position);
-    } else if (auto* label = qobject_cast<QLabel*>(widget); label && !text.isEmpty()) {
-        label->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (!text.isEmpty())
+            label->setText(text);
+        showLabelLook(*label, state);
     } else if (auto* box = qobject_cast<QGroupBox*>(widget); box && !text.isEmpty()) {
         box->setTitle(text);
     }

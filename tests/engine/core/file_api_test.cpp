@@ -8,6 +8,7 @@
 #include "core/path_registry.h"
 #include "core/run_options.h"
 #include "engine/core/engine_fixture.h"
+#include "gui_engine.h"
 #include "gui_files.h"
 #include "motion/motion_record_buffer.h"
 #include "ncdata/nc_run_text.h"
@@ -212,6 +213,23 @@ TEST_F(FileApiTest, MasterModelsKeepOnlyExistingWorkFiles)
     EXPECT_EQ(reopen, 1);
     EXPECT_EQ(works[0], L"");
     EXPECT_EQ(works[1], existing);
+
+    // the files setting's bit 0x2 (the options' "work file registered for each work") is
+    // the same switch, both ways
+    constexpr long kFilesSetting = 17;
+    constexpr int32_t kReopenBit = 0x2;
+    for (const int32_t value : {0, kReopenBit}) {
+        tagGUIPackParams files{};
+        files.ints[0] = value;
+        files.ints[1] = kReopenBit;
+        ASSERT_EQ(guiSetSimSetting(kFilesSetting, &files, true), 0);
+        guiGetMasterModel(use, masters, reopen, works);
+        EXPECT_EQ(reopen, value ? 1 : 0) << value;
+    }
+    guiSetMasterModel(0, 0, {});
+    tagGUIPackParams files{};
+    ASSERT_EQ(guiGetSimSetting(kFilesSetting, &files), 0);
+    EXPECT_EQ(files.ints[0] & kReopenBit, 0) << "a project without the switch clears the setting";
 }
 
 TEST(MotionRecordBuffer, ReuseNeverRunsPastTheAllocation)

@@ -316,7 +316,6 @@ TEST_F(ProjectHooks, WithoutAStockEngineALoadLeavesCuttingAndMasterModelsOff)
     setSetting(kSimSwitchSettings, 0x2 | 0x40, 0x2 | 0x40);
     setSetting(10, 0x8 | 0x2 | 0x1, 0xFFFF);
     setSetting(kFileSettings, 0x2 | 0x4 | 0x8, 0x2 | 0x4 | 0x8);
-    fileApi().reopenLastWorks = 1;
     StockEngineSlots& slots = stkSlots();
     const StockCutSlot cut = slots.cut;
     slots.cut = nullptr;
@@ -325,7 +324,10 @@ TEST_F(ProjectHooks, WithoutAStockEngineALoadLeavesCuttingAndMasterModelsOff)
     EXPECT_EQ(settingBits(kSimSwitchSettings) & (0x2 | 0x40), 0u);
     EXPECT_EQ(settingBits(10), 0x1u); // the outputs that need cutting go with it
     EXPECT_EQ(settingBits(kFileSettings) & 0xE, 0x8u);
-    EXPECT_EQ(fileApi().reopenLastWorks, 0);
+    wchar_t useMasters = 1, reopenWorks = 1;
+    std::vector<std::wstring> masters, works;
+    guiGetMasterModel(useMasters, masters, reopenWorks, works);
+    EXPECT_EQ(reopenWorks, 0) << "the project's reopen switch is the setting's";
 }
 
 TEST_F(ProjectHooks, TheProjectsLogAndReportStartEmptyBesideIt)

@@ -10,7 +10,10 @@
 #include "core/path_registry.h"
 #include "core/run_report.h"
 #include "engine/work/small_grid_fixture.h"
+#include "gui_messages.h"
 #include "gui_work.h"
+#include "plat_text.h"
+#include "engine_status_codes.h"
 #include "gridstock/grid_cut3.h"
 #include "gridstock/z_match.h"
 
@@ -142,10 +145,24 @@ TEST_F(ZMatch, RunLogGetsTheMatchingFromTheRegisteredFile)
     EXPECT_NE(text.str().find("(0.020000)high"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("::: Outtol=0.010000,Intol=0.010000"), std::string::npos);
 
-    pathSetName(kPathMeasurement, 0, (tempFolder_ + L"missing.txt").c_str(), kPathSetPath);
+    // the failure's message names what cannot be opened: the measured file, or the run log,
+    // which has no file while no project is open
+    const auto failedDetail = [] {
+        const long count = guiGetMessageTotalCount();
+        const tagMessage* last = count > 0 ? guiGetMessage(count - 1) : nullptr;
+        return last && last->code == kMsgSectionFailed ? std::wstring(last->text) : std::wstring(L"(no message)");
+    };
+    const std::wstring missing = tempFolder_ + L"missing.txt";
+    pathSetName(kPathMeasurement, 0, missing.c_str(), kPathSetPath);
     EXPECT_EQ(guiZfmatchingGo(), kEngErrOpen);
+    EXPECT_NE(failedDetail().find(missing), std::wstring::npos) << platToUtf8(failedDetail());
     runlogClose();
     runlogSetReportPath(L"");
+    pathSetName(kPathMeasurement, 0, points.c_str(), kPathSetPath);
+    EXPECT_EQ(guiZfmatchingGo(), kEngErrOpen);
+    const std::wstring detail = failedDetail();
+    EXPECT_EQ(detail.find(points), std::wstring::npos) << "the measured file is fine";
+    EXPECT_NE(detail.find(L"run log"), std::wstring::npos) << platToUtf8(detail);
 }
 
 } // namespace

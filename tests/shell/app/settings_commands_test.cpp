@@ -1164,12 +1164,17 @@ TEST_F(SettingsCommands, TheEditorPageSetsWhatTheEditorViewsDrawWith)
         page.Select(3);
         page.FormColored(E::kTextColour, RGB(1, 2, 3));
         page.FormSelected(E::kSize, 14 - E::kSmallest);
+        // the sample follows the colour and the size
+        EXPECT_EQ(page.Control(E::kPreview).textColor, RGB(1, 2, 3));
+        EXPECT_EQ(page.Control(E::kPreview).backColor, before.back[3]);
+        EXPECT_EQ(page.Control(E::kPreview).fontPoints, 14);
         if (page.Control(E::kLineNumbers).checked == ((before.showOption & 0x2) != 0))
             page.FormClicked(E::kLineNumbers);
         page.FormTyped(E::kFont, L"");
         sheet.OnOK();
         refused = sheet.m_nModalResult != IDOK && sheet.GetActivePage() == &page;
         page.FormTyped(E::kFont, L"Mono");
+        EXPECT_EQ(page.Control(E::kPreview).fontFace, L"Mono");
         sheet.OnOK();
         return sheet.m_nModalResult;
     });

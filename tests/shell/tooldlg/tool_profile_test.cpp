@@ -148,22 +148,51 @@ TEST(ProfileTable, PastedLinesFillTheRowsUpToTheTablesEnd)
     EXPECT_EQ(xzOf(stopped, {0, 1, 2}), (std::vector<double>{1, 2, 0, 0, 0, 0}));
 }
 
-// The menu offers what the chosen rows allow.
-TEST(ProfileTable, TheMenuOffersWhatTheChosenRowsAllow)
+// The menu holds every row command; what the chosen rows do not allow is greyed.
+TEST(ProfileTable, TheMenuGreysWhatTheChosenRowsDoNotAllow)
 {
-    const auto offered = [](std::vector<int> ticked) {
+    const auto greyed = [](std::vector<int> ticked) {
         TxProfileTable table(40);
         for (int row : ticked)
             table.Tick(row);
+        const TxPopupMenu menu = table.Menu(L"Profile");
         std::vector<UINT> ids;
-        for (const auto& [id, label] : table.MenuCommands())
+        for (const auto& [id, label] : menu.commands)
             ids.push_back(id);
-        return ids;
+        EXPECT_EQ(ids, (std::vector<UINT>{T::kCut, T::kCopy, T::kPaste, T::kClear, T::kInsert, T::kDelete}));
+        return menu.disabled;
     };
     TxGetClipboard().SetText(L"1\t2\t3\r\n");
-    EXPECT_EQ(offered({2, 3}), (std::vector<UINT>{T::kCut, T::kCopy, T::kPaste, T::kClear, T::kInsert, T::kDelete}));
-    EXPECT_EQ(offered({2, 4}), (std::vector<UINT>{T::kPaste, T::kClear, T::kInsert, T::kDelete})) << "not consecutive";
-    EXPECT_EQ(offered({39}), (std::vector<UINT>{T::kCut, T::kCopy, T::kPaste, T::kClear, T::kDelete})) << "the last row";
+    EXPECT_EQ(greyed({2, 3}), (std::vector<UINT>{}));
+    EXPECT_EQ(greyed({2, 4}), (std::vector<UINT>{T::kCut, T::kCopy})) << "not consecutive";
+    EXPECT_EQ(greyed({39}), (std::vector<UINT>{T::kInsert})) << "the last row";
+}
+
+// An insert's table of points without radii: its row 0 is the outline's start, shown
+// disabled and never marked, whatever the click.
+TEST(ProfileTable, AFixedFirstRowIsShownDisabledAndNeverMarked)
+{
+    TxProfileTable table(45);
+    table.MarkOneRow();
+    table.FixFirstRow(true);
+    table.Mark(3);
+    table.Tick(0);
+    EXPECT_EQ(table.Marked(), 3) << "a click on row 0's box";
+    for (int column : {0, 1, 2}) {
+        TXLISTCELLINFO cell{};
+        cell.nItem = 0;
+        cell.nSubItem = column;
+        table.CellInfo(cell);
+        EXPECT_FALSE(cell.bEnabled) << column;
+        cell = {};
+        cell.nItem = 1;
+        cell.nSubItem = column;
+        table.CellInfo(cell);
+        EXPECT_TRUE(cell.bEnabled) << column;
+    }
+    table.FixFirstRow(false);
+    table.Tick(0);
+    EXPECT_EQ(table.Marked(), 0) << "with radii row 0 takes the mark";
 }
 
 // The preview's lines as the engine holds them: X, Z, R of each point.

@@ -19,6 +19,7 @@
 #include "toolparts/tool_mill_pages.h"
 #include "toolparts/tool_params_dlg.h"
 #include "list_ctrl_ex.h"
+#include "view.h"
 #include "tooldlg/tool_setting_lib.h"
 
 namespace {
@@ -57,8 +58,8 @@ protected:
     {
         type(editor, CToolBite::kNumber, L"7");
         for (size_t i = 0; i < rows.size(); ++i) {
-            editor.m_aPoints.SetCell(static_cast<int>(i), 1, TxToolNumberText(rows[i].x));
-            editor.m_aPoints.SetCell(static_cast<int>(i), 2, TxToolNumberText(rows[i].z));
+            editor.m_aPoints.SetCell(static_cast<int>(i), 1, TxToolNumberText(rows[i].z));
+            editor.m_aPoints.SetCell(static_cast<int>(i), 2, TxToolNumberText(rows[i].x));
         }
         editor.m_aPoints.Tick(10);
         type(editor, CToolBite::kFirstValue + kLengthSlot, length);
@@ -257,6 +258,152 @@ TEST_F(ToolTurning, AnOutlineOf45PointsIsStoredAndReadBackAsTyped)
         EXPECT_DOUBLE_EQ(read.x, rows[i].x) << i;
         EXPECT_DOUBLE_EQ(read.z, rows[i].z) << i;
     }
+}
+
+// An insert's outline read from a drawing (four lines from the axis round a 6 x 3 step)
+// fills the rows with one of them marked: on the points-only kind never row 0, the
+// outline's start. The columns run No., Z, X (and R with radii).
+TEST_F(ToolTurning, AnInsertsOutlineFromADrawingHasOneMarkedRow)
+{
+    const std::wstring drawing = job_.file(L"insert.dxf");
+    std::ofstream(platToUtf8(drawing)) << "0\nSECTION\n2\nENTITIES\n"
+                                          "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n6\n21\n0\n"
+                                          "0\nLINE\n8\n0\n10\n6\n20\n0\n11\n6\n21\n3\n"
+                                          "0\nLINE\n8\n0\n10\n6\n20\n3\n11\n1\n21\n3\n"
+                                          "0\nLINE\n8\n0\n10\n1\n20\n3\n11\n0\n21\n0\n"
+                                          "0\nENDSEC\n0\nEOF\n";
+    struct Case {
+        UINT button;
+        std::vector<std::wstring> headings;
+        bool firstRowDisabled;
+    } cases[] = {
+        {1737, {L"No.", L"Z", L"X", L"R"}, false},
+        {kPointsOnlyButton, {L"No.", L"Z", L"X"}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> headings;
+        std::vector<int> marked;
+        bool firstRowDisabled = false, read = false;
+        openToolSetting([&](CToolSetting& dialog) {
+            playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+                CTxListCtrlEx& list = editor.List(TxProfileTable::kList);
+                for (int column = 0; column < list.GetColumnCount(); ++column)
+                    headings.push_back(list.GetColumnHeading(column));
+                answers_ = {drawing};
+                editor.FormClicked(TxProfileTable::kDxf);
+                read = editor.m_aPoints.m_rows[0].x != 0 || editor.m_aPoints.m_rows[1].x != 0;
+                for (int row = 0; row < static_cast<int>(editor.m_aPoints.Rows()); ++row)
+                    if (list.GetCellInfo(row, 0).nButtonState == static_cast<UINT>(DFCS_CHECKED))
+                        marked.push_back(row);
+                firstRowDisabled = !list.GetCellInfo(0, 1).bEnabled;
+            });
+            dialog.FormClicked(c.button);
+        });
+        EXPECT_EQ(headings, c.headings) << c.button;
+        EXPECT_TRUE(read) << c.button;
+        ASSERT_EQ(marked.size(), 1u) << c.button;
+        if (c.firstRowDisabled)
+            EXPECT_GE(marked[0], 1) << "the points-only kind marks no row before row 1";
+        EXPECT_EQ(firstRowDisabled, c.firstRowDisabled) << c.button;
+    }
+}
+
+// An insert's rows travel with their mark through the row menu (a right click on a row's
+// number): copied lines begin with it, a pasted marked line takes the mark and pasting stops
+// at the last row, unmarked lines pasted over the marked row leave none; cut keeps the mark
+// where it was, and a deleted marked row hands it to the row before.
+TEST_F(ToolTurning, AnInsertsRowCommandsKeepItsMark)
+{
+    struct Step {
+        const char* what;
+        const wchar_t* clipboard; // set before the command when not null
+        int row;
+        UINT command;
+        int marked; // the marked row afterwards, -1: none
+        int changedRow;
+        std::vector<double> zx; // that row's Z and X afterwards
+    } steps[] = {
+        {"copy the marked row", nullptr, 5, TxProfileTable::kCopy, 5, 5, {60, 6}},
+        {"three lines pasted at row 43, the first marked", L"1\t7\t8\t0\r\n0\t9\t10\t0\r\n0\t11\t12\t0\r\n", 43,
+         TxProfileTable::kPaste, 43, 44, {10, 9}},
+        {"cut the marked row", nullptr, 43, TxProfileTable::kCut, 43, 43, {0, 0}},
+        {"delete the marked row", nullptr, 43, TxProfileTable::kDelete, 42, 43, {10, 9}},
+        {"unmarked lines over the marked row", L"0\t7\t8\t0\r\n", 42, TxProfileTable::kPaste, -1, 42, {8, 7}},
+    };
+    std::vector<std::string> failures;
+    std::wstring copied;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            for (size_t i = 0; i < editor.m_aPoints.Rows(); ++i)
+                editor.m_aPoints.m_rows[i] = {0, static_cast<double>(i + 1), 10.0 * static_cast<double>(i + 1), 0};
+            editor.m_aPoints.Mark(5);
+            CTxListCtrlEx& list = editor.List(TxProfileTable::kList);
+            for (const Step& step : steps) {
+                if (step.clipboard)
+                    TxGetClipboard().SetText(step.clipboard);
+                TxSetMenuTracker([&](const TxPopupMenu&, int, int) { return step.command; });
+                list.RightClick(step.row, 0);
+                TxSetMenuTracker(nullptr);
+                if (step.command == TxProfileTable::kCopy)
+                    TxGetClipboard().GetText(copied);
+                int marked = -1, marks = 0;
+                for (size_t i = 0; i < editor.m_aPoints.Rows(); ++i)
+                    if (editor.m_aPoints.m_rows[i].mark)
+                        marked = static_cast<int>(i), ++marks;
+                const TxProfilePoint& row = editor.m_aPoints.m_rows[static_cast<size_t>(step.changedRow)];
+                if (marks > 1 || marked != step.marked || std::vector<double>{row.z, row.x} != step.zx)
+                    failures.push_back(std::string(step.what) + ": marked " + std::to_string(marked) + ", row " +
+                                       std::to_string(step.changedRow) + " Z " + std::to_string(row.z) + " X " +
+                                       std::to_string(row.x));
+            }
+        });
+        dialog.FormClicked(1737);
+    });
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_EQ(copied, L"1\t" + TxToolNumberText(6) + L"\t" + TxToolNumberText(60) + L"\t" + TxToolNumberText(0) + L"\r\n")
+        << "the mark, X, Z and R";
+}
+
+// The insert's row menu acts on the rows selected (shift-click selects several): what they do
+// not allow is greyed, cut and copy for a selection with a gap, insert with the last row.
+TEST_F(ToolTurning, AnInsertsRowMenuGreysWhatTheSelectedRowsDoNotAllow)
+{
+    struct Case {
+        std::vector<int> selected;
+        int clicked;
+        std::vector<UINT> greyed;
+    } cases[] = {
+        {{2, 3}, 3, {}},
+        {{2, 4}, 2, {TxProfileTable::kCut, TxProfileTable::kCopy}},
+        {{43, 44}, 44, {TxProfileTable::kInsert}},
+        {{10}, 20, {}}, // a click beside the selection selects the clicked row
+    };
+    std::vector<std::vector<UINT>> greyed;
+    std::vector<double> afterDelete;
+    openToolSetting([&](CToolSetting& dialog) {
+        playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
+            for (size_t i = 0; i < editor.m_aPoints.Rows(); ++i)
+                editor.m_aPoints.m_rows[i] = {0, static_cast<double>(i + 1), 10.0 * static_cast<double>(i + 1), 0};
+            CTxListCtrlEx& list = editor.List(TxProfileTable::kList);
+            TxGetClipboard().SetText(L"0\t1\t2\t0\r\n");
+            for (const Case& c : cases) {
+                list.SetSelectedItems(c.selected);
+                TxSetMenuTracker([&](const TxPopupMenu& menu, int, int) { return greyed.push_back(menu.disabled), 0u; });
+                list.RightClick(c.clicked, 0);
+            }
+            // two rows deleted at once: the rows after them move up by two
+            list.SetSelectedItems({1, 2});
+            TxSetMenuTracker([](const TxPopupMenu&, int, int) { return TxProfileTable::kDelete; });
+            list.RightClick(1, 0);
+            TxSetMenuTracker(nullptr);
+            afterDelete = {editor.m_aPoints.m_rows[0].x, editor.m_aPoints.m_rows[1].x, editor.m_aPoints.m_rows[2].x};
+        });
+        dialog.FormClicked(1737);
+    });
+    ASSERT_EQ(greyed.size(), std::size(cases));
+    for (size_t i = 0; i < greyed.size(); ++i)
+        EXPECT_EQ(greyed[i], cases[i].greyed) << i;
+    EXPECT_EQ(afterDelete, (std::vector<double>{1, 4, 5}));
 }
 
 // An outline without an edge length is refused by the engine's checks: the error list gives
