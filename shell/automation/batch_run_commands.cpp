@@ -57,12 +57,13 @@ public:
         workFile_.clear();
         startProgram_.clear();
         mode_ = kNoWorkFile;
+        leftOut_.clear();
     }
     int ParseArgs() override
     {
         if (!NeedArgs(1) || !ReadInputPath(0, &program_))
             return kStatusSyntaxError;
-        std::wstring address;
+        std::wstring address, modeText;
         CNcDataManager::GetInstance().GetPnumChr(address);
         for (size_t i = 1; i < args.size(); ++i) {
             const int mode = ModeWord(args[i]);
@@ -71,10 +72,16 @@ public:
                     startProgram_ = args[i];
                 continue; // any other word is ignored
             }
+            if (mode_ != kNoWorkFile) // one work file per run: the last word counts
+                leftOut_ = modeText;
             mode_ = mode;
             workFile_.clear();
-            if (i + 1 < args.size() && ModeWord(args[i + 1]) == kNoWorkFile && !ReadOutputPath(++i, &workFile_))
-                return kStatusSyntaxError;
+            modeText = args[i];
+            if (i + 1 < args.size() && ModeWord(args[i + 1]) == kNoWorkFile) {
+                if (!ReadOutputPath(++i, &workFile_))
+                    return kStatusSyntaxError;
+                modeText += L" " + args[i];
+            }
         }
         if (mode_ != kNoWorkFile && workFile_.empty())
             workFile_ = batch_.folder + batch_.stem + L"_" + programStem() + L".wrk";
@@ -92,6 +99,9 @@ public:
             guiBatchWrkRestore(0, L"", L""); // the works stay as they are, without backups left behind
             return FailReported(L"NC program not opened: " + program_);
         }
+        if (!leftOut_.empty())
+            Host().ReportError(kBatchCommandFailed, L"one work file per CUT, the last word counts: \"" + leftOut_ +
+                                                      L"\" is left out");
         const WorkFileName name = Name();
         if (mode_ == kKeepBefore)
             guiBatchWrkRestore(1, name.prefix.c_str(), name.extension.c_str());
@@ -173,6 +183,7 @@ private:
     std::wstring program_;
     std::wstring workFile_;
     std::wstring startProgram_;
+    std::wstring leftOut_; // an earlier work-file word the last one replaced, with its file
     int mode_ = kNoWorkFile;
 };
 

@@ -25,6 +25,7 @@ class BatchJob {
 public:
     BatchJob() { copyExampleFiles(folder_, {"job.mch", "job.tol"}); }
     void write(const wchar_t* name, const std::string& text) const { writeBytes(folder_.file(name), text); }
+    std::string read(const wchar_t* name) const { return readBytes(folder_.file(name)); }
     ProgramOutcome run(const std::string& lines) const
     {
         write(L"b.txb", "LOADMACHINE job.mch\nLOADTOOLSET job.tol\nLOADBOXMATERIAL 100 80 30\n" + lines + "EXIT\n");
@@ -72,6 +73,23 @@ TEST(BatchStartProgram, TheNamedProgramRunsAndAnyOtherCutStartsAtTheTop)
     EXPECT_EQ(outcome.output.find("O2000)"), std::string::npos) << outcome.output;
     EXPECT_NE(outcome.output.find("start program not found, the run starts at the top: O3000"), std::string::npos)
         << outcome.output;
+    EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output));
+}
+
+// One work file per CUT: with both work-file words the last counts, and the one left out is
+// said, not silently dropped.
+TEST(BatchWorkFile, TheWorkFileWordLeftOutIsReported)
+{
+    const BatchJob job;
+    job.write(L"p.nc", "G90 G00 X0 Y0 Z40.\nM30\n");
+    const ProgramOutcome outcome = job.run("CUT p.nc ic_asw_a_ after.wrk ic_asw_b_ before.wrk\nCUT p.nc ic_asw_a_ only.wrk\n");
+    EXPECT_NE(outcome.output.find("one work file per CUT, the last word counts: \"ic_asw_a_ after.wrk\" is left out"),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_TRUE(job.read(L"after.wrk").empty());
+    EXPECT_FALSE(job.read(L"before.wrk").empty());
+    EXPECT_FALSE(job.read(L"only.wrk").empty()) << "a single word is no error: " << outcome.output;
+    EXPECT_EQ(outcome.output.find("only.wrk\" is left out"), std::string::npos);
     EXPECT_EQ(outcome.status, batchExitForOutput(outcome.output));
 }
 
