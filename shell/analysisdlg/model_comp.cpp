@@ -317,13 +317,17 @@ void CModelComp::JobEnds()
 void CModelComp::ComparisonEnded(long result)
 {
     JobEnds();
-    // cancelled or failed (the engine said why): the values stay for a correction
+    const bool cancelled = result == 1;
+    if (!cancelled && m_services.updateMessages)
+        m_services.updateMessages();
+    // cancelled or failed: the values stay for a correction, and a failure shows the
+    // engine's reasons now, not at some later action
     if (result != 0) {
+        if (!cancelled && m_services.showErrors)
+            m_services.showErrors();
         ShowStatesAgain();
         return;
     }
-    if (m_services.updateMessages)
-        m_services.updateMessages();
     const std::wstring chosen =
         m_services.chooseSavePath ? m_services.chooseSavePath(this, kResultFiles, std::wstring()) : std::wstring();
     if (!chosen.empty()) {
@@ -336,6 +340,8 @@ void CModelComp::ComparisonEnded(long result)
             m_services.showErrors();
     }
     Close(IDOK);
+    // the job's end is no input to the window: it learns here that the dialog has ended
+    ShowStatesAgain();
 }
 
 // While the comparison runs, Cancel asks the engine to stop it when the engine can; the

@@ -106,12 +106,12 @@ BOOL CStlViewDlg::OnInitDialog()
     SetItems(kAxis, {L"X", L"Y", L"Z", L"A", L"B", L"C"});
     Control(kAxis).selection = 0;
     Control(kStep).text = L"10";
-    Control(kPath).readOnly = true;
     // Enter in a value takes the value, as leaving the field does: it never closes the view
-    // with the model the user is placing
+    // with the model the user is placing; Enter in the file's field loads the typed file
     for (UINT id : kValueIds)
         Control(id).keepsEnter = true;
     Control(kStep).keepsEnter = true;
+    Control(kPath).keepsEnter = true;
     ShowValues();
     if (m_preview.Init(kPreviewKind) != 0 && m_services.showErrors)
         m_services.showErrors();
@@ -168,6 +168,7 @@ void CStlViewDlg::LoadFile(const std::wstring& path)
 {
     Control(kPath).text = path;
     const long result = m_load ? m_load(this, path) : static_cast<long>(kShellFailed);
+    m_loaded = result == 0 ? path : std::wstring();
     if (result != 0) {
         Control(kPath).text.clear();
         EnableControls(false);
@@ -185,6 +186,25 @@ void CStlViewDlg::LoadFile(const std::wstring& path)
     if (m_services.showErrors)
         m_services.showErrors();
     RedrawPreview(kPreview);
+}
+
+void CStlViewDlg::LoadChosen(const std::wstring& path)
+{
+    if (!path.empty())
+        LoadFile(path);
+    // the tessellation chosen for this file served its conversion; the next file starts
+    // from the converter's own suggestion again
+    guiSetOCCSTEPParam(0, 0, L"");
+}
+
+bool CStlViewDlg::FormEnterPressed(UINT id)
+{
+    if (!CTxFormDialog::FormEnterPressed(id))
+        return false;
+    // the file shown is loaded already: Enter again keeps the model where the user placed it
+    if (id == kPath && Control(kPath).text != m_loaded)
+        LoadChosen(Control(kPath).text);
+    return true;
 }
 
 void CStlViewDlg::StepTransform(int direction)
@@ -216,16 +236,10 @@ void CStlViewDlg::FormTyped(UINT id, const std::wstring& typed)
 void CStlViewDlg::OnButton(UINT id)
 {
     switch (id) {
-    case kLoad: {
-        const std::wstring path =
-            m_services.chooseShapeFile ? m_services.chooseShapeFile(this, kFileKindStlOrStep, Control(kPath).text) : L"";
-        if (!path.empty())
-            LoadFile(path);
-        // the tessellation chosen for this file served its conversion; the next file starts
-        // from the converter's own suggestion again
-        guiSetOCCSTEPParam(0, 0, L"");
+    case kLoad:
+        LoadChosen(m_services.chooseShapeFile ? m_services.chooseShapeFile(this, kFileKindStlOrStep, Control(kPath).text)
+                                              : L"");
         break;
-    }
     case kStepDown: StepTransform(-1); break;
     case kStepUp: StepTransform(1); break;
     case kReset:

@@ -33,6 +33,8 @@ public:
     void OnOK() override { Close(IDOK); }
     void OnCancel() override { Close(IDCANCEL); }
     void FormTyped(UINT id, const std::wstring& text) override;
+    // Enter in the file's field loads the typed file; in a value it takes the value.
+    bool FormEnterPressed(UINT id) override;
 
     // Loads the file as the load button does once the user has chosen it.
     void LoadFile(const std::wstring& path);
@@ -48,6 +50,9 @@ public:
     void FormSurface(UINT id, PlatDrawSurface* surface) override;
 
 private:
+    // A chosen or typed file loaded (none: nothing loaded), then the converter's tessellation
+    // back to its own suggestion.
+    void LoadChosen(const std::wstring& path);
     // The edits' values into m_values; false when one is no number.
     bool ReadValues();
     void ShowValues();
@@ -59,6 +64,7 @@ private:
     std::function<long(CWnd*, const std::wstring&)> m_load;
     double m_values[6] = {0, 0, 0, 0, 0, 0};
     uint16_t m_format = 0;
+    std::wstring m_loaded; // the file the model was read from
 };
 
 // The divided output: the plane's axis and position and the two files the halves go to.

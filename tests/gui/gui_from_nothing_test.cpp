@@ -597,6 +597,19 @@ Image shownPixels(QWidget* control)
     return shown;
 }
 
+// The pixels of a preview that are not its background (the colour of its bottom left corner).
+size_t modelPixels(const Image& shown)
+{
+    if (shown.width < 2 || shown.height < 2)
+        return 0;
+    const auto corner = shown.at(1, shown.height - 2);
+    size_t model = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            model += shown.at(x, y) != corner;
+    return model;
+}
+
 void pressEnterOnTop() { QTest::keyClick(QApplication::activeModalWidget()->windowHandle(), Qt::Key_Return); }
 
 // View > STL view with a box loaded: a shift and a turn typed and each taken with Enter move
@@ -646,6 +659,52 @@ TEST_F(FromNothingWindow, EnterInTheStlViewsValuesTakesThemAndKeepsTheViewOpen)
     EXPECT_EQ(taken, std::vector<bool>(std::size(typed), true));
     for (size_t i = 0; i < moved.size(); ++i)
         EXPECT_GT(moved[i], 50u) << "the preview shows the model moved by " << typed[i].value;
+}
+
+// View > STL view: a shape file's path typed into the file's field and taken with Enter is
+// loaded (its box in the information, the model in the preview) and the view stays open; a
+// path of no file is refused with its reason and leaves the view open too.
+TEST_F(FromNothingWindow, EnterInTheStlViewsFileFieldLoadsTheTypedFile)
+{
+    const std::wstring box = dataFile("typed.stl");
+    ASSERT_EQ(writeStlBoxFile(box, 10, 20, 30), 0);
+    struct Typed {
+        std::wstring path;
+        bool loads;
+    } typed[] = {{box, true}, {dataFile("none.stl"), false}};
+    qt_->AddResponder(IDD_TX_MESSAGE, [](CDialogEx&) { return CTxMessageDlg::kCancel; }); // the missing file's
+    std::vector<bool> open, loaded, drawn;
+    std::vector<std::wstring> info;
+    qt_->AddResponder(CStlViewDlg::IDD, [&](CDialogEx& dialog) {
+        auto& view = dynamic_cast<CStlViewDlg&>(dialog);
+        QTest::qWait(100);
+        for (const Typed& t : typed) {
+            QLineEdit* field = onTop<QLineEdit>(CStlViewDlg::kPath);
+            userClick(field);
+            field->selectAll();
+            userType(QString::fromStdWString(t.path));
+            pressEnterOnTop();
+            QTest::qWait(300);
+            open.push_back(!view.IsEnded());
+            if (view.IsEnded())
+                break;
+            QTest::qWait(300);
+            loaded.push_back(view.Control(CStlViewDlg::kSave).enabled);
+            info.push_back(view.Control(CStlViewDlg::kInfo).text);
+            drawn.push_back(modelPixels(shownPixels(onTop<QWidget>(CStlViewDlg::kPreview))) > 50);
+        }
+        if (!view.IsEnded())
+            userClick(buttonOnTop("ok"));
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("STL vie&w..."));
+    EXPECT_EQ(qt_->UnusedScripts(), 0u) << "the missing file's reason shown";
+    qt_->DropResponders(IDD_TX_MESSAGE);
+    ASSERT_EQ(open, std::vector<bool>(std::size(typed), true)) << "Enter in the file's field closed the view";
+    EXPECT_EQ(loaded, (std::vector<bool>{true, false}));
+    ASSERT_EQ(info.size(), 2u);
+    EXPECT_NE(info[0].find(L"Triangles : 12"), std::wstring::npos) << platToUtf8(info[0]);
+    EXPECT_TRUE(drawn[0]) << "the preview shows the typed file's model";
 }
 
 // Program > Renumber: a value typed into an edit is corrected as soon as it is taken, with

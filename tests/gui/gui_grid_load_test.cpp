@@ -916,7 +916,8 @@ TEST_F(GridLoadWindow, TheCutStockComparedWithItsOwnWorkFileIsStored)
     const double uncutLimit = limits.dbls[6], gougeLimit = limits.dbls[7];
     ASSERT_GT(uncutLimit, 0);
 
-    bool gridForm = false, pointHidden = false, refused = false, startedAboveLimit = true, ended = false;
+    bool gridForm = false, pointHidden = false, refused = false, startedAboveLimit = true, ended = false,
+         windowGone = false;
     std::wstring design, limitText;
     qt_->AddResponder(CModelComp::IDD, [&](CDialogEx& dialog) -> INT_PTR {
         auto& comparison = dynamic_cast<CModelComp&>(dialog);
@@ -962,6 +963,8 @@ TEST_F(GridLoadWindow, TheCutStockComparedWithItsOwnWorkFileIsStored)
         for (int waited = 0; waited < 600 && !comparison.IsEnded(); ++waited)
             qt_->ProcessEventsFor(50);
         ended = comparison.IsEnded() && comparison.m_nModalResult == IDOK;
+        qt_->ProcessEventsFor(50);
+        windowGone = !form->isVisible();
         return IDOK;
     });
     ASSERT_TRUE(trigger("Comparison with a drawing or shape &file..."));
@@ -972,7 +975,39 @@ TEST_F(GridLoadWindow, TheCutStockComparedWithItsOwnWorkFileIsStored)
     EXPECT_TRUE(refused) << "an uncut tolerance above its limit is refused with its text";
     EXPECT_FALSE(startedAboveLimit);
     EXPECT_TRUE(ended) << "compared, stored and closed";
+    EXPECT_TRUE(windowGone) << "the window closes with the dialog, not at the next click";
     EXPECT_TRUE(fs::exists(platToUtf8(compared)));
+
+    // the compared stock is not compared again: Compare refuses it in front of the user
+    // (the engine's reasons at once), not at some later, unrelated action
+    bool compareEnabled = false, jobEnded = false;
+    int errorLists = 0;
+    qt_->AddResponder(IDD_TX_MESSAGE, [&errorLists](CDialogEx&) {
+        ++errorLists;
+        return CTxMessageDlg::kCancel;
+    });
+    qt_->AddResponder(CModelComp::IDD, [&](CDialogEx& dialog) -> INT_PTR {
+        auto& comparison = dynamic_cast<CModelComp&>(dialog);
+        qt_->ProcessEventsFor(200);
+        QWidget* form = QApplication::activeModalWidget();
+        auto* compare = form ? form->findChild<QPushButton*>(QStringLiteral("ok")) : nullptr;
+        if (!compare)
+            return IDCANCEL;
+        compareEnabled = compare->isEnabled();
+        if (compareEnabled) {
+            compare->click();
+            for (int waited = 0; waited < 600 && (comparison.Running() || frame_->HasCurrentJob()); ++waited)
+                qt_->ProcessEventsFor(50);
+            jobEnded = !comparison.Running();
+        }
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(trigger("Comparison with a drawing or shape &file..."));
+    qt_->DropResponders(IDD_TX_MESSAGE);
+    if (compareEnabled) {
+        EXPECT_TRUE(jobEnded);
+        EXPECT_EQ(errorLists, 1) << "the refusal's reason shown when Compare ends";
+    }
 }
 
 // A stock file the user opened stays in the session when the project is saved under another

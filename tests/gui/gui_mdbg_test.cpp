@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
@@ -560,4 +561,31 @@ TEST_F(GuiMdbg, TheTraceLevelComboAndTheRunMenuFollowEachOther)
     EXPECT_EQ(s().frame->TraceLevel(), 2);
     EXPECT_EQ(levels->currentIndex(), 1);
     ASSERT_TRUE(s().trigger("Macro trace: level 1"));
+}
+
+// Keys typed on a selected watch replace its expression from the first key on: the view's
+// editor must not take the first key as text to be typed over.
+TEST_F(GuiMdbg, KeysTypedOnASelectedWatchReplaceItsExpressionWhole)
+{
+    ASSERT_TRUE(s().open());
+    ASSERT_TRUE(s().trigger("Macro watch &1 pane"));
+    CMdbgWatchWnd& watch = *s().frame->CommandGroup<CMdbgPaneCommands>()->MdbgWatchPane(0);
+    watch.ResetContents();
+    watch.AddExpression(L"#24");
+    s().qt->ProcessEventsFor(100);
+    QTableView* view = s().views(watch.GetWindowText()).at(0);
+    const QRect value = view->visualRect(view->model()->index(0, 2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, value.center());
+    s().qt->ProcessEventsFor(50);
+    ASSERT_EQ(watch.List().GetSelectedItem(), 0);
+    QTest::keyClick(view, Qt::Key_Left); // from the value to the expression
+    QTest::keyClick(view, '7');
+    QLineEdit* editor = view->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("*3")); // the editor has the keys from here on
+    EXPECT_EQ(editor->text(), QStringLiteral("7*3"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    s().qt->ProcessEventsFor(100);
+    EXPECT_EQ(watch.Expressions(), std::vector<std::wstring>{L"7*3"});
+    watch.ResetContents();
 }

@@ -240,10 +240,6 @@ QWidget* TxQtListDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         QWidget* editor = nullptr;
         if (kind == TxListEditor::Text) {
             auto* edit = new QLineEdit(txToQt(state->text), parent);
-            if (m_typed)
-                edit->end(false);
-            else
-                edit->selectAll();
             edit->setAlignment(m_model.data(index, Qt::TextAlignmentRole).value<Qt::Alignment>());
             editor = edit;
         } else if (kind == TxListEditor::Combo) {
@@ -275,7 +271,6 @@ QWidget* TxQtListDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             editor = combo;
         }
         editor->setObjectName(QStringLiteral("cellEditor"));
-        m_typed = false;
         m_open = editor;
         m_openKind = kind;
         m_key = 0;
@@ -313,6 +308,12 @@ void TxQtListDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) 
         m_model.Refresh();
     }
     QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void TxQtListDelegate::CaretToEnd()
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(m_open))
+        edit->end(false);
 }
 
 void TxQtListDelegate::CommitOpen()
@@ -535,8 +536,9 @@ void TxQtListView::EditWhereOpen(bool typed)
         if (const TxListEditorState* state = m_list.OpenEditor(kind)) {
             const QModelIndex index = m_model->index(state->row, state->column);
             scrollTo(index);
-            m_delegate->StartTyped(typed);
             edit(index);
+            if (typed) // the view selects a new line editor's text: the typed key would go at the next one
+                m_delegate->CaretToEnd();
             return;
         }
     }

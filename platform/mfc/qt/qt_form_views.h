@@ -83,8 +83,8 @@ public:
     // Commits and closes the editor that is open.
     void CommitOpen();
     bool EditorShown() const { return m_open != nullptr; }
-    // The next editor was started by a typed character: the caret goes after it.
-    void StartTyped(bool typed) { m_typed = typed; }
+    // The open editor was started by a typed character: the caret goes after it.
+    void CaretToEnd();
     // What Tab in an editor does once the edit has committed (shift: backwards).
     void OnTab(std::function<void(bool)> tab) { m_tab = std::move(tab); }
 
@@ -98,7 +98,6 @@ private:
     mutable QWidget* m_open = nullptr;
     mutable TxListEditor m_openKind = TxListEditor::Text;
     mutable int m_key = 0;
-    mutable bool m_typed = false;
     std::function<void(bool)> m_tab;
 };
 
