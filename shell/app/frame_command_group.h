@@ -170,9 +170,10 @@ public:
     virtual void OpenToolFile(long unit, const std::wstring& path, bool add) = 0;
     // Loads the index-head file; the heads count as saved.
     virtual void LoadIndexHeadsFile(const std::wstring& path) = 0;
-    // A stock file was loaded: the revolved display's availability, the file's revolved
-    // check and the work combos follow it.
-    virtual void StockFileOpened(const std::wstring& path) = 0;
+    // Loads each stock file into its work; the revolved display's availability, the files'
+    // revolved check, the work combos and the smallest tool diameter follow, and the engine's
+    // errors are shown.
+    virtual void OpenStockFiles(const std::vector<std::pair<long, std::wstring>>& stocks) = 0;
     // No run, view tool or job holds the window and the edition saves stocks.
     virtual bool StockCommandsFree() const = 0;
     // The save dialog of the unit's tool file and the save: the unit the user saved, -1

@@ -267,11 +267,19 @@ std::wstring CMainFrame::SaveProjectBothFormats()
     return target;
 }
 
-void CMainFrame::StockFileOpened(const std::wstring& path)
+void CMainFrame::OpenStockFiles(const std::vector<std::pair<long, std::wstring>>& stocks)
 {
-    m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
-    guiCheckRvlStock(path.c_str());
-    RefreshWorkCombos();
+    if (stocks.empty())
+        return;
+    for (const auto& [work, path] : stocks) {
+        guiFileOpenWrk(work, path.c_str());
+        m_bRevolvedAvailable = guiGetEnableShowRvl() != 0;
+        guiCheckRvlStock(path.c_str());
+        RefreshWorkCombos();
+    }
+    guiSetMinToolDia();
+    if (guiGetErrorCount() > 0)
+        ShowEngineErrors();
 }
 
 bool CMainFrame::StockCommandsFree() const

@@ -691,7 +691,7 @@ public:
     long SaveWork(int slot, long work, const std::wstring& path, bool showErrors) override;
     void OpenToolFile(long unit, const std::wstring& path, bool add) override;
     void LoadIndexHeadsFile(const std::wstring& path) override;
-    void StockFileOpened(const std::wstring& path) override;
+    void OpenStockFiles(const std::vector<std::pair<long, std::wstring>>& stocks) override;
     bool StockCommandsFree() const override;
     void LoadTolFile(long unit, const std::wstring& path, bool showErrors, int16_t createViews, bool load);
     int QuerySaveTolFile(long unit) override;

@@ -85,11 +85,7 @@ void CDocumentCommands::OnFileOpenStock()
     if (guiLoadModelInfo(path.c_str(), &info) != 0) {
         App().ShowErrorList();
     } else {
-        guiFileOpenWrk(dialog.m_nSelection, path.c_str());
-        m_core.StockFileOpened(path);
-        guiSetMinToolDia();
-        if (guiGetErrorCount() > 0)
-            m_core.ShowEngineErrors();
+        m_core.OpenStockFiles({{dialog.m_nSelection, path}});
     }
     m_core.UpdateMessagePane();
     m_core.RedrawViews();

@@ -38,15 +38,7 @@ void CProjectFileCommands::ProjectLoaded()
 {
     const auto stocks = std::move(m_stocksAfterLoad);
     m_stocksAfterLoad.clear();
-    for (const auto& [work, path] : stocks) {
-        guiFileOpenWrk(work, path.c_str());
-        m_core.StockFileOpened(path);
-    }
-    if (stocks.empty())
-        return;
-    guiSetMinToolDia();
-    if (guiGetErrorCount() > 0)
-        m_core.ShowEngineErrors();
+    m_core.OpenStockFiles(stocks);
 }
 
 void CProjectFileCommands::OnFileOpenProject()
