@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -225,7 +226,19 @@ BOOL ShellOpenFile(const wchar_t* path)
     pid_t child = 0;
     if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0)
         return FALSE;
-    // The opener hands the file on and ends; reap it without making the caller wait.
+    // An opener that finds no program for the file ends at once with a failure: wait that
+    // long for its verdict. One still running has handed the file on (or shows it itself):
+    // reap it later without making the caller wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? TRUE : FALSE;
+        if (ended < 0 && errno != EINTR)
+            return FALSE;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::thread([child] {
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {

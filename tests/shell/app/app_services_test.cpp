@@ -287,6 +287,19 @@ TEST_F(OpenerOnPath, LeadingDashIsNotAnOption)
     EXPECT_EQ(opened(), "./-help.txt\n");
 }
 
+// xdg-open ends at once with status 3 when no program opens the file's kind: the caller must
+// hear of it, or a "could not be opened" message is never shown.
+TEST(ShellOpen, AnOpenerThatFindsNoProgramIsAFailure)
+{
+    const TempFolder folder{"txshell-open-"};
+    const ScopedEnv path("PATH", platToUtf8(folder.folder()));
+    for (const auto& [exitStatus, opened] : {std::pair{"0", true}, std::pair{"3", false}}) {
+        writeBytes(folder.file(L"xdg-open"), std::string("#!/bin/sh\nexit ") + exitStatus + "\n");
+        ::chmod(platToUtf8(folder.file(L"xdg-open")).c_str(), 0700);
+        EXPECT_EQ(ShellOpenFile(L"/tmp/report.csv") != FALSE, opened) << "exit " << exitStatus;
+    }
+}
+
 TEST(ShellOpen, NothingStartedWithoutPathOrOpener)
 {
     EXPECT_FALSE(ShellOpenFile(L""));
