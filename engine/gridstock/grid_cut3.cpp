@@ -868,6 +868,14 @@ void recordFeedContact(const GridCutter& cutter, const txpos& a, const txpos& b,
     contact.nearStock = swept.removedUnits + swept.removedLastRow > 0 || !grdMoveIsClear(cutter, a, b, s.airDistance);
 }
 
+// A move above the grid cuts nothing, but the air-cut distance may reach down past the grid's
+// top to the stock: it is near the stock as a move below would be.
+void recordFeedContactAbove(const tagToolList& tool, const txpos& a, const txpos& b)
+{
+    if (GridCutter cutter; feedOptimizeActive() && gridCutterOfTool(tool, &cutter))
+        recordFeedContact(cutter, a, b, GridSweepResult{});
+}
+
 // The Z optimisation's measure of a non-cutting move: the least gap between the stock and
 // the tool or its holder, the least over the move's steps.
 void recordMoveClearance(const GridCutter& cutter, const txpos& a, const txpos& b)
@@ -909,8 +917,11 @@ int32_t grdCutMove3Axis(int32_t work, const StockCutMove& move)
     tagToolList* tool = move.tool;
     const bool cutting = motionType == kMotionTypeCutting;
     if (const ClipResult clip = clipToRange(g, &a, &b); clip != ClipResult::kUse) {
-        if (clip == ClipResult::kAbove && cutting && tool && !grdPathPickState().running && movesSideways(*tool, a, b))
-            toolRaiseWarning(toolCutWarnings().sidewaysDrill);
+        if (clip == ClipResult::kAbove && cutting && tool && !grdPathPickState().running) {
+            if (movesSideways(*tool, a, b))
+                toolRaiseWarning(toolCutWarnings().sidewaysDrill);
+            recordFeedContactAbove(*tool, a, b);
+        }
         return 0;
     }
     if (!tool)

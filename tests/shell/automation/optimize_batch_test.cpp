@@ -457,6 +457,23 @@ TEST(OptimizeProgram, OnTheGridTheNearFeedIsForMovesWithinTheDistanceOfTheStock)
     }
 }
 
+// The grid reaches a tenth of the box's height (3 mm) above its top; a distance of 5 reaches
+// past that: the pass 4 mm above the top is near, the one 5.1 mm above is not.
+TEST(OptimizeProgram, OnTheGridAMoveAboveTheGridIsStillNearTheStockWithinTheDistance)
+{
+    const ProgramScratch s;
+    writeBytes(s.folder.file(L"above.nc"), "O1\nG90 G17 G40 G80 G54\nT1 M06\nG00 X20. Y40. Z50. S3000 M03\n"
+                                             "G00 Z34.\nG01 X70. F300.\nG00 Z35.1\nG01 X20.\nG00 Z50.\nM30\n");
+    const ProgramOutcome outcome =
+        s.run("above.txb", std::string("OPTIMIZE f&tool\nOPTIMIZE_F ncdata_f\nF_MIN 50\nF_MAX 2400\nOUTFILE *.opt\n"
+                                       "OUTFORM withdot\nAIRCUT on 2000 5 1500\n") + kFreshStock + "CUT above.nc\n",
+              "-brenmo_%_");
+    ASSERT_EQ(outcome.status, batchExitForOutput(outcome.output)) << outcome.output;
+    const std::string opt = s.file("above.nc.opt");
+    EXPECT_EQ(firstFeed(opt, "G01 X70."), 1500) << opt;
+    EXPECT_EQ(firstFeed(opt, "G01 X20."), 2000) << opt;
+}
+
 // On the 3-axis grid (cells of 0.2 mm, PRECISION's default) a level move shorter than one
 // and a half cells that lowers no cell right after an engaged cut is still in the cut: it
 // takes over the cut's engagement, and its feed, until 1.44 cells (0.288 mm) of travel are
