@@ -44,6 +44,7 @@ BOOL CScreenShotSetting::OnInitDialog()
         Control(kJpeg + static_cast<UINT>(i)).checked = i == format;
     Control(kFolder).text =
         o.screenShotFolder.empty() ? CScreenShot::DefaultFolder(app() ? app()->m_szUserDataDir : L"") : o.screenShotFolder;
+    Control(kTemplate).correctsTyping = true; // a character no file name holds goes as it is typed
     Control(kTemplate).text =
         (o.screenShotFileName.empty() ? std::wstring(L"Image") : TxCleanFileName(o.screenShotFileName))
             .substr(0, kTemplateChars);

@@ -447,6 +447,38 @@ TEST_F(PropertySheetWindow, TheMachineModelPageTakesTheReplayCountItShowed)
     }
 }
 
+// A character no file name can hold, typed into the screenshot file name, goes at once: the
+// field shows what OK stores, and a second bad character typed later goes in its turn.
+TEST_F(PropertySheetWindow, TheScreenshotFileNameDropsWhatAFileNameCannotHoldAsItIsTyped)
+{
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"ab*c", "abc"}, {"a:b*c?d", "abcd"}};
+    for (const auto& c : cases) {
+        QString shownText;
+        qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+            QWidget* window = sheetOnPage(4, 4);
+            QTest::qWait(50);
+            auto* edit = window ? shown<QLineEdit>(window, QString::number(CScreenShotSetting::kTemplate)) : nullptr;
+            EXPECT_TRUE(edit);
+            if (!edit)
+                return INT_PTR(IDCANCEL);
+            QTest::mouseClick(edit, Qt::LeftButton);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+            shownText = edit->text();
+            QTest::mouseClick(named<QPushButton>(window, QStringLiteral("ok")), Qt::LeftButton);
+            qt_.get()->ProcessEventsFor(300);
+            return INT_PTR(IDOK);
+        });
+        frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+        EXPECT_EQ(shownText.toStdString(), c.kept) << c.typed;
+        EXPECT_EQ(Options().screenShotFileName, QString::fromLatin1(c.kept).toStdWString()) << c.typed;
+    }
+}
+
 // The animation page checks a frame time as soon as the user leaves its edit (Tab): a level
 // typed below the slower level's time, above the faster level's or at 0 is refused with its
 // message, and the edit gets the neighbour's time (0 for the fixed feed, which has none),

@@ -1026,12 +1026,15 @@ void txConnectFormControl(QWidget* widget, UINT id, TxDialogForm& form, QObject*
                 return;
             edit->setProperty(kTypingProperty, false);
             // a form that corrects what was typed (the calculator's rules) shows its correction,
-            // the caret after it; a plain field keeps the typed text and the caret where it is
+            // the caret moved by what the correction added or took away; a plain field keeps the
+            // typed text and the caret where it is
             const TxFormControl state = form.FormState(id);
             const QString kept = txToQt(state.text);
             if (state.correctsTyping && kept != edit->text()) {
+                const int caret = edit->cursorPosition() + static_cast<int>(kept.size() - edit->text().size());
                 const QSignalBlocker quietEdit(edit);
                 edit->setText(kept);
+                edit->setCursorPosition(std::clamp(caret, 0, static_cast<int>(kept.size())));
             }
         };
     };
