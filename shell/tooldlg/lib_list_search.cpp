@@ -15,6 +15,7 @@ constexpr uint32_t kSearchKind = 0x1, kSearchName = 0x2, kSearchLowD = 0x4, kSea
                    kSearchHighL = 0x20;
 constexpr long kSortByKind = 2, kSortByName = 4;
 constexpr size_t kNameChars = 64;
+constexpr int32_t kAllKinds = -1; // the kind filter's first entry
 
 const std::vector<int32_t> kMillKinds = {90001, 90002, 90003, 90004, 90005, 90013, 90014,
                                          90006, 90007, 90008, 90009, 90010, 90012};
@@ -85,7 +86,7 @@ std::wstring TxLibSizesText(const tagToolViewItem& item, const std::vector<std::
 void TxLibListSearch::FillKinds(CTxFormDialog& form, const std::vector<int32_t>& kinds)
 {
     std::vector<std::wstring> texts = {TxLoadString(kTextLibAllKinds)};
-    m_filterData = {-1};
+    m_filterData = {kAllKinds};
     for (int32_t kind : kinds) {
         texts.push_back(TxLoadString(TxLibKindCaptionId(kind)));
         m_filterData.push_back(kind);
@@ -97,7 +98,7 @@ void TxLibListSearch::FillKinds(CTxFormDialog& form, const std::vector<int32_t>&
 int32_t TxLibListSearch::ChosenKind(CTxFormDialog& form) const
 {
     const int chosen = form.Control(m_ids.kind).selection;
-    return chosen >= 0 && chosen < static_cast<int>(m_filterData.size()) ? m_filterData[static_cast<size_t>(chosen)] : -1;
+    return chosen >= 0 && chosen < static_cast<int>(m_filterData.size()) ? m_filterData[static_cast<size_t>(chosen)] : kAllKinds;
 }
 
 bool TxLibListSearch::SizesSearched(CTxFormDialog& form) const
@@ -107,14 +108,14 @@ bool TxLibListSearch::SizesSearched(CTxFormDialog& form) const
     if (m_type != 1)
         return false;
     const int32_t kind = ChosenKind(form);
-    return kind == -1 || kind > 89999;
+    return kind == kAllKinds || kind > 89999;
 }
 
 tagToolViewSearch TxLibListSearch::Record(CTxFormDialog& form, uint32_t flags) const
 {
     tagToolViewSearch search{};
     search.flags = flags;
-    if (const int32_t kind = ChosenKind(form); kind != -1) {
+    if (const int32_t kind = ChosenKind(form); kind != kAllKinds) {
         search.flags |= kSearchKind;
         search.kind = kind;
     }
