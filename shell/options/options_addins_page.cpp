@@ -158,9 +158,12 @@ BOOL CAddInsSetting::WriteValues()
     while (folder.size() > 1 && folder.back() == L'/')
         folder.pop_back();
     const auto warn = [](const std::wstring& why) { AfxMessageBox(why.c_str(), MB_ICONEXCLAMATION); };
+    CEnvFile env;
+    // A refused folder keeps what the file holds: an earlier OK of this session may have
+    // stored a folder other than the one the program started with.
     if (!folder.empty() && folder != m_pManager->folder && !CheckAddInFolder(folder, warn))
-        folder = m_pManager->folder; // a typed folder that is refused is not stored
+        folder = env.StoredAddInFolder();
     CTxAddInManager* manager = m_pManager;
-    CEnvFile().SaveAddInSettings(folder, [manager](int k) { return manager->GetEnabledAddInName(1u << k); });
+    env.SaveAddInSettings(folder, [manager](int k) { return manager->GetEnabledAddInName(1u << k); });
     return TRUE;
 }

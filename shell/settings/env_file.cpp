@@ -297,6 +297,12 @@ const wchar_t* CEnvFile::AddInKey(int kind)
     return kind >= 0 && kind < kAddInKinds ? kAddInKeys[kind] : L"";
 }
 
+std::wstring CEnvFile::StoredAddInFolder()
+{
+    CTxGuiXML xml;
+    return OpenDocument(xml) ? xml.GetString(L"Common", L"AddInsPath", L"") : std::wstring();
+}
+
 int CEnvFile::SaveAddInSettings(const std::wstring& folder, const std::function<std::wstring(int)>& nameOfKind)
 {
     return SaveGroup([&](CEnvGroupWriter& writer) {

@@ -147,6 +147,9 @@ public:
     // section "Common", the names in the edition's section.
     static constexpr int kAddInKinds = 12;
     const std::wstring& AddInFolder() const { return m_addInFolder; }
+    // The add-in folder the file holds now (it may differ from the one read at start);
+    // empty when the file cannot be read.
+    std::wstring StoredAddInFolder();
     const std::wstring& AddInName(int kind) const { return m_addInNames[kind]; }
     // The add-in folder and, when it is not empty, the add-in of each kind (nameOfKind with
     // the kind's slot 0-11; an empty name removes the kind's key). An empty folder removes

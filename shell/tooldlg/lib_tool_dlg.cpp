@@ -2,8 +2,6 @@
 // controls under their own ids.
 #include "tooldlg/lib_tool_dlg.h"
 
-#include <cwchar>
-
 #include "foundation/shell_status.h"
 #include "gui_files_views.h"
 #include "gui_files.h"
@@ -19,44 +17,19 @@ using K = TxFormKind;
 
 constexpr UINT kTextTitle = 737, kTextToolPage = 20117, kTextHolderPage = 20118, kTextAttPage = 2314,
                kTextEdit = 306, kTextDelete = 1101, kTextDeleteAll = 20193, kTextImport = 20635,
-               kTextCount = 2438, kTextKind = 20081, kTextName = 20149, kTextSizes = 20150, kTextD = 31304,
-               kTextL = 31305, kTextSearch = 2425, kTextPath = 2441, kTextClose = 20209,
-               kTextAskDelete = 40012, kTextAskDeleteAll = 31306, kTextImported = 31307, kTextAllKinds = 31300,
-               kTextOpen = 31301, kTextStore = 31302, kTextTo = 31303;
+               kTextCount = 2438, kTextKind = 20081, kTextName = 20149, kTextSizes = 20150, kTextPath = 2441,
+               kTextClose = 20209, kTextAskDelete = 40012, kTextAskDeleteAll = 31306, kTextImported = 31307,
+               kTextStore = 31302;
 #include "tooldlg/lib_tool_dlg.txres.inc"
 
 constexpr long kFirstLibraryFileKind = 18, kToolFileKind = 3, kAttachmentListKind = 6;
 constexpr long kWholeLibrary = 3; // a view of every entry: milling tools, inserts, attachments of both kinds
 constexpr int kRows = 26;         // the tab's rows; the close button below them
-constexpr uint32_t kSearchKind = 0x1, kSearchName = 0x2, kSearchLowD = 0x4, kSearchHighD = 0x8, kSearchLowL = 0x10,
-                   kSearchHighL = 0x20;
-constexpr long kSortByKind = 2, kSortByName = 4;
-constexpr size_t kNameChars = 64;
 constexpr int kAnswerGoOn = 1, kAnswerCancelled = 2;
-
-std::wstring trimmed(const std::wstring& value)
-{
-    const size_t first = value.find_first_not_of(L" \t"), last = value.find_last_not_of(L" \t");
-    return first == std::wstring::npos ? std::wstring() : value.substr(first, last - first + 1);
-}
 
 bool isMillKind(int32_t kind) { return kind > 89999 && kind < 100000; }
 bool isHolderKind(int32_t kind) { return kind > 99999 && kind < 200000; }
 bool isInsertKind(int32_t kind) { return TxFindInsertKind(kind) != nullptr; }
-
-// The caption of a kind as its button and the kind filter show it.
-UINT kindCaptionId(int32_t kind)
-{
-    if (const TxMillKind* mill = isMillKind(kind) ? TxFindMillKind(kind) : nullptr)
-        return mill->nameId;
-    if (const TxInsertKind* insert = TxFindInsertKind(kind))
-        return insert->nameId;
-    if (isHolderKind(kind))
-        return TxHolderKindNameId(kind);
-    return TxAttachmentCaptionId(kind);
-}
-
-std::wstring kindCaption(int32_t kind) { return TxLoadString(kindCaptionId(kind)); }
 
 std::unique_ptr<CTxToolButton> buttonFor(int32_t kind)
 {
@@ -78,14 +51,6 @@ const std::vector<T::KindButton> kInsertButtons = {
     {1733, 80006}, {1734, 80007}, {1735, 80008}, {1736, 80009}, {1737, 80011}, {1738, 80111},
 };
 
-std::vector<int32_t> kindsOf(const std::vector<T::KindButton>& buttons)
-{
-    std::vector<int32_t> kinds;
-    for (const T::KindButton& button : buttons)
-        kinds.push_back(button.kind);
-    return kinds;
-}
-
 std::vector<TxFormItem> buildItems()
 {
     std::vector<TxFormItem> items = {
@@ -105,9 +70,8 @@ const TxFormTables g_tables{{}, {{CLibTool::IDD, kTextTitle, kItems}}};
 const CLibToolTab::Traits& CLibToolTabTool::PageTraits()
 {
     static const Traits traits = [] {
-        Traits t{1, 0, 0, kTextToolPage, kToolFileKind, 40102, true, true, kMillButtons, {}};
+        Traits t{1, 0, 0, kTextToolPage, kToolFileKind, 40102, true, true, kMillButtons};
         t.buttons.insert(t.buttons.end(), kInsertButtons.begin(), kInsertButtons.end());
-        t.filterKinds = kindsOf(t.buttons);
         return t;
     }();
     return traits;
@@ -115,12 +79,8 @@ const CLibToolTab::Traits& CLibToolTabTool::PageTraits()
 
 const CLibToolTab::Traits& CLibToolTabHolder::PageTraits()
 {
-    static const Traits traits = [] {
-        Traits t{2, 10000, 1, kTextHolderPage, kToolFileKind, 40103, true, false,
-                 {{1722, 100001}, {1723, 100002}, {1724, 100003}, {1725, 100004}, {1726, 100005}}, {}};
-        t.filterKinds = kindsOf(t.buttons);
-        return t;
-    }();
+    static const Traits traits{2,     10000, 1, kTextHolderPage, kToolFileKind, 40103, true,
+                               false, {{1722, 100001}, {1723, 100002}, {1724, 100003}, {1725, 100004}, {1726, 100005}}};
     return traits;
 }
 
@@ -136,8 +96,7 @@ const CLibToolTab::Traits& CLibToolTabAtt::PageTraits()
                                false,
                                {{2315, 0x10000001}, {2316, 0x10000002}, {2317, 0x10000004}, {2318, 0x00000001},
                                 {2319, 0x00000002}, {2404, 0x00000004}, {2405, 0x20000008}, {2406, 0x20000010},
-                                {2494, 0x20000020}},
-                               {1, 2, 4, 0x20000008, 0x20000010, 0x20000020, 0x10000001, 0x10000002, 0x10000004}};
+                                {2494, 0x20000020}}};
     return traits;
 }
 
@@ -147,22 +106,22 @@ void CLibToolTab::AddItems(const Traits& t, std::vector<TxFormItem>& items)
     const int p = t.page;
     const std::vector<TxFormItem> page = {
         {b + kPath, K::Edit, kTextPath, 1, 1, 1, 2, p},
-        {b + kOpen, K::PushButton, kTextOpen, 1, 4, 1, 1, p},
+        {b + kOpen, K::PushButton, kTextLibOpenFile, 1, 4, 1, 1, p},
         {b + kStore, K::PushButton, kTextStore, 1, 5, 1, 1, p},
-        {b + kSearchLabel, K::Label, kTextSearch, 2, 0, 1, 6, p},
+        {b + kSearchLabel, K::Label, kTextLibSearch, 2, 0, 1, 6, p},
         {b + kKindLabel, K::Label, kTextKind, 3, 0, 1, 1, p},
         {b + kKind, K::ComboDropList, 0, 3, 1, 1, 1, p},
         {b + kNameLabel, K::Label, kTextName, 3, 2, 1, 1, p},
         {b + kName, K::Edit, 0, 3, 3, 1, 1, p},
-        {b + kDLabel, K::Label, kTextD, 4, 0, 1, 1, p},
+        {b + kDLabel, K::Label, kTextLibD, 4, 0, 1, 1, p},
         {b + kLowD, K::Edit, 0, 4, 1, 1, 1, p},
-        {b + kDTo, K::Label, kTextTo, 4, 2, 1, 1, p},
+        {b + kDTo, K::Label, kTextLibTo, 4, 2, 1, 1, p},
         {b + kHighD, K::Edit, 0, 4, 3, 1, 1, p},
-        {b + kLLabel, K::Label, kTextL, 5, 0, 1, 1, p},
+        {b + kLLabel, K::Label, kTextLibL, 5, 0, 1, 1, p},
         {b + kLowL, K::Edit, 0, 5, 1, 1, 1, p},
-        {b + kLTo, K::Label, kTextTo, 5, 2, 1, 1, p},
+        {b + kLTo, K::Label, kTextLibTo, 5, 2, 1, 1, p},
         {b + kHighL, K::Edit, 0, 5, 3, 1, 1, p},
-        {b + kSearch, K::PushButton, kTextSearch, 5, 5, 1, 1, p},
+        {b + kSearch, K::PushButton, kTextLibSearch, 5, 5, 1, 1, p},
         {b + kList, K::List, 0, 6, 0, 8, 6, p},
         {b + kCountLabel, K::Label, kTextCount, 14, 0, 1, 1, p},
         {b + kCount, K::Edit, 0, 14, 1, 1, 1, p},
@@ -176,11 +135,15 @@ void CLibToolTab::AddItems(const Traits& t, std::vector<TxFormItem>& items)
     for (size_t i = 0; i < t.buttons.size(); ++i) {
         const int row = 15 + 2 * static_cast<int>(i / 5), column = static_cast<int>(i % 5);
         items.push_back({b + t.buttons[i].id + kPictureOfButton, K::Image, 0, row, column, 1, 1, p});
-        items.push_back({b + t.buttons[i].id, K::PushButton, kindCaptionId(t.buttons[i].kind), row + 1, column, 1, 1, p});
+        items.push_back({b + t.buttons[i].id, K::PushButton, TxLibKindCaptionId(t.buttons[i].kind), row + 1, column, 1, 1, p});
     }
 }
 
-CLibToolTab::CLibToolTab(const Traits& traits, CLibTool& dialog) : m_traits(traits), m_dialog(dialog) {}
+CLibToolTab::CLibToolTab(const Traits& traits, CLibTool& dialog)
+    : m_traits(traits), m_dialog(dialog),
+      m_search(traits.type, {Id(kKind), Id(kName), Id(kLowD), Id(kHighD), Id(kLowL), Id(kHighL)})
+{
+}
 
 void CLibToolTab::OnInitPage()
 {
@@ -214,14 +177,7 @@ void CLibToolTab::OnInitPage()
     list.SetItemCountEx(m_pView ? m_pView->shownCount : 0);
     FitColumns();
     ShowLibraryInfo();
-    std::vector<std::wstring> filter = {TxLoadString(kTextAllKinds)};
-    m_filterData = {-1};
-    for (int32_t kind : m_traits.filterKinds) {
-        filter.push_back(kindCaption(kind));
-        m_filterData.push_back(kind);
-    }
-    m_dialog.SetItems(Id(kKind), filter);
-    m_dialog.Control(Id(kKind)).selection = 0;
+    m_search.FillKinds(m_dialog, TxLibFilterKinds(m_traits.type, -1));
 }
 
 void CLibToolTab::ResetCursor()
@@ -295,21 +251,9 @@ std::wstring CLibToolTab::CellText(int row, int column)
         return TxViewText(item->text);
     if (column != 2 || !m_traits.sizes)
         return {};
-    wchar_t sizes[128];
-    if (m_traits.type == 2) {
-        std::swprintf(sizes, 128, L"D:%.4lf  L:%.4lf", item->size1, item->size2);
-        return sizes;
-    }
-    if (item->flags & kViewMill) {
-        std::swprintf(sizes, 128, L"D:%.4lf  L:%.4lf  E:%.4lf", item->size1, item->size2, item->size3);
-        return sizes;
-    }
-    if (item->flags & kViewInsert) {
-        const auto& tools = static_cast<const CLibToolTabTool&>(*this);
-        const std::wstring shape = TxNameAt(tools.m_arCodeNames, item->letterClass);
-        return item->hand < 0 ? L"C:" + shape : L"LR:" + TxNameAt(tools.m_arHandNames, item->hand) + L"  C:" + shape;
-    }
-    return {};
+    static const std::vector<std::wstring> kNoNames;
+    const auto* tools = dynamic_cast<const CLibToolTabTool*>(this);
+    return TxLibSizesText(*item, tools ? tools->m_arHandNames : kNoNames, tools ? tools->m_arCodeNames : kNoNames);
 }
 
 bool CLibToolTab::IsOwnList(WPARAM list) { return reinterpret_cast<CTxListCtrlEx*>(list) == &m_dialog.List(Id(kList)); }
@@ -324,13 +268,10 @@ void CLibToolTab::OnCellInfo(TXLISTCELLINFO& cell)
 
 void CLibToolTab::OnColumnClick(int column)
 {
-    // the sizes column sorts nothing
-    if (column < 0 || column > 1)
-        return;
-    bool& ascending = m_bSortAscending[static_cast<size_t>(column)];
-    ascending = !ascending;
-    ResetCursor();
-    m_pView = guiToolLib_SortView(m_traits.type, column == 0 ? kSortByKind : kSortByName, ascending ? 1 : 0);
+    if (tagToolView* sorted = m_search.SortByColumn(column)) {
+        ResetCursor();
+        m_pView = sorted;
+    }
 }
 
 void CLibToolTab::OnCellDblClk(int row)
@@ -477,17 +418,6 @@ void CLibToolTab::OpenLibrary()
     ShowLibraryInfo();
 }
 
-bool CLibToolTab::SizesSearched() const
-{
-    if (!m_traits.sizes)
-        return false;
-    if (m_traits.type == 2)
-        return true;
-    const int chosen = m_dialog.Control(Id(kKind)).selection;
-    const int32_t kind = chosen >= 0 && chosen < static_cast<int>(m_filterData.size()) ? m_filterData[static_cast<size_t>(chosen)] : -1;
-    return kind == -1 || kind > 89999;
-}
-
 void CLibToolTab::EnableSizes(bool enabled)
 {
     for (UINT id : {kDLabel, kLLabel, kLowD, kHighD, kLowL, kHighL, kDTo, kLTo})
@@ -497,42 +427,13 @@ void CLibToolTab::EnableSizes(bool enabled)
 void CLibToolTab::OnKindChange()
 {
     if (m_traits.type == 1)
-        EnableSizes(SizesSearched());
+        EnableSizes(m_search.SizesSearched(m_dialog));
 }
 
 void CLibToolTab::Search()
 {
-    tagToolViewSearch search{};
     ResetCursor();
-    const int chosen = m_dialog.Control(Id(kKind)).selection;
-    const int32_t kind = chosen >= 0 && chosen < static_cast<int>(m_filterData.size()) ? m_filterData[static_cast<size_t>(chosen)] : -1;
-    if (kind != -1) {
-        search.flags |= kSearchKind;
-        search.kind = kind;
-    }
-    const std::wstring name = trimmed(m_dialog.Control(Id(kName)).text);
-    if (!name.empty()) {
-        search.flags |= kSearchName;
-        std::wcsncpy(search.text, name.substr(0, kNameChars - 1).c_str(), kNameChars - 1);
-    }
-    if (SizesSearched()) {
-        const struct {
-            UINT id;
-            uint32_t flag;
-            double* value;
-        } ranges[] = {{kLowD, kSearchLowD, &search.min1},
-                      {kHighD, kSearchHighD, &search.max1},
-                      {kLowL, kSearchLowL, &search.min2},
-                      {kHighL, kSearchHighL, &search.max2}};
-        for (const auto& range : ranges) {
-            const std::wstring typed = trimmed(m_dialog.Control(Id(range.id)).text);
-            if (typed.empty())
-                continue;
-            search.flags |= range.flag;
-            // the number the text begins with; 0 when it begins with none
-            *range.value = std::wcstod(typed.c_str(), nullptr);
-        }
-    }
+    const tagToolViewSearch search = m_search.Record(m_dialog, 0);
     m_pView = guiToolLib_SearchView(m_traits.type, &search);
     m_dialog.List(Id(kList)).SetItemCountEx(m_pView ? m_pView->shownCount : 0);
     FitColumns();

@@ -14,6 +14,7 @@
 #include "form_dialog.h"
 #include "toolparts/tool_buttons.h"
 #include "toolparts/tool_services.h"
+#include "tooldlg/lib_list_search.h"
 
 class CLibTool;
 
@@ -42,7 +43,6 @@ public:
         bool sizes;      // D and L columns and ranges
         bool askBeforeOpen;
         std::vector<KindButton> buttons;
-        std::vector<int32_t> filterKinds; // after "all kinds"
     };
 
     CLibToolTab(const Traits& traits, CLibTool& dialog);
@@ -85,7 +85,6 @@ public:
     int m_nCacheRow = -1;
     const tagToolViewItem* m_pCacheItem = nullptr;
     bool m_bModified = false;
-    std::array<bool, 3> m_bSortAscending{};
     std::vector<std::wstring> m_arKindNames;
 
 protected:
@@ -95,12 +94,11 @@ protected:
     void ShowCount();
     void RemoveMarkedEntries();
     void EnableSizes(bool enabled);
-    bool SizesSearched() const;
 
     Traits m_traits;
     CLibTool& m_dialog;
     std::vector<std::unique_ptr<CTxToolButton>> m_buttons;
-    std::vector<int32_t> m_filterData; // the kind filter's entries' kinds, -1 for all
+    TxLibListSearch m_search;
     bool m_bClosed = false;
 };
 

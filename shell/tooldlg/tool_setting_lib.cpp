@@ -1,8 +1,6 @@
 // The library browser as a form over the engine's view of the library.
 #include "tooldlg/tool_setting_lib.h"
 
-#include <cwchar>
-
 #include "gui_files.h"
 #include "gui_files_views.h"
 #include "list_ctrl_ex.h"
@@ -10,23 +8,26 @@
 #include "plat_text.h"
 #include "foundation/tool_kinds.h"
 #include "tooldlg/tool_launchers.h"
+#include "tooldlg/tool_setting_dlg.h"
 
 namespace {
 
 using L = CToolSettingLib;
 constexpr UINT kTextTitle = 20638, kTextOpen = 21905, kTextName = 20149, kTextKind = 20081, kTextSizes = 20150,
-               kTextShowAll = 21906, kTextClose = 20209, kTextPath = 2441, kClose = IDOK, kNameLabel = 1531;
+               kTextShowAll = 21906, kTextClose = 20209, kTextPath = 2441, kClose = IDOK;
 
 #include "tooldlg/tool_setting_lib.txres.inc"
 
-constexpr uint32_t kSearchName = 0x2, kNoTurningRows = 0x10000000, kNoMillingRows = 0x20000000;
-constexpr size_t kNameChars = 64;
+constexpr uint32_t kNoTurningRows = 0x10000000, kNoMillingRows = 0x20000000;
+constexpr long kFirstLibraryFileKind = 18;
+constexpr int kAnswerCancelled = 2;
+constexpr size_t kPathChars = 259;
 
 } // namespace
 
 CToolSettingLib::CToolSettingLib(long channel, long library, int subset, CWnd* parent, const TxToolServices& services)
     : TxDynamic(IDD, parent), m_pOwner(parent), m_services(services), m_nChannel(channel), m_nLibrary(library),
-      m_nSubset(subset)
+      m_nSubset(subset), m_search(library, {kKind, kName, kLowD, kHighD, kLowL, kHighL})
 {
 }
 
@@ -35,30 +36,30 @@ const TxMessageMap* CToolSettingLib::GetThisMessageMap()
     return msgmap::Chain<CToolSettingLib, CTxFormDialog>({
         msgmap::OnMessage<&CToolSettingLib::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CToolSettingLib::OnDoubleClick>(UM_LIST_DBLCLK),
+        msgmap::OnMessage<&CToolSettingLib::OnHeaderClick>(UM_LIST_HEADERCLICK),
     });
 }
 
 BOOL CToolSettingLib::OnInitDialog()
 {
     Control(kPath).readOnly = true;
-    Control(kSearch).text = TxLoadString(kSearch);
+    // turning inserts and attachments have no D and L to search by
+    if (!HasSizes())
+        for (UINT id : {kDLabel, kLLabel, kLowD, kHighD, kLowL, kHighL, kDTo, kLTo})
+            Control(id).visible = false;
     GetToolKindNames(m_arKindNames);
     GetToolHandNames(m_arHandNames);
     GetBiteCodeNames(m_arCodeNames);
-    // the view keeps the subset's entries: milling tools, or turning inserts
-    m_pView = guiToolLib_CreateView(m_nLibrary, m_nSubset == 1 ? 1 : 2);
+    m_pView = guiToolLib_CreateView(m_nLibrary, ViewFlags());
     CTxListCtrlEx& list = List(kList);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list.m_bDblClkNotify = TRUE; // a double click opens the entry's editor
     list.InsertColumn(0, TxLoadString(kTextKind).c_str(), 80);
     list.InsertColumn(1, TxLoadString(kTextName).c_str(), 120);
-    list.InsertColumn(2, TxLoadString(kTextSizes).c_str(), 180);
-    tagGUIPackParams block{};
-    const GuiRegisteredPath path{block};
-    path.kind() = 18 + static_cast<int32_t>(m_nLibrary);
-    guiGetPathName(&block);
-    Control(kPath).text = path.path();
-    ShowRows();
+    if (m_nLibrary != 3)
+        list.InsertColumn(2, TxLoadString(kTextSizes).c_str(), 180);
+    ShowLibraryInfo();
+    m_search.FillKinds(*this, TxLibFilterKinds(m_nLibrary, m_nSubset));
     return CTxFormDialog::OnInitDialog();
 }
 
@@ -68,7 +69,23 @@ CToolSettingLib::~CToolSettingLib()
         guiToolLib_FreeView(m_nLibrary);
 }
 
-void CToolSettingLib::ShowRows() { List(kList).SetItemCountEx(m_pView ? m_pView->shownCount : 0); }
+void CToolSettingLib::ShowRows()
+{
+    CTxListCtrlEx& list = List(kList);
+    list.SetItemCountEx(m_pView ? m_pView->shownCount : 0);
+    list.SetColumnWidthRatio(m_nLibrary == 3 ? std::vector<int>{4, 6} : std::vector<int>{2, 3, 5});
+}
+
+void CToolSettingLib::ShowLibraryInfo()
+{
+    tagGUIPackParams block{};
+    const GuiRegisteredPath path{block};
+    path.kind() = static_cast<int32_t>(kFirstLibraryFileKind + m_nLibrary);
+    guiGetPathName(&block);
+    Control(kPath).text = path.path();
+    m_pView = guiToolLib_GetView(m_nLibrary);
+    ShowRows();
+}
 
 const tagToolViewItem* CToolSettingLib::RowItem(int row) const
 {
@@ -89,16 +106,7 @@ std::wstring CToolSettingLib::CellText(int row, int column) const
     switch (column) {
     case 0: return TxNameAt(m_arKindNames, item->kindCode);
     case 1: return TxViewText(item->text);
-    case 2:
-        if (item->flags & kViewMill) {
-            wchar_t sizes[128];
-            std::swprintf(sizes, 128, L"D:%.4lf  L:%.4lf  E:%.4lf", item->size1, item->size2, item->size3);
-            return sizes;
-        }
-        if (item->flags & kViewInsert)
-            return item->hand < 0 ? L"C:" + TxNameAt(m_arCodeNames, item->letterClass)
-                                  : L"LR:" + TxNameAt(m_arHandNames, item->hand) + L"  C:" + TxNameAt(m_arCodeNames, item->letterClass);
-        return {};
+    case 2: return TxLibSizesText(*item, m_arHandNames, m_arCodeNames);
     default: return {};
     }
 }
@@ -137,19 +145,50 @@ void CToolSettingLib::OpenRow(int row)
         EditViewAttachment(target, item->number);
 }
 
+LRESULT CToolSettingLib::OnHeaderClick(WPARAM, LPARAM column)
+{
+    if (tagToolView* sorted = m_search.SortByColumn(static_cast<int>(column)))
+        m_pView = sorted;
+    return 0;
+}
+
 void CToolSettingLib::Search(bool everything)
 {
+    // the engine passes over the other side's entries
+    const uint32_t subset = m_nSubset == 1 ? kNoTurningRows : kNoMillingRows;
     tagToolViewSearch search{};
-    search.flags = m_nSubset == 1 ? kNoTurningRows : kNoMillingRows;
-    std::wstring name = Control(kName).text;
-    const size_t first = name.find_first_not_of(L" \t"), last = name.find_last_not_of(L" \t");
-    name = first == std::wstring::npos ? std::wstring() : name.substr(first, last - first + 1);
-    if (!everything && !name.empty()) {
-        search.flags |= kSearchName;
-        std::wcsncpy(search.text, name.c_str(), kNameChars - 1);
-    }
+    search.flags = subset;
+    if (!everything)
+        search = m_search.Record(*this, subset);
     m_pView = guiToolLib_SearchView(m_nLibrary, &search);
     ShowRows();
+}
+
+void CToolSettingLib::FormSelected(UINT id, int index)
+{
+    CTxFormDialog::FormSelected(id, index);
+    if (id != kKind || m_nLibrary != 1)
+        return;
+    const bool sizes = m_search.SizesSearched(*this);
+    for (UINT range : {kDLabel, kLLabel, kLowD, kHighD, kLowL, kHighL, kDTo, kLTo})
+        Control(range).enabled = sizes;
+}
+
+void CToolSettingLib::OpenLibraryFile()
+{
+    // changes to the library the tool setting dialog holds are offered for saving first
+    auto* setting = dynamic_cast<CToolSetting*>(m_pOwner);
+    if (setting && setting->QuerySaveLibrary(m_nLibrary, ViewFlags()) == kAnswerCancelled)
+        return;
+    const std::wstring path = m_services.openFilePath(kFirstLibraryFileKind + m_nLibrary);
+    if (!path.empty()) {
+        if (guiLoadToolLib(m_nLibrary, path.substr(0, kPathChars).c_str(), ViewFlags()) < 0)
+            m_services.showErrors();
+        else if (setting)
+            setting->m_wLibModified[static_cast<size_t>(m_nLibrary - 1)] = false;
+    }
+    // a save asked for above reads the library again: the view is the engine's new one
+    ShowLibraryInfo();
 }
 
 void CToolSettingLib::OnButton(UINT id)
@@ -158,6 +197,7 @@ void CToolSettingLib::OnButton(UINT id)
     case kOpen: OpenRow(List(kList).GetSelectedItem()); break;
     case kSearch: Search(false); break;
     case kShowAll: Search(true); break;
+    case kOpenFile: OpenLibraryFile(); break;
     case kClose: EndDialog(IDOK); break;
     default: break;
     }

@@ -1093,6 +1093,60 @@ TEST_F(PropertySheetWindow, TheAddInsCommandOpensTheAddInsPage)
         owned.reset();
 }
 
+// A folder typed on the add-ins page and OK stores it; a folder others may write to is refused
+// in words and leaves the stored folder as it was, not the one the program started with.
+TEST_F(PropertySheetWindow, ARefusedAddInFolderKeepsTheStoredOne)
+{
+    auto& owned = frame_.App().m_pAddIns;
+    const bool made = !owned;
+    if (made)
+        owned = std::make_unique<CTxAddInManager>();
+    const std::wstring startFolder = owned->folder;
+    const std::filesystem::path base = std::filesystem::path(testing::TempDir()) / "addin_folders";
+    const std::filesystem::path good = base / "good", open = base / "open";
+    std::filesystem::create_directories(good);
+    std::filesystem::create_directories(open);
+    std::filesystem::permissions(good, std::filesystem::perms(0755));
+    std::filesystem::permissions(open, std::filesystem::perms(0777));
+    ASSERT_NE(good.wstring(), startFolder);
+
+    const auto typeAndOk = [&](const std::filesystem::path& folder, ShownBox* said) {
+        qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&, folder, said](CDialogEx&) {
+            QWidget* window = QApplication::activeModalWidget();
+            auto* edit = window ? shown<QLineEdit>(window, QString::number(CAddInsSetting::kFolder)) : nullptr;
+            EXPECT_TRUE(edit) << "the folder edit of the add-ins page";
+            if (!edit)
+                return INT_PTR(IDCANCEL);
+            QTest::mouseClick(edit, Qt::LeftButton);
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromStdString(folder.string()));
+            // a box the good folder brought up would fail the strict policy
+            if (said) {
+                qt_.get()->SetPolicy(TxModalPolicy::Unattended);
+                answerNextBox(said, QStringLiteral("OK"));
+            }
+            named<QPushButton>(window, QStringLiteral("ok"))->click();
+            qt_.get()->SetPolicy(TxModalPolicy::Strict);
+            return INT_PTR(IDOK);
+        });
+        frame_.SendMessage(WM_COMMAND, ID_ADDIN_SETTINGS);
+        EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    };
+    typeAndOk(good, nullptr);
+    EXPECT_EQ(CEnvFile().StoredAddInFolder(), good.wstring());
+
+    ShownBox refused;
+    typeAndOk(open, &refused);
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("writable by group or others"))) << refused.text.toStdString();
+    EXPECT_EQ(CEnvFile().StoredAddInFolder(), good.wstring()) << "the refusal keeps the folder stored before";
+    EXPECT_EQ(owned->folder, startFolder) << "a new folder is searched at the next start only";
+
+    CEnvFile().SaveAddInSettings(startFolder, nullptr);
+    std::filesystem::remove_all(base);
+    if (made)
+        owned.reset();
+}
+
 // The file pane's pack command asks first: the consent box starts cleared, and Cancel packs
 // nothing.
 TEST_F(PropertySheetWindow, PackingForSupportAsksForConsentFirst)

@@ -7,8 +7,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -28,12 +30,15 @@
 #include "mfc/qt/qt_view_peer.h"
 #include "ncpanes/tx_message_dlg.h"
 #include "plat_text.h"
+#include "support/scratch_folder.h"
 #include "tooldlg/tool_bite_dlg.h"
 #include "tooldlg/tool_holder_dlg.h"
 #include "tooldlg/tool_mill_dlg.h"
 #include "toolparts/tool_mill_pages.h"
 #include "toolparts/tool_mill_param.h"
 #include "tooldlg/tool_setting_dlg.h"
+#include "tooldlg/tool_setting_lib.h"
+#include "tooldlg/tool_setting_tabs.h"
 #include "toolparts/tool_profile_table.h"
 #include "toolparts/tool_select_holder.h"
 #include "toolparts/tool_select_layer.h"
@@ -585,4 +590,167 @@ TEST_F(ToolSettingWindow, TheCombinedHoldersPreviewDrawsItsPiecesAndTheCandidate
     EXPECT_TRUE(candidateShown) << "the candidate beside the stack";
     EXPECT_TRUE(candidateGone) << "the stack alone again";
     EXPECT_FALSE(length.isEmpty());
+}
+
+// A library file of the tools of the tool file's text, as File > Tool libraries saves one.
+void writeToolLibrary(const fs::path& folder, const char* name, const char* tools)
+{
+    const fs::path toolFile = folder / (std::string(name) + ".tol"), library = folder / name;
+    writeBytes(platFromUtf8(toolFile.string()), tools);
+    guiInitToolLib();
+    ASSERT_GE(guiLibImport(1, platFromUtf8(toolFile.string()).c_str()), 0);
+    ASSERT_EQ(guiSaveToolLib(1, platFromUtf8(library.string()).c_str()), 0);
+    guiTermToolLib();
+}
+
+QStringList columnOf(QTableView* view, int column)
+{
+    QStringList texts;
+    for (int row = 0; view && row < view->model()->rowCount(); ++row)
+        texts << view->model()->index(row, column).data().toString();
+    return texts;
+}
+
+// The milling page's Tool library > Milling tools...: the browser opens a library file with its
+// own button, searches by kind and by a diameter range, sorts by a click on the name column's
+// title and opens the row shown first in the editor; opening another file asks first about the
+// library's unsaved changes, Cancel keeping the file, No loading the other one.
+TEST_F(ToolSettingWindow, TheLibraryBrowserSearchesSortsAndOpensAnotherFile)
+{
+    Open("job");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    writeToolLibrary(data_.path(), "shop.lib",
+                     "T1 FLAT 10 60 25 1 # Rougher\n"
+                     "T2 DRILL 8 70 2.4 4 # Centre drill\n"
+                     "T3 BALL 6 50 15 2 # Finisher\n"
+                     "T4 FLAT 20 80 30 1 # Big flat\n");
+    writeToolLibrary(data_.path(), "other.lib", "T1 BALL 12 55 20 2 # Other ball\n");
+    const std::wstring shop = platFromUtf8((data_.path() / "shop.lib").string());
+    const std::wstring other = platFromUtf8((data_.path() / "other.lib").string());
+    const auto chooseFile = [this](const std::wstring& path) {
+        qt_->AddResponder(kTxFileDialogTemplate, [path](CDialogEx& dialog) {
+            static_cast<CFileDialog&>(dialog).m_paths = {path};
+            return IDOK;
+        });
+    };
+    using B = CToolSettingLib;
+    QStringList opened, balls, fromNineToTwentyFive, byName, byNameDown, afterCancel, afterNo, shown;
+    QString shopPath, keptPath, otherPath, editorName;
+    bool modifiedAfterLoad = true;
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx& dialog) {
+        auto& setting = dynamic_cast<CToolSetting&>(dialog);
+        qt_->AddResponder(B::IDD, [&](CDialogEx&) {
+            qt_->ProcessEventsFor(100);
+            auto* list = onTop<QTableView>(B::kList);
+            auto* path = onTop<QLineEdit>(B::kPath);
+            auto* kind = onTop<QComboBox>(B::kKind);
+            const auto click = [this](UINT id) {
+                if (auto* button = onTop<QPushButton>(id))
+                    button->click();
+                qt_->ProcessEventsFor(50);
+            };
+            const auto typeInto = [this](UINT id, const char* text) {
+                auto* field = onTop<QLineEdit>(id);
+                if (!field)
+                    return;
+                QTest::mouseClick(field, Qt::LeftButton);
+                field->selectAll();
+                QTest::keyClicks(field, QString::fromUtf8(text));
+                qt_->ProcessEventsFor(20);
+            };
+            EXPECT_TRUE(list && path && kind);
+            if (!list || !path || !kind)
+                return IDCANCEL;
+            chooseFile(shop);
+            click(B::kOpenFile);
+            opened = columnOf(list, 1);
+            shopPath = path->text();
+
+            // the kind filter, moved with the keyboard as the user does
+            const int ball = kind->findText(QStringLiteral("Ball end mill"));
+            EXPECT_GT(ball, 0);
+            kind->setFocus();
+            for (int step = 0; step < ball; ++step)
+                QTest::keyClick(kind, Qt::Key_Down);
+            click(B::kSearch);
+            balls = columnOf(list, 1);
+            QTest::keyClick(kind, Qt::Key_Home);
+            typeInto(B::kLowD, "9");
+            typeInto(B::kHighD, "25");
+            click(B::kSearch);
+            fromNineToTwentyFive = columnOf(list, 1);
+
+            QHeaderView* header = list->horizontalHeader();
+            const auto clickTitle = [&](int column) {
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                  QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                         header->height() / 2));
+                qt_->ProcessEventsFor(50);
+            };
+            clickTitle(1);
+            byName = columnOf(list, 1);
+            clickTitle(1);
+            byNameDown = columnOf(list, 1);
+            if (const char* screenshot = std::getenv("TX_GUI_LIBRARY_BROWSER_SCREENSHOT"))
+                EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+
+            qt_->AddResponder(CToolMill::IDD, [&](CDialogEx& editor) {
+                editorName = QString::fromStdWString(dynamic_cast<CToolMill&>(editor).m_strName);
+                if (auto* close = onTop<QPushButton>(CToolMill::kClose))
+                    close->click();
+                return IDCANCEL;
+            });
+            clickRow(list, 0);
+            click(B::kOpen);
+            click(B::kShowAll);
+            shown = columnOf(list, 1);
+
+            // an earlier change to the library: the question comes before the file dialog
+            setting.m_wLibModified[0] = true;
+            qt_->ScriptBox(40102, IDCANCEL);
+            click(B::kOpenFile);
+            afterCancel = columnOf(list, 1);
+            keptPath = path->text();
+            qt_->ScriptBox(40102, IDNO);
+            chooseFile(other);
+            click(B::kOpenFile);
+            afterNo = columnOf(list, 1);
+            otherPath = path->text();
+            modifiedAfterLoad = setting.m_wLibModified[0];
+            click(IDOK);
+            return IDOK;
+        });
+        QAction* millingTools = nullptr;
+        if (auto* menu = onTop<QToolButton>(CToolSettingTabMill::kLibraryMenu); menu && menu->menu())
+            for (QAction* action : menu->menu()->actions())
+                if (action->text() == QStringLiteral("Milling tools..."))
+                    millingTools = action;
+        EXPECT_NE(millingTools, nullptr);
+        if (millingTools)
+            millingTools->trigger();
+        if (auto* ok = buttonOnTop("ok"))
+            ok->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_EQ(qt_->UnusedScripts(), 0u);
+    // before a sort the rows come in the library's order
+    const auto sorted = [](QStringList texts) {
+        texts.sort();
+        return texts;
+    };
+    EXPECT_EQ(sorted(opened), (QStringList{"Big flat", "Centre drill", "Finisher", "Rougher"}));
+    EXPECT_EQ(shopPath.toStdWString(), shop);
+    EXPECT_EQ(balls, (QStringList{"Finisher"}));
+    EXPECT_EQ(sorted(fromNineToTwentyFive), (QStringList{"Big flat", "Rougher"})) << "D8 and D6 lie below the range";
+    EXPECT_EQ(byName, (QStringList{"Big flat", "Rougher"}));
+    EXPECT_EQ(byNameDown, (QStringList{"Rougher", "Big flat"}));
+    EXPECT_EQ(editorName, QStringLiteral("Rougher")) << "the editor opens the entry of the row shown first";
+    EXPECT_EQ(shown.size(), 4);
+    EXPECT_EQ(afterCancel.size(), 4) << "Cancel keeps the library";
+    EXPECT_EQ(keptPath.toStdWString(), shop);
+    EXPECT_EQ(afterNo, (QStringList{"Other ball"}));
+    EXPECT_EQ(otherPath.toStdWString(), other) << "the other file is the library's file now";
+    EXPECT_FALSE(modifiedAfterLoad) << "the loaded library has no unsaved changes";
 }

@@ -563,6 +563,47 @@ TEST_F(ToolSetting, AHolderOfTheLibraryStartsANewHolderOfTheChannel)
     EXPECT_EQ(stored.ints[2], 100003);
 }
 
+// The holder library's browser gives each holder's D and L and searches by them: a range
+// that leaves the holder out lists nothing, the kind filter offers the holder kinds.
+TEST_F(ToolSetting, TheHolderBrowserShowsAndSearchesTheHoldersSizes)
+{
+    tagGUIPackParams entry{};
+    entry.ints[2] = 100001;
+    std::wcsncpy(entry.texts[0], L"short holder", kGuiTextChars);
+    entry.dbls[0] = 20.0;
+    entry.dbls[1] = 30.0;
+    std::wstring sizes;
+    bool rangesShown = false;
+    int kinds = 0, beforeSearch = 0, aboveItsD = 0, withItsD = 0;
+    openToolSetting([&](CToolSetting& dialog) {
+        const long id = guiGetToolLibListEmptyID(2);
+        ASSERT_GE(id, 0);
+        ASSERT_EQ(guiAddToolLibList(2, id, &entry, nullptr, 0), 0);
+        boxes_.AddResponder(CToolSettingLib::IDD, [&](CDialogEx& shown) {
+            auto& browser = dynamic_cast<CToolSettingLib&>(shown);
+            sizes = browser.CellText(0, 2);
+            rangesShown = browser.Control(CToolSettingLib::kLowD).visible;
+            kinds = static_cast<int>(browser.Control(CToolSettingLib::kKind).items.size());
+            beforeSearch = browser.List(CToolSettingLib::kList).GetItemCount();
+            type(browser, CToolSettingLib::kLowD, L"25");
+            browser.FormClicked(CToolSettingLib::kSearch);
+            aboveItsD = browser.List(CToolSettingLib::kList).GetItemCount();
+            type(browser, CToolSettingLib::kLowD, L"15");
+            type(browser, CToolSettingLib::kHighD, L"20");
+            browser.FormClicked(CToolSettingLib::kSearch);
+            withItsD = browser.List(CToolSettingLib::kList).GetItemCount();
+            return IDOK;
+        });
+        dialog.OnMenu(CToolSettingTabMill::kLibraryMenu, CToolSettingTabMill::kLibraryHolders);
+    });
+    EXPECT_EQ(sizes, L"D:20.0000  L:30.0000");
+    EXPECT_TRUE(rangesShown);
+    EXPECT_EQ(kinds, 6) << "all kinds and the five holder kinds";
+    EXPECT_EQ(beforeSearch, 1);
+    EXPECT_EQ(aboveItsD, 0);
+    EXPECT_EQ(withItsD, 1) << "the range's ends belong to it";
+}
+
 // D offsets derived from the tools' radii, then every row deleted: the channel's default
 // holder 0 stays.
 TEST_F(ToolSetting, OffsetsFromTheToolsAndDeleteAllKeepTheDefaultHolder)

@@ -475,6 +475,7 @@ TEST_F(ToolTurning, AnInsertTakenBackFromTheLibraryGivesTheSameToolLine)
     boxes_.answers[40063] = IDYES;
     boxes_.answers[40102] = IDNO;
     std::vector<std::wstring> browserRow;
+    bool insertRanges = true;
     openToolSetting([&](CToolSetting& dialog) {
         answers_ = {job_.file(L"before.tol")};
         dialog.FormClicked(CToolSetting::kSaveFile);
@@ -485,6 +486,7 @@ TEST_F(ToolTurning, AnInsertTakenBackFromTheLibraryGivesTheSameToolLine)
             auto& browser = dynamic_cast<CToolSettingLib&>(shown);
             for (int column = 0; column < 3; ++column)
                 browserRow.push_back(browser.CellText(0, column));
+            insertRanges = browser.Control(CToolSettingLib::kLowD).visible;
             playEditor<CToolBite>(CToolBite::IDD, [&](CToolBite& editor) {
                 type(editor, CToolBite::kNumber, L"1");
                 editor.FormClicked(CToolBite::kSave);
@@ -497,6 +499,7 @@ TEST_F(ToolTurning, AnInsertTakenBackFromTheLibraryGivesTheSameToolLine)
         dialog.FormClicked(CToolSetting::kSaveFile);
     });
     EXPECT_EQ(browserRow, (std::vector<std::wstring>{L"Outer turning", L"CNMG 120408 on a 95-degree holder", L"LR:Right  C:Rhombus (Q)"}));
+    EXPECT_FALSE(insertRanges) << "inserts have no D and L to search by";
     const std::string before = lineOf(job_.path() / "before.tol");
     EXPECT_NE(before, "");
     EXPECT_EQ(lineOf(job_.path() / "taken.tol"), before);
