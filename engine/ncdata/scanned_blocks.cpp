@@ -64,6 +64,7 @@ Place* placesFor(const ScanSettings& settings)
         s.settings = settings;
         s.previous = s.last = -1;
         s.links.fill(-1);
+        scanned_blocks_detail::g_settled = {}; // filled under other settings than those found in force
     }
     return s.places.get();
 }
@@ -206,6 +207,21 @@ const ScannedBlock* ncFindScannedBlockText(wchar_t statementSign, const wchar_t*
                               ? s.places.get()
                               : placesFor(ncScanSettings(statementSign));
     return findText(places, text);
+}
+
+namespace scanned_blocks_detail {
+constinit SettledScan g_settled;
+} // namespace scanned_blocks_detail
+
+const ScannedBlock* ncFindKeptBlockText(bool settled, wchar_t statementSign, const wchar_t* text)
+{
+    Store& s = store();
+    if (settled && s.places)
+        return findText(s.places.get(), text);
+    const ScannedBlock* found = ncFindScannedBlockText(statementSign, text);
+    scanned_blocks_detail::g_settled = {ncFullBlockCount(), engState().definitionLoadSerial, ncParserDefinitions().serial,
+                                        statementSign};
+    return found;
 }
 
 void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text,
