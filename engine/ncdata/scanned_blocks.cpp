@@ -82,10 +82,8 @@ void follow(Store& s, const Place* places, const Place& p)
     s.last = at;
 }
 
-bool holdsText(const Place& p, const wchar_t* text, size_t length)
-{
-    return static_cast<size_t>(p.length) == length && std::wmemcmp(p.text, text, length) == 0;
-}
+// A kept place's text ends with its NUL: one comparison finds the length and the characters.
+bool holdsText(const Place& p, const wchar_t* text) { return std::wcscmp(p.text, text) == 0; }
 
 // The place of the text among those the last two shapes were followed by last time and the
 // last one (a shape looked for again); null when neither holds it.
@@ -93,11 +91,10 @@ const Place* guessed(const Store& s, const Place* places, const wchar_t* text)
 {
     if (s.last < 0)
         return nullptr;
-    const size_t length = std::wcslen(text);
     const int16_t next = s.links[linkOf(s.previous, s.last)];
-    if (next >= 0 && holdsText(places[next], text, length))
+    if (next >= 0 && holdsText(places[next], text))
         return &places[next];
-    return holdsText(places[s.last], text, length) ? &places[s.last] : nullptr;
+    return holdsText(places[s.last], text) ? &places[s.last] : nullptr;
 }
 
 size_t firstPlace(uint64_t hash) { return hash % kPlaces; }
@@ -235,6 +232,7 @@ void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key
     p.hash = key.hash;
     p.length = key.length;
     std::wmemcpy(p.text, text, key.length);
+    p.text[key.length] = 0; // a key's text is shorter than the place
     p.block = block;
     const auto place = static_cast<int16_t>(&p - places);
     p.block.place = place;

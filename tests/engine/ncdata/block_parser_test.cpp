@@ -521,6 +521,26 @@ TEST_F(ParserFixture, KeptShapesAreFoundByTheirWholeTextInAnyOrder)
     }
 }
 
+// A shape that takes the place of a longer one it begins (texts whose hashes name the same
+// two places, the first held by a third) leaves nothing of the longer text behind to find.
+TEST_F(ParserFixture, AShorterShapeKeptInTheSamePlaceIsNotFoundByTheLongerText)
+{
+    const ScanSettings settings = ncScanSettings(L'@');
+    const wchar_t* firstPlaceTaker = L"G00 Z534.";
+    const wchar_t* longer = L"G01 X1. Y342817.";
+    const wchar_t* shorter = L"G01 X1.";
+    int count = 0;
+    for (const wchar_t* text : {firstPlaceTaker, longer, shorter}) {
+        ScannedBlock block;
+        block.count = ++count;
+        ncKeepScannedBlock(settings, ncScannedBlockKey(text), text, block);
+    }
+    EXPECT_EQ(ncFindScannedBlockText(settings, longer), nullptr);
+    const ScannedBlock* found = ncFindScannedBlockText(settings, shorter);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->count, 3);
+}
+
 // What a word read again selects follows the settings in force, not those of its first
 // reading: the accepted codes are looked at on every reading.
 TEST_F(ParserFixture, BlockReadAgainChecksTheAcceptedCodesInForce)
