@@ -787,7 +787,11 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
     if (g_parsingBlock || !slots.enabled || !slots.keptBlocksEnabled ||
         !slots.keptLineReady || !slots.runKeptLine)
         return false;
-    ncSyncParserSettings();
+    // settled: the settings were synced and found in force since the last full block
+    const wchar_t statementSign = cncStatementSign();
+    const bool settled = ncScanSettingsSettled(statementSign);
+    if (!settled)
+        ncSyncParserSettings();
     const ParserSettings& p = ncParserSettings();
     if (p.addressChangeOn || p.duplicateCheck || ncOutputTextActive() || ncRecordingWords() ||
         !ncWholeReplaySwitch().enabled)
@@ -795,7 +799,7 @@ void runKeptShortBlock(const ScannedBlock& known, const wchar_t* text, InsertedB
     const ModalCallView& v = ncModalCallView();
     if ((v.modalCall && v.depth > 0 && v.count - v.depth >= 0) || v.endOfLevel == 1)
         return false;
-    const ScannedBlock* known = ncFindScannedBlockText(cncStatementSign(), text);
+    const ScannedBlock* known = ncFindKeptBlockText(settled, statementSign, text);
     if (!known)
         return false;
     const KeptLine& line = ncKeptLineOf(*known);

@@ -558,12 +558,9 @@ long ncHandlerFailure(long result, int64_t errorsBefore, const AddressDefinition
     return result;
 }
 
-namespace {
-uint64_t g_fullBlocks = 0;
-} // namespace
-
-uint64_t ncFullBlockCount() { return g_fullBlocks; }
-void ncCountFullBlock() { ++g_fullBlocks; }
+namespace keyword_dispatch_detail {
+constinit uint64_t g_fullBlocks = 0;
+} // namespace keyword_dispatch_detail
 
 void ncBeginBlock(long)
 {

@@ -130,8 +130,12 @@ void ncBeginBlock(long request);
 // kept block whose words are stored) and the engine's resets. A kept block's readiness that
 // reads modal states only such blocks and resets change (the cycle and corner engine in
 // force, the axis words' modes) is decided once while the count stays the same.
-uint64_t ncFullBlockCount();
-void ncCountFullBlock();
+namespace keyword_dispatch_detail {
+extern constinit uint64_t g_fullBlocks;
+} // namespace keyword_dispatch_detail
+// Inline: every kept block asks, several times.
+inline uint64_t ncFullBlockCount() { return keyword_dispatch_detail::g_fullBlocks; }
+inline void ncCountFullBlock() { ++keyword_dispatch_detail::g_fullBlocks; }
 // Tells the next block's reset that definition states were set outside the selection by
 // words (it then resets the states of every definition).
 void ncNoteDefinitionStatesSet();

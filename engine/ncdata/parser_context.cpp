@@ -9,6 +9,7 @@
 #include "mchdef/mch_definition.h"
 #include "mchdef/mch_settings.h"
 #include "ncdata/block_words.h"
+#include "ncdata/keyword_dispatch.h"
 #include "ncdata/word_duplication.h"
 
 namespace {
@@ -50,7 +51,11 @@ int ncAddressChangeAllowed()
     return callRead ? 0 : 1;
 }
 
-void ncInvalidateParserSettings() { g_syncedDefinitionState = 0; }
+void ncInvalidateParserSettings()
+{
+    g_syncedDefinitionState = 0;
+    ncCountFullBlock(); // kept blocks take the settings as settled only while the count holds
+}
 
 void ncSyncParserSettings()
 {

@@ -64,6 +64,7 @@ Place* placesFor(const ScanSettings& settings)
         s.settings = settings;
         s.previous = s.last = -1;
         s.links.fill(-1);
+        scanned_blocks_detail::g_settled = {}; // filled under other settings than those found in force
     }
     return s.places.get();
 }
@@ -81,10 +82,8 @@ void follow(Store& s, const Place* places, const Place& p)
     s.last = at;
 }
 
-bool holdsText(const Place& p, const wchar_t* text, size_t length)
-{
-    return static_cast<size_t>(p.length) == length && std::wmemcmp(p.text, text, length) == 0;
-}
+// A kept place's text ends with its NUL: one comparison finds the length and the characters.
+bool holdsText(const Place& p, const wchar_t* text) { return std::wcscmp(p.text, text) == 0; }
 
 // The place of the text among those the last two shapes were followed by last time and the
 // last one (a shape looked for again); null when neither holds it.
@@ -92,11 +91,10 @@ const Place* guessed(const Store& s, const Place* places, const wchar_t* text)
 {
     if (s.last < 0)
         return nullptr;
-    const size_t length = std::wcslen(text);
     const int16_t next = s.links[linkOf(s.previous, s.last)];
-    if (next >= 0 && holdsText(places[next], text, length))
+    if (next >= 0 && holdsText(places[next], text))
         return &places[next];
-    return holdsText(places[s.last], text, length) ? &places[s.last] : nullptr;
+    return holdsText(places[s.last], text) ? &places[s.last] : nullptr;
 }
 
 size_t firstPlace(uint64_t hash) { return hash % kPlaces; }
@@ -208,6 +206,21 @@ const ScannedBlock* ncFindScannedBlockText(wchar_t statementSign, const wchar_t*
     return findText(places, text);
 }
 
+namespace scanned_blocks_detail {
+constinit SettledScan g_settled;
+} // namespace scanned_blocks_detail
+
+const ScannedBlock* ncFindKeptBlockText(bool settled, wchar_t statementSign, const wchar_t* text)
+{
+    Store& s = store();
+    if (settled && s.places)
+        return findText(s.places.get(), text);
+    const ScannedBlock* found = ncFindScannedBlockText(statementSign, text);
+    scanned_blocks_detail::g_settled = {ncFullBlockCount(), engState().definitionLoadSerial, ncParserDefinitions().serial,
+                                        statementSign};
+    return found;
+}
+
 void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text,
                         const ScannedBlock& block)
 {
@@ -219,6 +232,7 @@ void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key
     p.hash = key.hash;
     p.length = key.length;
     std::wmemcpy(p.text, text, key.length);
+    p.text[key.length] = 0; // a key's text is shorter than the place
     p.block = block;
     const auto place = static_cast<int16_t>(&p - places);
     p.block.place = place;

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <type_traits>
 
+#include "core/engine_state.h"
 #include "ncdata/keyword_dispatch.h"
+#include "ncdata/parser_context.h"
 
 // One word of a plain block: its address, sign and value as the scanner stores them, the
 // address definition its letter named and the definitions it selected (both stay valid
@@ -181,6 +183,30 @@ WholeReplay ncWholeReplayOf(const ScannedBlock& block);
 const ScannedBlock* ncFindScannedBlockText(const ScanSettings& settings, const wchar_t* text);
 // The same under the settings in force with the controller's statement sign.
 const ScannedBlock* ncFindScannedBlockText(wchar_t statementSign, const wchar_t* text);
+namespace scanned_blocks_detail {
+// what the kept-block run last found the settings in force under; fullBlocks ~0: not yet
+struct SettledScan {
+    uint64_t fullBlocks = ~uint64_t{0};
+    int64_t definitionLoad = 0;
+    uint64_t wordsSerial = 0;
+    wchar_t statementSign = 0;
+};
+extern constinit SettledScan g_settled;
+} // namespace scanned_blocks_detail
+// Whether the kept-block run may take the settings as they were when it last found them in
+// force: no block ran in full, no run reset came (ncFullBlockCount), the definition and its
+// words were not read again and the statement sign is the same. Every other writer of the
+// settings runs inside a full block or a reset, so between kept blocks they hold. Inline:
+// every kept block asks.
+inline bool ncScanSettingsSettled(wchar_t statementSign)
+{
+    const scanned_blocks_detail::SettledScan& k = scanned_blocks_detail::g_settled;
+    return k.fullBlocks == ncFullBlockCount() && k.statementSign == statementSign &&
+           k.definitionLoad == engState().definitionLoadSerial && k.wordsSerial == ncParserDefinitions().serial;
+}
+// ncFindScannedBlockText for the kept-block run: the settings are compared only when not
+// settled (ncScanSettingsSettled), and settled then.
+const ScannedBlock* ncFindKeptBlockText(bool settled, wchar_t statementSign, const wchar_t* text);
 // Keeps the words read from a plain block (replacing a shape kept in the same place).
 void ncKeepScannedBlock(const ScanSettings& settings, const ScannedBlockKey& key, const wchar_t* text,
                         const ScannedBlock& block);

@@ -443,6 +443,54 @@ TEST_F(ParserFixture, KeptShapesAreFoundUnderTheSettingsInForceOnly)
     }
 }
 
+// The kept-block run takes the settings as settled between blocks that run no handler but a
+// move's; each writer that may change them between two blocks of one shape unsettles them,
+// and the next look-up then compares them and finds nothing kept under the old ones.
+TEST_F(ParserFixture, EachWriterOfTheSettingsUnsettlesThemForTheKeptBlockRun)
+{
+    ParserSettings& p = ncParserSettings();
+    ParserDefinitions& d = ncParserDefinitions();
+    wchar_t sign = L'@';
+    AddressDefinition otherBinding{};
+    AddressDefinition* other = &otherBinding;
+    const auto swapChar = [](wchar_t& c) { c = c == L'~' ? L'^' : L'~'; };
+    const std::vector<std::pair<const char*, std::function<void()>>> writers = {
+        // every writer inside a program runs in a block run in full
+        {"a block run in full",
+         [&] {
+             swapChar(p.commentOpen);
+             ncCountFullBlock();
+         }},
+        {"the run reset",
+         [&] {
+             swapChar(p.ignoredChar);
+             ncInvalidateParserSettings();
+         }},
+        {"a definition read",
+         [&] {
+             swapChar(p.commentToEnd);
+             engState().definitionLoadSerial ^= 0x40000000;
+         }},
+        {"words installed",
+         [&] {
+             std::swap(d.ncFunctionBindings, other);
+             d.serial ^= 0x40000000;
+         }},
+        {"another controller", [&] { sign = sign == L'@' ? L'~' : L'@'; }},
+    };
+    const wchar_t* text = L"G01 X1.";
+    for (const auto& [name, change] : writers) {
+        ncKeepScannedBlock(ncScanSettings(sign), ncScannedBlockKey(text), text, ScannedBlock{});
+        EXPECT_NE(ncFindKeptBlockText(ncScanSettingsSettled(sign), sign, text), nullptr) << name;
+        ASSERT_TRUE(ncScanSettingsSettled(sign)) << name;
+        EXPECT_NE(ncFindKeptBlockText(true, sign, text), nullptr) << name;
+        change();
+        EXPECT_FALSE(ncScanSettingsSettled(sign)) << name;
+        EXPECT_EQ(ncFindKeptBlockText(false, sign, text), nullptr) << name << ": kept under the old settings";
+        change();
+    }
+}
+
 // Blocks met in the order met before are found where the last two were followed last time,
 // by their text alone: a text that only starts or ends like the shape there, or differs in
 // one character, must not be taken for it, and a shape found out of order is found all the
@@ -471,6 +519,26 @@ TEST_F(ParserFixture, KeptShapesAreFoundByTheirWholeTextInAnyOrder)
         const ScannedBlock* found = ncFindScannedBlockText(settings, l.text);
         EXPECT_EQ(found ? found->count : 0, l.count) << platToUtf8(l.text);
     }
+}
+
+// A shape that takes the place of a longer one it begins (texts whose hashes name the same
+// two places, the first held by a third) leaves nothing of the longer text behind to find.
+TEST_F(ParserFixture, AShorterShapeKeptInTheSamePlaceIsNotFoundByTheLongerText)
+{
+    const ScanSettings settings = ncScanSettings(L'@');
+    const wchar_t* firstPlaceTaker = L"G00 Z534.";
+    const wchar_t* longer = L"G01 X1. Y342817.";
+    const wchar_t* shorter = L"G01 X1.";
+    int count = 0;
+    for (const wchar_t* text : {firstPlaceTaker, longer, shorter}) {
+        ScannedBlock block;
+        block.count = ++count;
+        ncKeepScannedBlock(settings, ncScannedBlockKey(text), text, block);
+    }
+    EXPECT_EQ(ncFindScannedBlockText(settings, longer), nullptr);
+    const ScannedBlock* found = ncFindScannedBlockText(settings, shorter);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->count, 3);
 }
 
 // What a word read again selects follows the settings in force, not those of its first
