@@ -324,6 +324,7 @@ private:
     void BlockShaded(BassMoveRecord* move, const BassBuiltBlock& built, int32_t worker);
     void SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end,
                    const BassAreaRule& areaRule);
+    void PrefetchTile(const BassBuiltBlock& block, size_t k) const;
     // Gives a block's map and tile back.
     void ReleaseBlock(BassBuiltBlock& block);
     long SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars, double& removedArea);
