@@ -716,12 +716,55 @@ void BassSubtract::NoteTileResult(SubtractPacket& packet, int32_t tile, long s0,
     }
 }
 
+namespace {
+
+constexpr size_t kLine = 64;
+
+void PrefetchRange(const void* from, const void* to)
+{
+    for (auto line = static_cast<const char*>(from); line < static_cast<const char*>(to); line += kLine)
+        __builtin_prefetch(line);
+}
+
+}  // namespace
+
+// A lane's tiles read memory other cores wrote last: the block's tool bars come from the
+// core that shaded it, a board from the core that cut it before. Each tile's lines, asked for
+// a few tiles ahead, arrive while the tiles before are cut, instead of one miss after another
+// at the start of every tile.
+void BassSubtract::PrefetchTile(const BassBuiltBlock& block, size_t k) const
+{
+    const SubtractWorkingTile& tile = *block.tile;
+    const long i = tile.tiles[k];
+    const int32_t t = TileIndex(tile, i);
+    for (int set = 0; set < 2; ++set) {
+        const BassBarSpan tool = block.bars->Of(set, static_cast<size_t>(i));
+        if (tool.empty())
+            continue;
+        PrefetchRange(tool.begin(), tool.end());
+        // The board's own count is not read here: that is the miss being asked for.
+        const BassBarVector* board = BassBoard(stock_, set, t);
+        const char* bars = board ? reinterpret_cast<const char*>(board->begin()) : nullptr;
+        if (!bars)
+            continue;
+        // The count and the first bars share a line; the last bar, read as the board's top, is near.
+        __builtin_prefetch(bars - sizeof(uint64_t));
+        __builtin_prefetch(bars + kLine - sizeof(uint64_t));
+    }
+}
+
 void BassSubtract::SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end,
                              const BassAreaRule& areaRule)
 {
+    // Tiles asked for ahead of the one cut: enough to cover a miss, few enough to stay cached.
+    constexpr size_t kAhead = 2;
     const SubtractWorkingTile& tile = *block.tile;
     const TileAreaCount count(*stock_, areaRule);
+    for (size_t k = begin; k < std::min(end, begin + kAhead); ++k)
+        PrefetchTile(block, k);
     for (size_t k = begin; k < end; ++k) {
+        if (k + kAhead < end)
+            PrefetchTile(block, k + kAhead);
         const long i = tile.tiles[k];
         const int32_t t = TileIndex(tile, i);
         long s[2] = {0, 0};

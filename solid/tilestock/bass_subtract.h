@@ -97,17 +97,20 @@ struct BassMoveRecord;
 struct BassLanePiece {
     BassBuiltBlock* block;
     uint32_t begin, end;
+    uint32_t lane;
 };
 
 // The two lanes beside a lane, as indices of BassLaneEntry::reaches and BassLane::firstReaching.
 enum BassLaneSide { kBassLaneBelow = 0, kBassLaneAbove = 1 };
 constexpr uint64_t kBassNoSequence = ~uint64_t{0};
 
-// One move's work in one lane.
+// One move's work in one lane: a stretch of the move's pieces. The move record keeps the
+// list from move to move, so no list is allocated by the thread splitting the move and freed
+// by the lane's.
 struct BassLaneEntry {
     uint64_t sequence;
     BassMoveRecord* move;
-    std::vector<BassLanePiece> pieces;
+    uint32_t firstPiece = 0, pieceCount = 0;
     bool reaches[2] = {false, false};  // may post normal fixes to the lane below, above
 };
 
@@ -139,6 +142,7 @@ struct BassMoveRecord {
     std::atomic<size_t> blocksBuilt{0};
     // Split out of the blocks by the thread that finished the shading, without the lane lock.
     std::vector<BassLaneShare> shares;
+    std::vector<BassLanePiece> pieces;  // by lane, each lane's in block order; read by the entries
     std::atomic<long> pending{0};  // lane entries and fix batches not yet applied
     // The fields below are guarded by the engine's lane lock.
     uint64_t sequence = 0;
@@ -324,6 +328,7 @@ private:
     void BlockShaded(BassMoveRecord* move, const BassBuiltBlock& built, int32_t worker);
     void SubtTiles(SubtractPacket& packet, const BassBuiltBlock& block, size_t begin, size_t end,
                    const BassAreaRule& areaRule);
+    void PrefetchTile(const BassBuiltBlock& block, size_t k) const;
     // Gives a block's map and tile back.
     void ReleaseBlock(BassBuiltBlock& block);
     long SubtractBoard(SubtractPacket& packet, int32_t tile, int set, BassBarSpan toolBars, double& removedArea);
@@ -351,6 +356,9 @@ private:
     void PushKick(BassTicket ticket);
     // Splits a shaded move's blocks into its lane entries; the move is the caller's alone.
     void SplitIntoLanes(BassMoveRecord* move);
+    // Lists the runs of the move's blocks by lane; false when memory ran out on the way (those
+    // listed are kept).
+    bool CollectPieces(BassMoveRecord* move) const;
     void Distribute(BassMoveRecord* move, std::vector<size_t>& wake, std::vector<BassMoveRecord*>& done);
     size_t LaneOfTile(int32_t tile) const;
     // Notes where a queued entry's tiles may post fixes to the lanes beside.

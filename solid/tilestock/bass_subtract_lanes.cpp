@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <span>
 #include <thread>
 
 #include "tilestock/bass_subtract.h"
@@ -24,6 +25,11 @@ constexpr size_t kNoLane = std::numeric_limits<size_t>::max();
 // Set while this thread looks for missed work: what fails again meanwhile is looked for by
 // the same loop, not beneath it, so that memory that stays short never deepens the stack.
 thread_local bool lookingForMissedWork = false;
+
+std::span<const BassLanePiece> PiecesOf(const BassLaneEntry& entry)
+{
+    return {entry.move->pieces.data() + entry.firstPiece, entry.pieceCount};
+}
 
 void Widen(int32_t min[2], int32_t max[2], const int32_t otherMin[2], const int32_t otherMax[2])
 {
@@ -273,38 +279,62 @@ void BassSubtract::PushKick(BassTicket ticket)
     }
 }
 
-// A lane's entry holds the runs of the move's blocks that lie in its rows.
-void BassSubtract::SplitIntoLanes(BassMoveRecord* move)
+bool BassSubtract::CollectPieces(BassMoveRecord* move) const
 {
-    std::vector<BassLaneShare>& shares = move->shares;
-    shares.clear();
+    std::vector<BassLanePiece>& pieces = move->pieces;
+    pieces.clear();
+    bool complete = true;
     try {
         for (BassBuiltBlock& block : move->blocks) {
             const SubtractWorkingTile& tile = *block.tile;
             const long w = tile.x1 - tile.x0;
             const auto laneAt = [&](size_t k) {
-                return static_cast<size_t>((tile.y0 + (tile.tiles[k] - 1) / w) / kBassLaneRows);
+                return static_cast<uint32_t>((tile.y0 + (tile.tiles[k] - 1) / w) / kBassLaneRows);
             };
             for (size_t k = 0, n = tile.tiles.size(); k < n;) {
-                const size_t lane = laneAt(k);
+                const uint32_t lane = laneAt(k);
                 size_t end = k + 1;
                 while (end < n && laneAt(end) == lane)
                     ++end;
-                auto share = std::find_if(shares.begin(), shares.end(),
-                                          [lane](const BassLaneShare& s) { return s.lane == lane; });
-                if (share == shares.end()) {
-                    shares.push_back({lane, {kNoSequence, move, {}}});
-                    share = shares.end() - 1;
-                }
-                BassLaneEntry& entry = share->entry;
-                entry.pieces.push_back({&block, static_cast<uint32_t>(k), static_cast<uint32_t>(end)});
-                ++block.piecesLeft;
-                for (; k < end; ++k)
-                    NoteReach(entry, block, k, lane);
+                pieces.push_back({&block, static_cast<uint32_t>(k), static_cast<uint32_t>(end), lane});
+                k = end;
             }
         }
     } catch (...) {
+        complete = false;
+    }
+    // Stable: a lane's pieces keep the blocks' order, which is the order they are cut in.
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const BassLanePiece& a, const BassLanePiece& b) { return a.lane < b.lane; });
+    return complete;
+}
+
+// A lane's entry holds the runs of the move's blocks that lie in its rows.
+void BassSubtract::SplitIntoLanes(BassMoveRecord* move)
+{
+    std::vector<BassLaneShare>& shares = move->shares;
+    shares.clear();
+    if (!CollectPieces(move))
         Fail(move->result, kSlErrNoMemory);  // the pieces not split off are not cut
+    const std::vector<BassLanePiece>& pieces = move->pieces;
+    for (size_t first = 0, n = pieces.size(); first < n;) {
+        const size_t lane = pieces[first].lane;
+        size_t end = first + 1;
+        while (end < n && pieces[end].lane == lane)
+            ++end;
+        try {
+            shares.push_back({lane, {kNoSequence, move, static_cast<uint32_t>(first), static_cast<uint32_t>(end - first)}});
+        } catch (...) {
+            Fail(move->result, kSlErrNoMemory);  // the lanes not listed are not cut
+            return;
+        }
+        BassLaneEntry& entry = shares.back().entry;
+        for (; first < end; ++first) {
+            BassBuiltBlock& block = *pieces[first].block;
+            ++block.piecesLeft;
+            for (size_t k = pieces[first].begin; k < pieces[first].end; ++k)
+                NoteReach(entry, block, k, lane);
+        }
     }
 }
 
@@ -446,7 +476,7 @@ void BassSubtract::ApplyFixBatches(std::vector<BassLaneFixes>& batches)
 bool BassSubtract::ReleaseApplied(const BassLaneEntry& entry)
 {
     bool released = false;
-    for (const BassLanePiece& piece : entry.pieces)
+    for (const BassLanePiece& piece : PiecesOf(entry))
         if (std::atomic_ref<uint32_t>(piece.block->piecesLeft).fetch_sub(1, std::memory_order_acq_rel) == 1) {
             ReleaseBlock(*piece.block);
             released = true;
@@ -464,7 +494,7 @@ void BassSubtract::RunEntry(size_t lane, BassLaneEntry& entry, BassBlockResult& 
     SubtractPacket* packet = nullptr;
     const bool applied = Guard(entry.move->result, [&] {
         packet = &PacketOf();
-        for (const BassLanePiece& piece : entry.pieces)
+        for (const BassLanePiece& piece : PiecesOf(entry))
             SubtTiles(*packet, *piece.block, piece.begin, piece.end, entry.move->areaRule);
     });
     if (!packet)
