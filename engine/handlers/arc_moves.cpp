@@ -23,6 +23,7 @@
 #include "handlers/pos_math.h"
 #include "handlers/position_transforms.h"
 #include "handlers/radius_comp.h"
+#include "motion/arc_turns.h"
 #include "motion/mof_records.h"
 #include "motion/move_accounting.h"
 #include "ncdata/block_words.h"
@@ -209,6 +210,17 @@ void compCornerArc(const KeptArcWords&, const ArcRecord&, const txpos&) {}
 bool hasOptions(const BlockWords&) { return true; }
 bool hasOptions(const KeptArcWords& words) { return words.motionOptions; }
 
+// A spiral or lead arc whose turns do not reach its end is refused (reported once, in the
+// run that shows its messages): run on, it would cut a spiral of another pitch to an end
+// the program does not describe.
+[[gnu::noinline]] bool pitchArcFits(const ArcRecord& arc, const txpos& start, int32_t motionCode, int32_t planeCode)
+{
+    const ArcPlane plane = ncArcPlane(planeCode);
+    const MotionRecordKind kind = motionCode == kMoveClw ? plane.cwKind : plane.ccwKind;
+    return motArcFitsItsTurns(kind, start, arc[kArcEndU], arc[kArcEndV], arc[kArcCentreU], arc[kArcCentreV],
+                              arc[kArcEndW], arc[kArcTurns], arc[kArcRadiusStep], arc[kArcLead], ncInDisplayingRun());
+}
+
 // The arc block's move from the block's words or a kept arc's. Inline in its two callers.
 template <class Words>
 [[gnu::always_inline]] inline void execArcBlock(const Words& words, int32_t motionCode, KeywordDefinition* def)
@@ -234,6 +246,9 @@ template <class Words>
     }
     if (result < 0)
         return; // a radius that does not fit its chord was reported: the move is dropped
+    if (arc[kArcPitchForm] != 0.0 && motionCode != kMoveRadiusCompArc &&
+        !pitchArcFits(arc, startWithShift, motionCode, m.planeCode))
+        return;
     m.moveShift = shift;
     const bool ospArcOption = hasOptions(words) && def && std::wcscmp(ncDefOption(def, 1), L"osp_arc") == 0;
     // the resolved arc carries its centre vector; a ZX completion moves its end

@@ -13,6 +13,7 @@
 #include "ncdata/block_words.h"
 #include "ncdata/word_spending.h"
 #include "sl_g2.h"
+#include "tx_math.h"
 
 namespace {
 
@@ -184,6 +185,24 @@ V2 touchPoint(const Element& e, V2 p, V2 q)
     return {e.centre.u + e.radius * toQ.u / length, e.centre.v + e.radius * toQ.v / length};
 }
 
+// Whether a corner point lies on its move, from to to: on a line between its ends, on an arc
+// within its sweep (a start on its end is a full circle). A corner larger than the moves
+// allow puts it beyond, and the path would run back along the move to reach it.
+bool withinMove(const Element& e, V2 from, V2 to, V2 q)
+{
+    if (!e.arc)
+        return ncValueWithin(from.u, to.u, q.u) && ncValueWithin(from.v, to.v, q.v);
+    constexpr double kTwoPi = 2.0 * kPi, kSlack = 1e-9;
+    const auto turnedTo = [&](V2 x) {
+        const double a = std::atan2(x.v - e.centre.v, x.u - e.centre.u) -
+                         std::atan2(from.v - e.centre.v, from.u - e.centre.u);
+        const double t = std::fmod(e.clockwise ? -a : a, kTwoPi);
+        return t < 0 ? t + kTwoPi : t;
+    };
+    const double sweep = turnedTo(to), turned = turnedTo(q);
+    return turned <= (sweep < kSlack ? kTwoPi : sweep) + kSlack || turned >= kTwoPi - kSlack;
+}
+
 double cornerIncrement(double a, double b) { return std::fabs(b - a) < 1e-10 ? 0.0 : b - a; }
 
 void setPlaneWords(GeneratedBlock& b, V2 p)
@@ -263,6 +282,8 @@ int millCorner(const BlockWords& words, const CornerRequest& request, KeywordDef
     }
     ModalState& m = ncModal();
     CornerEngineState& s = ncCornerEngines();
+    const int incrCountBefore = s.cornerIncrCount;
+    const txpos incrPosBefore = s.cornerIncrPos;
     const int64_t blockText = engRunState().fetchedBlock;
     *out0 = GeneratedBlock{};
     *out1 = GeneratedBlock{};
@@ -323,6 +344,13 @@ int millCorner(const BlockWords& words, const CornerRequest& request, KeywordDef
         if (!meet(construction, current, p, current.arc ? back : current.direction, !current.arc, t1) ||
             !meet(construction, following, p, following.arc ? ahead : behind, !following.arc, t2))
             return 1;
+    }
+    const V2 nextEnd{ncCompPath().window.nextEnd.point[0], ncCompPath().window.nextEnd.point[1]};
+    if (!withinMove(current, planeOf(m.programPos), p, t1) || !withinMove(following, p, nextEnd, t2)) {
+        // refused: the block moves nothing, so an incremental run goes on from before it
+        s.cornerIncrCount = incrCountBefore;
+        s.cornerIncrPos = incrPosBefore;
+        return static_cast<int>(kMsgCornerOutside);
     }
     const CompPlane pl = compPlane();
     if (incremental) {

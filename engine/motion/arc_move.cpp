@@ -12,6 +12,7 @@
 #include "core/run_state.h"
 #include "mchdef/mch_definition.h"
 #include "motion/arc_stepping.h"
+#include "motion/arc_turns.h"
 #include "motion/interpolators.h"
 #include "motion/motion_record_kinds.h"
 #include "motion/motion_state.h"
@@ -78,28 +79,58 @@ void reportMismatch(long code, long location, const wchar_t* format, double v1, 
 }
 
 // The end angle including the extra turns; a start and end on one ray make a full circle.
-double endAngle(const ArcRequest& a, double a0, double a1, double dot, double r1, double r2)
+double endAngle(bool clockwise, double turns, double a0, double a1, double dot, double r1, double r2)
 {
-    const double sign = a.clockwise ? -1.0 : 1.0;
+    const double sign = clockwise ? -1.0 : 1.0;
     double end;
     if (std::fabs(dot - r1 * r2) < 1e-10)
         end = a0 + sign * kTwoPi;
-    else if (a.clockwise)
+    else if (clockwise)
         end = a0 < a1 ? a1 - kTwoPi : a1;
     else
         end = a0 > a1 ? a1 + kTwoPi : a1;
-    return end + sign * kTwoPi * (a.turns - 1.0);
+    return end + sign * kTwoPi * (turns - 1.0);
+}
+
+// Whether the turns swept make the radius change and the rise that the per-turn values ask
+// for; each misfit is reported when report is set.
+bool perTurnFits(long location, double radiusPerTurn, double advancePerTurn, double sweep, double dr, double dz,
+                 bool report)
+{
+    const double w = std::fabs(sweep / kTwoPi);
+    const bool radiusFits = !(std::fabs(radiusPerTurn) >= 1e-10 && std::fabs(dr - w * radiusPerTurn) >= 1e-10);
+    const bool riseFits = !(std::fabs(advancePerTurn) >= 1e-10 && std::fabs(dz - w * advancePerTurn) >= 1e-10);
+    if (report && !radiusFits)
+        reportMismatch(kMsgArcPerTurnMismatch, 0x1000000 + location, L"r1=%lf, r2=%lf in ", dr, w * radiusPerTurn);
+    if (report && !riseFits)
+        reportMismatch(kMsgArcPerTurnMismatch, 0x2000000 + location, L"h1=%lf, h2=%lf in ", dz, w * advancePerTurn);
+    return radiusFits && riseFits;
 }
 
 [[gnu::always_inline]] inline void checkPerTurn(const ArcRequest& a, double sweep, double dr, double dz)
 {
     if (a.arcMode == 0 || engRunState().runKind == kRunIdle)
         return;
-    const double w = std::fabs(sweep / kTwoPi);
-    if (std::fabs(a.radiusPerTurn) >= 1e-10 && std::fabs(dr - w * a.radiusPerTurn) >= 1e-10)
-        reportMismatch(kMsgArcPerTurnMismatch, 0x1000000 + a.location, L"r1=%lf, r2=%lf in ", dr, w * a.radiusPerTurn);
-    if (std::fabs(a.advancePerTurn) >= 1e-10 && std::fabs(dz - w * a.advancePerTurn) >= 1e-10)
-        reportMismatch(kMsgArcPerTurnMismatch, 0x2000000 + a.location, L"h1=%lf, h2=%lf in ", dz, w * a.advancePerTurn);
+    perTurnFits(a.location, a.radiusPerTurn, a.advancePerTurn, sweep, dr, dz, true);
+}
+
+// The length of the arc's path: the helical rise over the turns at one radius, or along a
+// spiral whose radius and rise grow evenly with the angle (the integral of
+// sqrt(r^2 + k^2 + h^2) over the sweep, k and h per radian), written so that a slight
+// radius change loses no digits. Given as its part in the plane (signed as the sweep), the
+// rise being accounted beside it.
+double planeLength(double sweep, double r1, double dr, double dz)
+{
+    if (std::fabs(dr) <= 1e-10 || std::fabs(sweep) <= 1e-10)
+        return sweep * r1;
+    const double r2 = r1 + dr;
+    const double k = dr / sweep, h = dz / sweep;
+    const double c2 = k * k + h * h;
+    const double s1 = std::sqrt(r1 * r1 + c2), s2 = std::sqrt(r2 * r2 + c2);
+    const double ds = dr * (r1 + r2) / (s1 + s2); // s2 - s1
+    const double meanRoot = 0.5 * (r2 * ds + s1 * dr + c2 * std::log1p((dr + ds) / (r1 + s1))) / dr;
+    const double length = std::fabs(sweep) * meanRoot;
+    return std::copysign(std::sqrt(std::fmax(0.0, length * length - dz * dz)), sweep);
 }
 
 int32_t stepCountOf(double sweep, double stepAngle)
@@ -205,7 +236,7 @@ struct ArcPlan {
     const double a1 = angleOf(a.end1 - a.centre1, a.end2 - a.centre2);
     const double dot = (s1 - a.centre1) * (a.end1 - a.centre1) + (s2 - a.centre2) * (a.end2 - a.centre2);
     m.startAngle = a0;
-    m.endAngle = endAngle(a, a0, a1, dot, r1, r2);
+    m.endAngle = endAngle(a.clockwise, a.turns, a0, a1, dot, r1, r2);
     p.sweep = m.endAngle - a0;
     p.stepAngle = kTwoPi / ncGetArcDivision(r1);
     p.revolutionSubsteps = revolutionSubsteps(a, p.sweep, r1, &p.stepAngle);
@@ -214,8 +245,8 @@ struct ArcPlan {
     m.prevStepPoint = start;
     coord(m.stepPoint, ax.first) = a.end1;
     coord(m.stepPoint, ax.second) = a.end2;
-    // The helical rise is part of the path, so it is part of the accounted length.
-    motAccountMove(a.motionType, a.pathClass, p.sweep * r1, 0.0, p.dz, 0.0, 0.0, 0.0);
+    // The helical rise and a spiral's growth are part of the path, so of the accounted length.
+    motAccountMove(a.motionType, a.pathClass, planeLength(p.sweep, r1, p.dr, p.dz), 0.0, p.dz, 0.0, 0.0, 0.0);
     m.stepCount = stepCountOf(p.sweep, p.stepAngle);
     return true;
 }
@@ -382,6 +413,22 @@ TX_DEFINE_ARC(motionExecArcCwXY, MotionRecordKind::ArcCwXY)
 TX_DEFINE_ARC(motionExecArcCwYZ, MotionRecordKind::ArcCwYZ)
 TX_DEFINE_ARC(motionExecArcCwZX, MotionRecordKind::ArcCwZX)
 #undef TX_DEFINE_ARC
+
+bool motArcFitsItsTurns(MotionRecordKind kind, const txpos& start, double end1, double end2, double centre1,
+                        double centre2, double helicalEnd, double turns, double radiusPerTurn, double advancePerTurn,
+                        bool report)
+{
+    const ArcShape shape = arcShape(kind);
+    const double d1 = coord(start, shape.axes.first) - centre1, d2 = coord(start, shape.axes.second) - centre2;
+    const double e1 = end1 - centre1, e2 = end2 - centre2;
+    const double r1 = std::hypot(d1, d2), r2 = std::hypot(e1, e2);
+    if (r1 < 1e-5)
+        return true; // such an arc moves nothing
+    const double a0 = angleOf(d1, d2);
+    const double sweep = endAngle(shape.clockwise, turns, a0, angleOf(e1, e2), d1 * e1 + d2 * e2, r1, r2) - a0;
+    const double dz = helicalEnd - coord(start, shape.axes.normal);
+    return perTurnFits(shape.location, radiusPerTurn, advancePerTurn, sweep, r2 - r1, dz, report);
+}
 
 long motionExecArcPathOnly(MotionRecordKind kind, PathMotion& path, int32_t arcMode, int16_t motionType,
                            int32_t pathClass, const txpos& start, double end1, double end2, double centre1,

@@ -68,6 +68,44 @@ TEST_P(CornerRun, EveryCornerOfTheContourIsMade)
 INSTANTIATE_TEST_SUITE_P(CornerAfterCorner, CornerRun, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<CornerCase>& info) { return info.param.name; });
 
+// A corner larger than its moves allow would start before the move does or end past the
+// next one, and the path would run back along the move to reach it: the block is refused in
+// words and moves nothing, and the next move starts where the tool stands.
+TEST(CornerRunMessages, ACornerLargerThanItsMovesIsRefused)
+{
+    const struct {
+        const char* name;
+        std::string program;
+        std::vector<double> lengths; // the plunge, then each move that runs
+    } cases[] = {
+        {"RoundingLongerThanTheMove", fanucContour(",R60.", ""), {7, 50}},
+        {"ChamferLongerThanTheMove", fanucContour(",C55.", ""), {7, 50}},
+        {"RoundingLongerThanTheNextMove",
+         "G90 G17 G54\nT1 M06\nG00 X10. Y10. Z35. S3000 M03 M08\nG01 Z28. F300.\nG01 X60. ,R8. F1000\nG01 Y15.\n"
+         "G00 Z35.\nM30\n",
+         {7, 5}},
+        // legs of 9 on a quarter circle of 5 about (15, 10) meet its circle only beyond the
+        // arc's start: cut back to there the arc would turn almost a full circle
+        {"ChamferLongerThanTheArc",
+         "G90 G17 G54\nT1 M06\nG00 X10. Y10. Z35. S3000 M03 M08\nG01 Z28. F300.\nG02 X15. Y15. R5. ,C9. F1000\n"
+         "G01 X60.\nG00 Z35.\nM30\n",
+         {7, 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MachineBatch batch;
+        const ProgramOutcome outcome = batch.run("fanuc_mill.mch", c.program, "CUTVOLUME on\nCUT part.h\n");
+        ASSERT_EQ(outcome.status, kBatchRanWithErrorsExit) << outcome.output;
+        EXPECT_NE(outcome.output.find("The corner point does not lie within the move."), std::string::npos)
+            << outcome.output;
+        EXPECT_EQ(batch.report().rfind("1,", 0), 0u) << batch.report() << outcome.output;
+        const std::vector<std::string> rows = csvLines(readBytes(batch.file(L"part.csv")));
+        ASSERT_EQ(rows.size(), c.lengths.size() + 2) << outcome.output;
+        for (size_t i = 0; i < c.lengths.size(); ++i)
+            EXPECT_NEAR(csvNumberAt(rows[i + 1], 4), c.lengths[i], 1e-3) << rows[i + 1];
+    }
+}
+
 // An arc whose radius cannot span its chord is refused once, with both figures and the block
 // each readable on its own.
 TEST(CornerRunMessages, ArcTooSmallForItsChordIsOneErrorWithTheFiguresApartFromTheBlock)

@@ -104,6 +104,14 @@ std::vector<RefusedBlockCase> cases()
          "The skip move has no X, Y or Z.", "SKIP_MOVE G31\n"},
         {"FanucArcWithoutCentre", "fanuc_mill.mch", isoProgram("#1=40.", "G02 X20. F600.", "X#1"),
          "The arc has no centre."},
+        // an arc whose turns do not reach its end: from r20 to r25 by 2.5 a turn is two
+        // turns, but two turns from X10 end back on the start's side, not at X55
+        {"FanucSpiralEndOffItsTurns", "fanuc_mill.mch", isoProgram("#1=40.", "G03 X55. Y40. I20. Q2.5 F600.", "X#1"),
+         "The arc's feed per turn does not match its end point. (r1=5.000000, r2=3.750000 in G03"},
+        // a helix sinking 4 by 1.5 a turn takes three turns, which end 3.75 down, not 4
+        {"FanucHelixEndOffItsLead", "fanuc_mill.mch",
+         isoProgram("#1=40.", "G03 X50. Y40. Z31. I20. K-1.5 F600.", "X#1"),
+         "The arc's feed per turn does not match its end point. (h1=-4.000000, h2=-3.750000 in G03"},
         {"TosnucPocketCWithoutQ", "tosnuc_m.mch", isoProgram(",V1=40.", "G112 I5. R32. Z20. C25. F600.", "X[V1]"),
          "The word is refused by the cycle. (C)", "CLWCIR_MOVE G112 tosnuc radius\n"},
     };

@@ -378,7 +378,8 @@ TEST_F(PlainMovePass, LineAndArcRecordsTheShortWayLeaveWhatExecutingThemLeaves)
         {"a full circle by radius moves nothing", "G01X10.F300.\nG02X10.Y0.R5.\nG01Y5.\n", true, false},
         {"an arc without centre or radius", "G01X10.F300.\nG03X0.Y10.\nG01Y5.\n", true, false},
         {"centre words of minus zero", "G01X10.F300.\nG02X-10.Y0.I-0.J-0.\nG03X10.Y0.I10.J-0.\n", true},
-        {"a pitch word turns a helix", "G01X10.F300.\nG03X10.Y0.Z-6.I-10.J0.K2.\nG01Z0.\n", true},
+        // three turns of a lead of 2 down to Z-6 (a lead whose turns miss the end is refused)
+        {"a pitch word turns a helix", "G01X10.F300.\nG03X10.Y0.Z-6.I-10.J0.K-2.\nG01Z0.\n", true},
         // the first arc meets the cycle in force and cancels it; the next one finds none
         {"arcs after a canned cycle", "G00Z10.\nG99G81X10.Y10.Z-5.R2.F100.\nG02X20.Y10.R5.\nG02X10.Y10.R5.\nX20.\n", true},
         {"an arc after a mode change in its own block", "G01X10.F300.\nG91G02X-10.Y10.R10.\nG02X10.Y-10.R-10.\n"
