@@ -820,6 +820,14 @@ long reportFailedCut(long v)
     return v;
 }
 
+// A drill, tap or boring bar fed obliquely sweeps no volume this stock can take: the move
+// leaves the material where it was, and the user must hear of it.
+void reportUncutObliqueMove()
+{
+    msgReport(kMsgSubtractFailed, 0, kCutFailedLocation, 0,
+              L"a drill, tap or boring bar fed sideways sweeps no volume this stock can cut: the move is not cut");
+}
+
 // The slot's answer for a cut: non-zero when the stock changed. A failed cut changed it
 // only where the steps or chords before the failing one went through.
 int32_t cutResult(long v, const tagBreps* brep, double volumeBefore)
@@ -900,7 +908,11 @@ long cutMillBrepMove(tagBreps* brep, const StockCutMove& move, long blockOffset,
     long flags = rapid ? 2 : 3;
     if (checkCollisions)
         flags |= rapid ? 0x1800 : 0x1000;
-    v = reportFailedCut(cutBrepStepOnTable(brep, tool, flags, move, blockOffset, toMachine, toTool));
+    v = cutBrepStepOnTable(brep, tool, flags, move, blockOffset, toMachine, toTool);
+    if (v == kTxlBrepErrOblique && !rapid)
+        reportUncutObliqueMove();
+    else
+        reportFailedCut(v);
     if (checkCollisions) {
         raiseToolTouch(v, rapid, work);
         checkAttachmentParts(brep, start, end, work);

@@ -81,6 +81,8 @@ public:
     virtual BOOL CommandGroupsTake(UINT id, int code, void* extra, bool probeOnly = false) = 0;
     // The active view turned to the saved viewpoint, the combos showing it.
     virtual void ShowViewpoint(long entry) = 0;
+    // Every toolbar's viewpoint combo filled anew from the engine's saved viewpoints.
+    virtual void RefreshViewpointCombos() = 0;
     // The work command the active view shows (ID_WORK_SHOW_ALL: every work), and another
     // shown (inCombos: the work combos showing it too).
     virtual UINT WorkShown() const = 0;

@@ -514,7 +514,7 @@ public:
     void SetSliderValue(int n) override;
     void ShowViewpoint(long entry) override;
     // Every toolbar's viewpoint combo filled anew, keeping what each shows.
-    void RefreshViewpointCombos();
+    void RefreshViewpointCombos() override;
     // The engine's saved viewpoints in their order; `value` becomes the current one when
     // it is among them (else the first; -1 without any).
     void FillViewpointCombo(CTxToolBarEx& bar, long value);

@@ -160,8 +160,10 @@ void CViewToolCommands::OnUserViews()
     if ((App().UiBusyFlags & kBusyOneBlock) || view < 0)
         return;
     CUserView dialog(&m_core.FrameWindow());
-    if (dialog.DoModal(view) == IDOK)
-        CEnvFile().SaveUserViews();
+    if (dialog.DoModal(view) != IDOK)
+        return;
+    CEnvFile().SaveUserViews();
+    m_core.RefreshViewpointCombos(); // the toolbar's box and its menu offer the views as they now stand
 }
 
 void CViewToolCommands::OnUpdateGridTool(CCmdUI* cmdUI)

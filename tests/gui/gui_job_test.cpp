@@ -2949,6 +2949,13 @@ TEST_F(GuiJob, AUserViewSavedInItsDialogIsKeptInTheSettings)
     for (const auto& entry : names->entries)
         found = found || std::wstring(entry.name) == L"front";
     EXPECT_TRUE(found);
+    // the toolbar's viewpoint box (and the menu that offers its items) lists it at once
+    bool offered = false;
+    for (CTxToolBarEx& bar : frame_->m_wndToolBar)
+        if (const auto* items = bar.GetSafeHwnd() ? bar.GetButtonCombo(ID_VIEWPOINT_COMBO) : nullptr)
+            for (const auto& item : *items)
+                offered = offered || item.text == L"front";
+    EXPECT_TRUE(offered) << "the viewpoint box offers the view saved";
     const std::string settings = readBytes(CEnvFile().Path());
     EXPECT_NE(settings.find("front"), std::string::npos) << "kept in the settings file";
     // the next test starts without it

@@ -50,6 +50,30 @@ TEST(TurnMillBatch, TheMilledArcIsOneRowOfTheCutVolumeFile)
     EXPECT_EQ(rows[6].rfind("Total,", 0), 0u) << rows[6];
 }
 
+// A drill fed sideways through the bar sweeps no volume the turning stock can cut: the move
+// is said to be left uncut (an error), where it used to pass as a cut of nothing. A drill
+// moved sideways at rapid in the air is not a cut and says nothing.
+TEST(TurnMillBatch, ADrillFedSidewaysIsSaidToBeLeftUncut)
+{
+    const TempFolder folder{"turnmill-drill-"}, runtime{"turnmill-runtime-"}, data{"turnmill-data-"};
+    copyExampleFiles(folder, {"turnmill.mch"});
+    const ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path().string()};
+    const ScopedEnv dataEnv{"XDG_DATA_HOME", data.path().string()};
+    writeBytes(folder.file(L"drill.tol"), "T4 DRILL 8 70 20 4\n");
+    writeBytes(folder.file(L"drill.nc"), "O3300\nM60\nT0404\nG98 G17 S2000 M03 M08\nG00 X-30. Y0.\nZ-95.\n"
+                                          "G00 X30. Z-90.\nG00 X-30. Z-95.\nG01 Z-103. F100.\nX30. Z-105.\nG00 Z-90.\nM61\nM30\n");
+    writeBytes(folder.file(L"drill.txb"), "LOADMACHINE turnmill.mch\nLOADTOOLSET drill.tol\n"
+                                           "LOADBARMATERIAL 60 100 0 0 -200\nCUT drill.nc\nEXIT\n");
+    const ProgramOutcome outcome =
+        runProgram(TXSHELL_PROGRAM, folder.path().string(), {"-dravik_%_", "-batchmode", "-batch", "drill.txb"});
+    EXPECT_EQ(outcome.status, 8) << outcome.output;
+    const std::string uncut = "fed sideways sweeps no volume this stock can cut";
+    const size_t first = outcome.output.find(uncut);
+    ASSERT_NE(first, std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("X30. Z-105."), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find(uncut, first + 1), std::string::npos) << outcome.output;
+}
+
 // The stock's volume after the example's milling: the bar of 60 by 100, less the 1 mm
 // facing, is 279,915.9 mm3; the end mill then takes 2,492.3 mm3 by hand (the slot, its
 // plunge and the half ring). The milled solid's volume is the turned profile's less what
