@@ -70,7 +70,7 @@ TEST(TurnMillBatch, ADrillFedSidewaysIsSaidToBeLeftUncut)
     const std::string uncut = "fed sideways sweeps no volume this stock can cut";
     const size_t first = outcome.output.find(uncut);
     ASSERT_NE(first, std::string::npos) << outcome.output;
-    EXPECT_NE(outcome.output.find("X30. Z-105."), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("drill.nc:10:"), std::string::npos) << "said at the sideways feed" << outcome.output;
     EXPECT_EQ(outcome.output.find(uncut, first + 1), std::string::npos) << outcome.output;
 }
 
