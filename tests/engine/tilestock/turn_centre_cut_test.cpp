@@ -152,6 +152,33 @@ TEST_F(TurnCentreCut, AFailedConversionBackToTurningKeepsTheProfileAndIsReported
     EXPECT_NE(failed[0].find(L"cannot be made a turning profile"), std::wstring::npos);
 }
 
+// Turning the milled solid cannot take in (here a changed run lying on no element of the
+// profile it was turned from) stays on the solid, and the run says so: milling would cut
+// material the bar no longer has, and the next turning would bring it back.
+TEST_F(TurnCentreCut, AFailedUpdateOfTheMilledSolidIsReported)
+{
+    ncModal().turnMillMode = 1;
+    move();
+    ASSERT_NE(stock_->brep, nullptr);
+    const double solid = slVolumeBrep(stock_->brep);
+    tagRvlAux marked{};
+    setTurnMark(marked.bytes, 1.0);
+    tagRvlForms* side = stock_->turnRvl->forms->next;
+    side->aux = marked;
+    side->start.x = side->end.x = 25;
+    side->start.z += 1;
+    side->end.z -= 1;
+    cutTurnMillCounts().turnCutCount = cutTurnMillCounts().millCutCount + 1; // turned since
+    move();
+    EXPECT_DOUBLE_EQ(slVolumeBrep(stock_->brep), solid);
+    std::vector<std::wstring> failed;
+    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+        if (n->msg.code == kMsgSubtractFailed)
+            failed.push_back(std::wstring(n->msg.text) + L" " + n->msg.detail);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0].find(L"cannot be taken off the milled stock"), std::wstring::npos) << failed[0];
+}
+
 TEST_F(TurnCentreCut, StoppedSpindleWithTableGapNeitherConvertsNorCuts)
 {
     ncModal().turnMillMode = 1;
