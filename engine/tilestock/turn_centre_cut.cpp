@@ -42,6 +42,7 @@
 #include "tools/tool_files.h"
 #include "tools/tool_posture.h"
 #include "tilestock/turn_off_plane.h"
+#include "tilestock/turn_slots.h"
 #include "stockengine/tool_frame.h"
 #include "tools/cut_warnings.h"
 #include "stockengine/stock_engine.h"
@@ -66,6 +67,9 @@ double g_milledMoveVolume = 0.0;
 // The solid's volume before the first milling cut since the profile was last current: what
 // milling took off since is the difference to its volume now.
 double g_solidVolumeBeforeMilling = 0.0;
+// What the turning profile holds that the stock lost to milling: a profile rebuilt from the
+// milled solid cannot hold a hole off the axis, so what such cuts took stays counted here.
+double g_milledBeyondProfile = 0.0;
 
 // The table C of a milling step on the turn-centre stock: the stock stands on the spindle,
 // which a milling move turns as a table about the turning axis. The transform follows the
@@ -126,10 +130,16 @@ private:
     int16_t saved_;
 };
 
-// Brings the stock into milling form: the B-rep up to date with the turning done since.
+// Brings the stock into milling form: the B-rep up to date with the turning done since. A
+// failed update leaves turned material on the solid, which the milling then cuts and the
+// next turning brings back into the profile: said so, since the run's result is wrong then.
 void convertForMilling(TXLtcstock* s)
 {
-    txlTCStockForMill(s, kForMillUnit);
+    if (const int status = txlTCStockForMill(s, kForMillUnit); status < 0) {
+        const std::wstring cause = L"the turning cannot be taken off the milled stock, which still holds it (status " +
+                                   std::to_wstring(status) + L")";
+        msgReport(kMsgSubtractFailed, 0, kCutFailedLocation, 0, cause.c_str());
+    }
     txlRefreshUpdeteRvlForm(s);
     g_counts.millCutCount = g_counts.turnCutCount;
 }
@@ -138,11 +148,18 @@ void convertForMilling(TXLtcstock* s)
 // the chuck-table gap gives.
 long convertForTurning(TXLtcstock* s, double gap)
 {
+    double before = 0, after = 0;
+    wrkTurnStockVolume(&before, nullptr, nullptr);
     const txpos at = s->settingPos;
     const long r = txlTCStockForTurn(s, -gap);
     wrkApplyChucksToWorkZero(); // the rebuilt profile begins anew where the chuck grips it
     txlSetSettingPos(s, at);
     g_counts.turnCutCount = g_counts.millCutCount;
+    // the stock keeps its volume across the rebuild: what the new profile holds beyond it
+    // is milled material the profile cannot show
+    g_milledBeyondProfile = 0;
+    wrkTurnStockVolume(&after, nullptr, nullptr);
+    g_milledBeyondProfile = std::max(after - before, 0.0);
     return r;
 }
 
@@ -541,6 +558,7 @@ void cutResetTurnMillCounts()
     g_counts = TurnMillCounts{};
     g_milledMoveVolume = 0.0;
     g_solidVolumeBeforeMilling = 0.0;
+    g_milledBeyondProfile = 0.0;
 }
 
 bool cutMilledSinceTurning()
@@ -548,9 +566,11 @@ bool cutMilledSinceTurning()
     return turnCentreStock && turnCentreStock->brep && g_counts.millCutCount > g_counts.turnCutCount;
 }
 
-double cutVolumeMilledSinceTurning()
+double cutVolumeMilledBeyondProfile()
 {
-    return cutMilledSinceTurning() ? g_solidVolumeBeforeMilling - slVolumeBrep(turnCentreStock->brep) : 0.0;
+    const double since =
+        cutMilledSinceTurning() ? g_solidVolumeBeforeMilling - slVolumeBrep(turnCentreStock->brep) : 0.0;
+    return g_milledBeyondProfile + since;
 }
 
 long cutResetTCStock()

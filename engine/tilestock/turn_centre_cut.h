@@ -27,8 +27,9 @@ void cutResetTurnMillCounts();
 // Whether the stock was milled since it was last turned: the B-rep then holds cuts its
 // profile does not, until the next turning move rebuilds the profile from it.
 bool cutMilledSinceTurning();
-// The volume those milling cuts took off the stock, 0 when none.
-double cutVolumeMilledSinceTurning();
+// The volume milling took off the stock that its turning profile still holds: the cuts
+// since the last turning, and those a rebuilt profile could not take in (holes off the axis).
+double cutVolumeMilledBeyondProfile();
 
 // The cut slot of the turning mode (start and end of the step in machine coordinates; type
 // 3 cutting feed, 5 rapid): 1 when a cut was counted, 0 when nothing was cut, -1 when the

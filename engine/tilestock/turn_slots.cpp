@@ -421,12 +421,13 @@ long wrkTurnStockVolume(double* volume, txpos* size, txpos* centroid)
             *volume = 0;
         return 0;
     }
-    // Milling cuts the solid alone; the profile learns of it when turning next rebuilds it.
-    // The solid's facets stand inside the round profile, so the profile stays the measure
-    // and what the milling took off the solid is taken off it.
+    // Milling cuts the solid alone; the profile learns of it when turning next rebuilds it,
+    // and even then not of a hole off the axis. The solid's facets stand inside the round
+    // profile, so the profile stays the measure and what the milling took off the solid
+    // that the profile still holds is taken off it.
     const bool milled = cutMilledSinceTurning();
     if (volume)
-        *volume = slVolumeRvl(profile) - cutVolumeMilledSinceTurning() -
+        *volume = slVolumeRvl(profile) - cutVolumeMilledBeyondProfile() -
                   (g_engine.hexBarDiameter > 0 ? volumeBeyondFlats(*profile, g_engine.hexBarDiameter) : 0.0);
     if (size) {
         double zmin = 0, zmax = 0, xmin = 0, xmax = 0;
@@ -638,17 +639,10 @@ long stlStatus(long written)
     }
 }
 
-// The solid form where it stands, written triangle by triangle.
-long brepStl(const tagBreps* brep, const txpos& at, const wchar_t* path, bool text)
+// The solid form, written triangle by triangle: it stands where the stock is set already.
+long brepStl(const tagBreps* brep, const wchar_t* path, bool text)
 {
-    tagBreps* placed = slCreateBrep();
-    if (!placed)
-        return kEngNoMemory;
-    long status = slCopyBrep(placed, brep) == 0 && slTransBrep(placed, at) == 0 ? 0 : kEngOperationFailed;
-    if (status == 0)
-        status = stlStatus(slOutputStlBrep(path, text ? 1 : 0, placed));
-    slDestroyBrep(placed);
-    return status;
+    return stlStatus(slOutputStlBrep(path, text ? 1 : 0, brep));
 }
 
 // The turned stock as STL where it stands: the solid when the views draw the solid, else
@@ -659,7 +653,7 @@ long turnExportStl(int32_t, const wchar_t* path, bool text)
     if (!s || !s->turnRvl || !s->turnRvl->forms)
         return kEngFailed;
     if ((engStartup().flag(kFlagTurnStockAsBrep) || g_engine.showColourMode == kShowBySolid) && s->brep)
-        return brepStl(s->brep, s->settingPos, path, text);
+        return brepStl(s->brep, path, text);
     SLfacet* mesh = slCreateFacet();
     if (!mesh)
         return kEngNoMemory;

@@ -112,6 +112,12 @@ Box EnclosingBox(const tagRvls* base)
     return Box{zmin - kBoxMargin, zmax + kBoxMargin, xlow, xmax + kBoxMargin};
 }
 
+// An insert fed to the centre stops with its nose's lowest chord a few microns off the axis,
+// short of the profile there: a run end that close ends on the axis, and its cut line runs
+// along it whether or not the profile before the turning passed through the point.
+constexpr double kOnAxis = 0.01;
+bool OnAxis(P2 p) { return p.x <= kOnAxis; }
+
 struct RunEnd {
     P2 point;
     std::vector<const tagRvlForms*> onBase; // the base elements the point lies on
@@ -163,7 +169,7 @@ bool RayToBox(const Box& box, P2 p, P2 d, P2* out)
 // part of the base profile.
 bool FindCutLine(const tagRvls* base, const Box& box, bool isStart, RunEnd* end)
 {
-    if (end->point.x == 0) {
+    if (OnAxis(end->point)) {
         end->outer = {isStart ? box.zlow : box.zhigh, 0};
         return true;
     }
@@ -310,8 +316,8 @@ long UpdateRun(TXLtcstock* s, const Box& box, const tagRvlForms* first, const ta
     RunEnd a{Of(first->start), {}}, b{Of(last->end), {}};
     FindFormsAtPoint(s->baseRvl, &a);
     FindFormsAtPoint(s->baseRvl, &b);
-    if (a.onBase.empty() || b.onBase.empty() || !FindCutLine(s->baseRvl, box, true, &a) ||
-        !FindCutLine(s->baseRvl, box, false, &b))
+    const auto located = [](const RunEnd& e) { return !e.onBase.empty() || OnAxis(e.point); };
+    if (!located(a) || !located(b) || !FindCutLine(s->baseRvl, box, true, &a) || !FindCutLine(s->baseRvl, box, false, &b))
         return kTxlErrRefused;
     Rvl region = RegionProfile(ChangedRegion(q, a, b, box));
     if (!region)

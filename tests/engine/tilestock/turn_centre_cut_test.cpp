@@ -72,6 +72,30 @@ protected:
                 return true;
         return false;
     }
+    // The marks of an element made by turning.
+    static tagRvlAux turnedAux()
+    {
+        tagRvlAux marked{};
+        setTurnMark(marked.bytes, 1.0);
+        return marked;
+    }
+    // The profile's side element as turning leaves it: marked and moved in to radius x.
+    tagRvlForms* turnSide(double x) const
+    {
+        tagRvlForms* side = stock_->turnRvl->forms->next;
+        side->aux = turnedAux();
+        side->start.x = side->end.x = x;
+        return side;
+    }
+    // The texts of the run's reports that a cut could not be subtracted.
+    static std::vector<std::wstring> subtractFailures()
+    {
+        std::vector<std::wstring> failed;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == kMsgSubtractFailed)
+                failed.push_back(std::wstring(n->msg.text) + L" " + n->msg.detail);
+        return failed;
+    }
     static int32_t move(bool checkCollisions = false)
     {
         const StockCutMove move{{40, 0, 10}, {40, 0, 20}, kMotionTypeCutting, checkCollisions, toolCurrentTool()};
@@ -110,11 +134,7 @@ TEST_F(TurnCentreCut, TwoMillingMovesConvertOnceAndTurningConvertsBackOnce)
     ASSERT_EQ(txlGetTCStockStatus(stock_), kTcsHasProfile | kTcsHasBrep);
     const double milled = slVolumeBrep(stock_->brep);
     // Turning marks left on the profile now would be carried over by a second conversion.
-    tagRvlAux marked{};
-    setTurnMark(marked.bytes, 1.0);
-    tagRvlForms* side = stock_->turnRvl->forms->next;
-    side->aux = marked;
-    side->start.x = side->end.x = 25;
+    turnSide(25);
     move();
     EXPECT_DOUBLE_EQ(slVolumeBrep(stock_->brep), milled);
     EXPECT_EQ(cutTurnMillCounts().millCutCount, 2);
@@ -123,7 +143,7 @@ TEST_F(TurnCentreCut, TwoMillingMovesConvertOnceAndTurningConvertsBackOnce)
     move();
     EXPECT_FALSE(anyMarked()); // rebuilt from the B-rep
     EXPECT_EQ(cutTurnMillCounts().turnCutCount, cutTurnMillCounts().millCutCount);
-    stock_->turnRvl->forms->aux = marked;
+    stock_->turnRvl->forms->aux = turnedAux();
     move();
     EXPECT_TRUE(anyMarked()); // not rebuilt again
 }
@@ -144,12 +164,29 @@ TEST_F(TurnCentreCut, AFailedConversionBackToTurningKeepsTheProfileAndIsReported
     ASSERT_NE(stock_->turnRvl, nullptr);
     EXPECT_DOUBLE_EQ(slVolumeRvl(stock_->turnRvl), volume);
     EXPECT_NE(stock_->baseRvl, nullptr);
-    std::vector<std::wstring> failed;
-    for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
-        if (n->msg.code == kMsgSubtractFailed)
-            failed.push_back(std::wstring(n->msg.text) + L" " + n->msg.detail);
+    const std::vector<std::wstring> failed = subtractFailures();
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_NE(failed[0].find(L"cannot be made a turning profile"), std::wstring::npos);
+}
+
+// Turning the milled solid cannot take in (here a changed run lying on no element of the
+// profile it was turned from) stays on the solid, and the run says so: milling would cut
+// material the bar no longer has, and the next turning would bring it back.
+TEST_F(TurnCentreCut, AFailedUpdateOfTheMilledSolidIsReported)
+{
+    ncModal().turnMillMode = 1;
+    move();
+    ASSERT_NE(stock_->brep, nullptr);
+    const double solid = slVolumeBrep(stock_->brep);
+    tagRvlForms* side = turnSide(25);
+    side->start.z += 1;
+    side->end.z -= 1;
+    cutTurnMillCounts().turnCutCount = cutTurnMillCounts().millCutCount + 1; // turned since
+    move();
+    EXPECT_DOUBLE_EQ(slVolumeBrep(stock_->brep), solid);
+    const std::vector<std::wstring> failed = subtractFailures();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0].find(L"cannot be taken off the milled stock"), std::wstring::npos) << failed[0];
 }
 
 TEST_F(TurnCentreCut, StoppedSpindleWithTableGapNeitherConvertsNorCuts)
