@@ -65,7 +65,10 @@ SELECT_WORK57       G57
 SELECT_WORK58       G58
 SELECT_WORK59       G59
 SET_COORDINATE      G50
-PROGRAMMABLE_DATA_INPUT  G10
+# G11 shifts the coordinates by X, Y, Z and turns them by P degrees about Z; each G11 takes
+# the place of the last, so a COPY range's passes land at their steps. G10 cancels it.
+ROTATE_ON           G11  osp  1  replace
+ROTATE_CANCEL       G10
 LATHE_OFFSET        G43.7
 LATHE_OFFSET_CANCEL G49
 

@@ -15,7 +15,7 @@ ADDRESS     GM/%N5O4P7.3Q7.3R5.3S5T6.2D5.3H5.3L5.3F5.3E5.3U5.3W5.3X5.3Y5.3Z5.3I5
 IGNORE_ADDRESS  %
 
 # The codes the control knows; any other G or M code is an error and its block makes no move.
-USABLE_CODE  G  0-4 10 17-19 28 32 40-42 49-50 54-59 65-67 71-74 80-88 94-99 178-190 43.7
+USABLE_CODE  G  0-4 10-11 17-19 28 32 40-42 49-50 54-59 65-67 71-74 80-88 94-99 178-190 43.7
 USABLE_CODE  M  0-5 8-9 23-24 30 98-99
 
 # Modal groups: the first name of each group is its state at the start of a run.
@@ -77,7 +77,10 @@ SET_COORDINATE      G50
 # G96 S is a constant surface speed, G97 S a spindle speed (taken as the speed).
 SPSPEEDCTL_ON       G96
 SPSPEEDCTL_OFF      G97
-PROGRAMMABLE_DATA_INPUT  G10
+# G11 shifts the coordinates by X, Y, Z and turns them by P degrees about Z; each G11 takes
+# the place of the last, so a COPY range's passes land at their steps. G10 cancels it.
+ROTATE_ON           G11  osp  1  replace
+ROTATE_CANCEL       G10
 LATHE_OFFSET        G43.7
 LATHE_OFFSET_CANCEL G49
 

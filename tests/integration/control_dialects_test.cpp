@@ -432,6 +432,17 @@ TEST(ControlDialects, EveryControllerRowRunsItsDefinition)
         check({"OSP lathe", machine, ospLathe, 0, "X50.0000, Y0.0000, Z50.0000"});
 }
 
+// The OSP-family lathes repeat a COPY range with the G11 shift the controller writes between
+// the passes and G10 to end it: three passes 10 apart end at Z-120, and the shift is gone
+// after the range (the X move keeps Z where the last pass left it).
+TEST(ControlDialects, OspLathesCopyARangeAtItsShifts)
+{
+    const char* const copy = "G00 X64. Z-95.\nN10 COPY Q3\nG00 Z-100.\nN50 COPYE Z-10.\nG00 X70.\nM02\n";
+    for (const char* machine : {"osp_l.mch", "osp5000l.mch", "ospu100l.mch", "ospp200l.mch", "macturn.mch", "multus.mch",
+                                "multus_l.mch"})
+        check({"COPY Q3 ... COPYE Z-10.", machine, copy, 0, "X35.0000, Y0.0000, Z-120.0000"});
+}
+
 // Every shipped definition has strokes: a move past one is an over-travel error; the moves
 // of the other rows stay inside them.
 TEST(ControlDialects, OverTravelIsReported)
