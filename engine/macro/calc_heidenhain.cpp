@@ -21,9 +21,6 @@ constexpr int32_t kHdhMessageFunction = 32;
 constexpr int32_t kHdhSiteLabelCall = 5;
 constexpr int32_t kHdhSiteProgramCall = 6;
 constexpr int32_t kHdhSiteJump = 7;
-// A label the jump or call names is not in the running program: said as a target, not as a
-// program, so the user looks for the LBL block.
-constexpr long kMsgLabelNotFound = -2533;
 
 constexpr tagCalcKeyword kHeidenhainKeywords[] = {
     {L"BEGIN", kTokBegin}, {L"ACOS", kTokAcos}, {L"ASIN", kTokAsin}, {L"ATAN", kTokAtan}, {L"CALL", kTokCall},
@@ -145,7 +142,7 @@ void reportCallFailure(long code, int32_t site, const std::wstring& name)
     s.lastFailure = code;
     s.failedName = name;
     std::wstring detail = ncCurrentBlockText();
-    if (code == kMsgCallProgramNotFound || code == kMsgLabelNotFound)
+    if (code == kMsgCallProgramNotFound || code == kMsgJumpTargetNotFound)
         detail += L":" + name;
     ncSetErrorBlockText(detail.c_str());
     msgReport(code, 0, msgLocation(kHdhMessageFunction, site), 0);
@@ -180,7 +177,7 @@ void labelJump(int32_t n)
     if (const tagHdhLabel* l = findLabel(hdh().currentProgram, n))
         jumpTo(l->block);
     else
-        reportCallFailure(kMsgLabelNotFound, kHdhSiteLabelCall, L"LBL " + std::to_wstring(n));
+        reportCallFailure(kMsgJumpTargetNotFound, kHdhSiteLabelCall, L"LBL " + std::to_wstring(n));
 }
 
 void labelReached(int32_t n)
@@ -207,7 +204,8 @@ void labelCall(int32_t n, int32_t repeats)
         return;
     const tagHdhLabel* l = findLabel(s.currentProgram, n);
     if (!l) {
-        reportCallFailure(kMsgLabelNotFound, kHdhSiteLabelCall, L"LBL " + std::to_wstring(n));
+        // a target, not a program: the user looks for the LBL block
+        reportCallFailure(kMsgJumpTargetNotFound, kHdhSiteLabelCall, L"LBL " + std::to_wstring(n));
         return;
     }
     if (repeats >= 1 && s.depth > 0) {

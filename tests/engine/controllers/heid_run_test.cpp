@@ -214,9 +214,8 @@ TEST_F(HeidenhainRun, QParametersAndFnStatements)
 
 TEST_F(HeidenhainRun, UnknownLabelsAndRunawayCallsAreReported)
 {
-    constexpr long kLabelNotFound = -2533;
     runProgram("CALL LBL 7 REP 2\n");
-    EXPECT_EQ(reported(), std::vector<long>{kLabelNotFound}) << "a label is no program";
+    EXPECT_EQ(reported(), std::vector<long>{kMsgJumpTargetNotFound}) << "a label is no program";
     const MessageList* list = msgList();
     ASSERT_TRUE(list && list->last);
     EXPECT_NE(std::wstring(list->last->msg.detail).find(L"LBL 7"), std::wstring::npos) << "the label is named";
@@ -238,7 +237,7 @@ TEST_F(HeidenhainRun, JumpsWithoutFnRunAndThoseThatCannotJumpAreSaid)
         {"Q1 = 0\nIF +Q1 EQU +0 GOTO LBL 3\nL X+11 FMAX\nLBL 3\nL X+12 FMAX\n", {12}, {}},
         {"Q1 = 1\nIF +Q1 EQU +0 GOTO LBL 3\nL X+11 FMAX\nLBL 3\nL X+12 FMAX\n", {11, 12}, {}},
         {"GOTO LBL 6\nL X+18 FMAX\nLBL 6\nL X+19 FMAX\n", {19}, {}},
-        {"GOTO LBL 9\nL X+18 FMAX\n", {18}, {-2533}},
+        {"GOTO LBL 9\nL X+18 FMAX\n", {18}, {kMsgJumpTargetNotFound}},
         {"IF 1 LBL 3\nL X+11 FMAX\nLBL 3\n", {11}, {kMsgMacroIfWithoutGoto}},
         {"GOTO 3\nL X+11 FMAX\nLBL 3\n", {11}, {kMsgMacroGotoValue}},
     };
