@@ -206,7 +206,13 @@ public:
     void FacemillShankTypeToLine();
     // CHAMFER only: the edge length, and a tip diameter turned into forms and lines.
     bool ConvertFacemill();
-    bool IsValidFacemillParameter() const;
+    // The value that keeps a face mill's tip and shank from making a tool, kNone when none
+    // does: the shank must start above the tip's bottom (shankPosZ above 0) and at most at
+    // the tip's centre height, and the tip's outer point (tipPosX) must stand beyond the
+    // shank's lower radius by no more than the tip radius.
+    enum class FacemillFault { kNone, kTipForm, kShankNotAboveTip, kShankAboveTipCentre, kTipInsideShank, kTipBeyondShank };
+    FacemillFault FacemillParameterFault() const;
+    bool IsValidFacemillParameter() const { return FacemillParameterFault() == FacemillFault::kNone; }
     bool IsFacemillParamMinus() const;
     // True when a face mill cannot be built from its forms.
     bool CheckFacemillParams() const;

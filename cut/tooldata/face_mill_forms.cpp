@@ -147,22 +147,26 @@ bool tagToolList::ConvertFacemill()
     return true;
 }
 
-bool tagToolList::IsValidFacemillParameter() const
+tagToolList::FacemillFault tagToolList::FacemillParameterFault() const
 {
     if (tipType == 11)
-        return true;
+        return FacemillFault::kNone;
     if (tipType != 1 || tipParams.empty())
-        return false;
+        return FacemillFault::kTipForm;
     const double r = tipParams[0] / 2.0;
-    if (shankPosZ - r > kSmall || shankPosZ < kSmall)
-        return false;
+    if (shankPosZ < kSmall)
+        return FacemillFault::kShankNotAboveTip;
+    if (shankPosZ - r > kSmall)
+        return FacemillFault::kShankAboveTipCentre;
     double bottom = 0.0;
     if (GetFacemillShankBottomRadius(bottom)) {
         const double t = tipPosX - bottom;
-        if (t - r > kSmall || t < kSmall)
-            return false;
+        if (t < kSmall)
+            return FacemillFault::kTipInsideShank;
+        if (t - r > kSmall)
+            return FacemillFault::kTipBeyondShank;
     }
-    return true;
+    return FacemillFault::kNone;
 }
 
 bool tagToolList::IsFacemillParamMinus() const

@@ -73,6 +73,9 @@ constexpr HeidKeyword kKeywords[] = {
     {L"TOOL", heidToolBlock, kStatusFunction},
     {L"CALL", heidProgramStatementBlock, kStatusFunction},
     {L"LBL", heidProgramStatementBlock, kStatusFunction},
+    // the jumps written without FN 9: a conditional one and a plain one
+    {L"IF", heidProgramStatementBlock, kStatusFunction},
+    {L"GOTO", heidProgramStatementBlock, kStatusFunction},
     {L"PLANE", heidPlaneBlock, kStatusFunction},
     {L"PATTERN", heidPatternBlock, kStatusFunction},
     {L"FN", heidFnBlock, 0},

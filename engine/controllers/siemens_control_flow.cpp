@@ -156,7 +156,7 @@ void jump(int32_t code, const std::wstring& target)
 {
     const int64_t block = siemensFindJumpTarget(target, code);
     if (block < 0) {
-        siemensReport(kMsgSiemensNoTarget, kSiemensFlowFunction, kSite, L":" + target);
+        siemensReport(kMsgJumpTargetNotFound, kSiemensFlowFunction, kSite, L":" + target);
         return;
     }
     jumpTo(block);
@@ -250,14 +250,14 @@ void runRepeat(const std::wstring& statement)
     const std::wstring startLabel = items.empty() ? L"" : items[0];
     const int64_t start = startLabel.empty() ? -1 : find(startLabel);
     if (start < 0) {
-        siemensReport(kMsgSiemensNoTarget, kSiemensFlowFunction, kSite, L":" + startLabel);
+        siemensReport(kMsgJumpTargetNotFound, kSiemensFlowFunction, kSite, L":" + startLabel);
         return;
     }
     int64_t end = here;
     if (items.size() > 1 && items[1][0] != L'P') {
         end = find(items[1]);
         if (end < 0) {
-            siemensReport(kMsgSiemensNoTarget, kSiemensFlowFunction, kSite, L":" + items[1]);
+            siemensReport(kMsgJumpTargetNotFound, kSiemensFlowFunction, kSite, L":" + items[1]);
             return;
         }
     }

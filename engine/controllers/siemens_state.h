@@ -25,8 +25,6 @@ constexpr int32_t kSiemensFlowFunction = 438;
 constexpr int32_t kSiemensCallFunction = 437;
 constexpr int32_t kSiemensCycleFunction = 436;
 
-constexpr long kMsgSiemensNoTarget = -2533;
-
 enum SiemensFlowCode : int32_t {
     kFlowIf = 1, kFlowElse = 2, kFlowEndif = 3, kFlowWhile = 4, kFlowEndwhile = 5,
     kFlowGoto = 6, kFlowGotob = 7, kFlowGotof = 8, kFlowRepeat = 9,

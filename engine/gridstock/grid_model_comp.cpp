@@ -150,6 +150,13 @@ void compGridGetSettings(tagGUIPackParams* p)
     p->flags[2] = s.present ? 1 : 0;
     p->dbls[8] = s.present ? s.usedUncut : 0;
     p->dbls[9] = s.present ? s.usedGouge : 0;
+    // the stock keeps what it was compared with, so a loaded result is known as one too
+    const GridStock& g = grdModel();
+    p->flags[4] = g.referenceDate[0] != 0 ? 1 : 0;
+    if (p->flags[4] && !s.present) {
+        p->dbls[8] = g.compareTolerances[1];
+        p->dbls[9] = g.compareTolerances[0];
+    }
 }
 
 bool compGridSetTolerances(const tagGUIPackParams& p)

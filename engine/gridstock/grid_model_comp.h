@@ -25,7 +25,8 @@ constexpr int8_t kCellWithinTolerance = 0, kCellGouged = 1, kCellUncut = 2;
 GridCompareState& compGridState();
 
 // path[0], dbls[0] gouge, dbls[3] uncut, dbls[6]/[7] the largest uncut and gouge taken,
-// flags[2] with dbls[8]/[9] the uncut and gouge tolerances of a present result.
+// flags[2] with dbls[8]/[9] the uncut and gouge tolerances of a present result; flags[4] 1
+// when the stock is a comparison result (then dbls[8]/[9] are the stock's tolerances).
 void compGridGetSettings(tagGUIPackParams* p);
 // dbls[0] gouge and dbls[3] uncut; false (nothing changed) when not finite.
 bool compGridSetTolerances(const tagGUIPackParams& p);

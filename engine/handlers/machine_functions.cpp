@@ -45,13 +45,16 @@ bool insertHasHand(const tagToolList& tool)
     return !(tool.biteKind == kBiteUserDef && txlIsUserDefBite(&tool) > 0);
 }
 
-// A plain insert cuts with the work turning counter-clockwise, a mirrored one clockwise.
+// A plain insert cuts with the work turning counter-clockwise, a mirrored one clockwise. A
+// left-hand insert is the right-hand one mirrored, and a negative setting angle mirrors it
+// once more: LEFTBITE 5 is the insert RIGHTBITE -5 is, so both are warned alike.
 bool insertAgainstSpindle(const tagToolList& tool, int32_t spindle)
 {
     double angle = 0.0;
-    long mirrored = 0;
-    txlGetBiteSetting(tool.setAngle, &angle, &mirrored);
-    return (mirrored == 0 && spindle == kSpindleClockwise) || (mirrored == 1 && spindle == kSpindleCounterClockwise);
+    long negative = 0;
+    txlGetBiteSetting(tool.setAngle, &angle, &negative);
+    const bool mirrored = (tool.hand == kHandLeft) != (negative == 1);
+    return (!mirrored && spindle == kSpindleClockwise) || (mirrored && spindle == kSpindleCounterClockwise);
 }
 
 void checkTurningSpindle(MachineFunctionState& f, const tagToolList* tool)

@@ -58,8 +58,9 @@ constexpr long kMsgNoSuchVariable = -2524; // the variable does not exist
 constexpr long kMsgPatternValues = -2525; // the pattern's values or word count are not valid
 constexpr long kMsgCycleWordRefused = -2531; // the word is refused by the cycle
 constexpr long kMsgMacroIfWithoutGoto = -2532; // the IF has no GOTO, THEN or ENDIF
+constexpr long kMsgJumpTargetNotFound = -2533; // the label or block a jump, call or repeat names is not found
 constexpr long kMsgGridNoMemory = -3000; // there is not enough grid memory
-constexpr long kMsgGridPitchRaised = -3001; // the grid took a coarser pitch than asked (memory or a small box)
+constexpr long kMsgGridPitchRaised = -3001; // the grid pitch was raised to fit the memory
 constexpr long kMsgModelCompBadValue = -3113; // the model is already thickened, or a comparison value is not valid
 constexpr long kMsgRunLoopsWithoutMove = -3935; // the run went so many blocks in a row without a move that it loops for ever
 constexpr long kMsgRunLoopsWithoutProgress = -3936; // the run went so many blocks without reaching new program text that it loops for ever
@@ -144,6 +145,7 @@ inline constexpr EngineStatusRow kEngineStatusRows[] = {
     {"kMsgPatternValues", -2525, true},
     {"kMsgCycleWordRefused", -2531, true},
     {"kMsgMacroIfWithoutGoto", -2532, true},
+    {"kMsgJumpTargetNotFound", -2533, true},
     {"kMsgGridNoMemory", -3000, true},
     {"kMsgGridPitchRaised", -3001, true},
     {"kMsgModelCompBadValue", -3113, true},

@@ -30,6 +30,10 @@ struct GuiModelCompSettings {
     auto& workFileDesign() const { return b.flags[1]; }
     auto& hasResult() const { return b.flags[2]; }
     auto& areaOn() const { return b.flags[3]; }
+    // height grid: the stock is a comparison result, made now or loaded from its work file,
+    // and cannot be compared again until it is reloaded; resultUncut/resultGouge are its
+    // tolerances then
+    auto& stockCompared() const { return b.flags[4]; }
 };
 template <class Block>
 GuiModelCompSettings(Block&) -> GuiModelCompSettings<Block>;

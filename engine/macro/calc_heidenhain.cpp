@@ -20,6 +20,7 @@ namespace {
 constexpr int32_t kHdhMessageFunction = 32;
 constexpr int32_t kHdhSiteLabelCall = 5;
 constexpr int32_t kHdhSiteProgramCall = 6;
+constexpr int32_t kHdhSiteJump = 7;
 
 constexpr tagCalcKeyword kHeidenhainKeywords[] = {
     {L"BEGIN", kTokBegin}, {L"ACOS", kTokAcos}, {L"ASIN", kTokAsin}, {L"ATAN", kTokAtan}, {L"CALL", kTokCall},
@@ -141,7 +142,7 @@ void reportCallFailure(long code, int32_t site, const std::wstring& name)
     s.lastFailure = code;
     s.failedName = name;
     std::wstring detail = ncCurrentBlockText();
-    if (code == kMsgCallProgramNotFound)
+    if (code == kMsgCallProgramNotFound || code == kMsgJumpTargetNotFound)
         detail += L":" + name;
     ncSetErrorBlockText(detail.c_str());
     msgReport(code, 0, msgLocation(kHdhMessageFunction, site), 0);
@@ -176,7 +177,7 @@ void labelJump(int32_t n)
     if (const tagHdhLabel* l = findLabel(hdh().currentProgram, n))
         jumpTo(l->block);
     else
-        reportCallFailure(kMsgCallProgramNotFound, kHdhSiteLabelCall, L"LBL " + std::to_wstring(n));
+        reportCallFailure(kMsgJumpTargetNotFound, kHdhSiteLabelCall, L"LBL " + std::to_wstring(n));
 }
 
 void labelReached(int32_t n)
@@ -203,7 +204,8 @@ void labelCall(int32_t n, int32_t repeats)
         return;
     const tagHdhLabel* l = findLabel(s.currentProgram, n);
     if (!l) {
-        reportCallFailure(kMsgCallProgramNotFound, kHdhSiteLabelCall, L"LBL " + std::to_wstring(n));
+        // a target, not a program: the user looks for the LBL block
+        reportCallFailure(kMsgJumpTargetNotFound, kHdhSiteLabelCall, L"LBL " + std::to_wstring(n));
         return;
     }
     if (repeats >= 1 && s.depth > 0) {
@@ -264,6 +266,19 @@ void endOfProgram(const std::wstring& name)
     jumpTo(top.nextBlock);
 }
 
+// GOTO LBL n at the list cursor; a jump without its label is said with the code given, the
+// run going on with the next block.
+int32_t executeGoto(long malformed)
+{
+    int32_t n = 0;
+    if (!calcExpectToken(kTokGoto) || !calcExpectToken(kTokLbl) || !primaryNumber(&n)) {
+        reportCallFailure(malformed, kHdhSiteJump, L"");
+        return 0;
+    }
+    labelJump(n);
+    return 1;
+}
+
 int32_t executeIf()
 {
     calcAdvanceToken();
@@ -274,11 +289,7 @@ int32_t executeIf()
             calcAdvanceToken();
         return 1;
     }
-    int32_t n = 0;
-    if (!calcExpectToken(kTokGoto) || !calcExpectToken(kTokLbl) || !primaryNumber(&n))
-        return 0;
-    labelJump(n);
-    return 1;
+    return executeGoto(kMsgMacroIfWithoutGoto);
 }
 
 int32_t executeCall()
@@ -327,6 +338,7 @@ int32_t hdhExecuteStatement(int32_t code)
     case kTokEnd:
     case kTokBegin: return executeProgramWord(code);
     case kTokCall: return executeCall();
+    case kTokGoto: return executeGoto(kMsgMacroGotoValue);
     case kTokLbl: {
         calcAdvanceToken();
         int32_t n = 0;

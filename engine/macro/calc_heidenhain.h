@@ -22,6 +22,6 @@ int32_t hdhCallDepth();
 // that call is not open; the name of the program a level runs (0 the main program).
 int64_t hdhCallingBlock(int32_t level);
 std::wstring hdhLevelProgramName(int32_t level);
-// Why the last call statement failed: 0, -2512 (unknown label or program) or -2010 (stack
-// full); the failing name for the detail.
+// Why the last call statement failed: 0, -2512 (unknown program), -2533 (unknown label),
+// -2010 (stack full) or the malformed jump's code; the failing name for the detail.
 long hdhLastCallFailure(std::wstring* name);

@@ -2,6 +2,8 @@
 // fills before committing, their parameter checks, the preview window's profile outline
 // edited line by line, and the conversions between point triples and profile pieces.
 #include <cmath>
+#include <cwchar>
+#include <string>
 #include <vector>
 
 #include "tools/tool_preview.h"
@@ -65,6 +67,37 @@ bool userProfileOverflows(const tagToolList& tool)
 {
     const bool user = tool.kind == kToolUserDef || tool.kind == kBiteUserDef || tool.kind == kBiteUserDef2;
     return user && toolProfileOverflow();
+}
+
+std::wstring shown(double value)
+{
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%g", value);
+    return text;
+}
+
+// Why the face mill's values make no tool, in the words of its dialog's fields.
+std::wstring faceMillRefusal(const tagToolList& tool)
+{
+    if (tool.IsFacemillParamMinus())
+        return L"every size of the tip and of the shank must be more than 0";
+    using Fault = tagToolList::FacemillFault;
+    const double tipRadius = tool.tipParams.empty() ? 0.0 : tool.tipParams[0] / 2.0;
+    double shankRadius = 0.0;
+    tool.GetFacemillShankBottomRadius(shankRadius);
+    const std::wstring shank = L"the shank above the tip (" + shown(tool.shankPosZ) + L")";
+    const std::wstring tip = L"the tip from the axis (" + shown(tool.tipPosX) + L")";
+    const std::wstring radii = L"the shank's lower radius (" + shown(shankRadius) + L")";
+    switch (tool.FacemillParameterFault()) {
+    case Fault::kTipForm: return L"the tip has no diameter";
+    case Fault::kShankNotAboveTip: return shank + L" must be more than 0";
+    case Fault::kShankAboveTipCentre: return shank + L" is more than the tip radius (" + shown(tipRadius) + L")";
+    case Fault::kTipInsideShank: return tip + L" must be more than " + radii;
+    case Fault::kTipBeyondShank:
+        return tip + L" is more than " + radii + L" and the tip radius (" + shown(tipRadius) + L") together";
+    case Fault::kNone: break;
+    }
+    return L"the tip does not cross the bottom of the shank";
 }
 
 long overflowRejected(long site)
@@ -131,6 +164,7 @@ long guiCheckMillParams()
     if (tool.kind == kToolFaceMill) {
         if (!tool.CheckFacemillParams())
             return 0;
+        ncSetErrorText(faceMillRefusal(tool).c_str());
         report(kMsgToolRejected, kCauseFaceMill, 3);
         return kEngFailed;
     }

@@ -25,7 +25,7 @@ constexpr UINT kTitle = 314, kTextY = 21181, kTextZ = 21182, kTextCompare = 2119
 // The program has other texts under the Parts' ids: the dialog's own (21290 on, then 21280 on).
 constexpr UINT kTextDrawing = 21290, kTextUncut = 21291, kTextGouge = 21292, kTextPointX = 21293,
                kTextNoDrawing = 21294, kTextComparing = 21295, kTextCancelling = 21296, kTextLimit = 21297,
-               kTextGridRefused = 21298, kTextBuildWork = 21299, kTextBuilding = 21280;
+               kTextGridRefused = 21298, kTextBuildWork = 21299, kTextBuilding = 21280, kTextCompared = 21281;
 // The engine's operation numbers of the comparison and of the design's build, for their
 // progress.
 constexpr int32_t kProgressComparison = 1, kProgressBuildWork = 2;
@@ -68,9 +68,11 @@ BOOL CModelComp::OnInitDialog()
     const GuiModelCompSettings s{settings};
     guiGetModelComp(&settings);
     Control(kDesign).text = s.design();
-    // a stock compared already is compared again only after it was reloaded
-    m_bResult = s.hasResult() == 1;
+    // a stock compared already is compared again only after it was reloaded; the height
+    // grid's stock says so itself, also when it was loaded as a result
+    m_bResult = s.hasResult() == 1 || (m_bGrid && s.stockCompared() == 1);
     Control(kProgress).visible = false;
+    Control(kCompared).visible = m_bResult;
     if (m_bGrid)
         InitGrid(settings);
     else

@@ -17,7 +17,7 @@ public:
     static constexpr UINT IDD = 314;
     static constexpr UINT kDesign = 1022, kUncut = 1023, kGouge = 1024, kPointX = 1842, kPointY = 1843,
                           kPointZ = 1844, kPointMenu = 2110, kProgress = 2210, kBuildWork = 1476,
-                          kUncutLimit = 1004, kGougeLimit = 1005;
+                          kUncutLimit = 1004, kGougeLimit = 1005, kCompared = 2211;
     // The result work file's kind, the drawing files', the work files' and the shape files'.
     static constexpr int kResultFiles = 15, kDrawingFiles = 12, kWorkFiles = 4, kShapeFiles = 8;
 
@@ -35,6 +35,8 @@ public:
     void FormTyped(UINT id, const std::wstring& text) override;
     std::wstring FormOkText() override;
     std::wstring FormCancelText() override;
+    // Compare is not offered for a stock that is a comparison result.
+    bool FormButtonEnabled(UINT id) override { return id != IDOK || !m_bResult; }
 
     // The comparison's job ended with the engine's result (0 done, 1 nothing done, -1 failed).
     void ComparisonEnded(long result);

@@ -69,6 +69,28 @@ bool readNumber(const std::wstring& typed, double* value)
 
 std::wstring clipped(const std::wstring& path) { return path.size() < kPathChars ? path : path.substr(0, kPathChars - 1); }
 
+
+// A number in the C locale whatever the user's locale.
+std::wstring CLocaleNumber(double value, const wchar_t* format)
+{
+    wchar_t buffer[64];
+    std::swprintf(buffer, 64, format, value);
+    std::wstring s = buffer;
+    for (wchar_t& c : s)
+        if (c == L',')
+            c = L'.';
+    return s;
+}
+
+// A coordinate of the model's box: four decimals as the edits show them, and a short
+// exponent form for a model far out (a file of another unit, a stray vertex), whose forty
+// digits would widen the view past the screen.
+std::wstring InfoNumber(double value)
+{
+    constexpr double kLargest = 1e7;
+    return CLocaleNumber(value, std::fabs(value) < kLargest ? L"%.4f" : L"%.6g");
+}
+
 } // namespace
 
 int16_t TxStlTenTimes()
@@ -88,17 +110,7 @@ CStlViewDlg::~CStlViewDlg() { m_preview.Term(); }
 
 std::wstring CStlViewDlg::FormOkText() { return TxLoadString(kTextClose); }
 
-std::wstring CStlViewDlg::Format(double value) const
-{
-    wchar_t buffer[64];
-    std::swprintf(buffer, 64, L"%.4f", value);
-    std::wstring s = buffer;
-    // in the C locale whatever the user's locale
-    for (wchar_t& c : s)
-        if (c == L',')
-            c = L'.';
-    return s;
-}
+std::wstring CStlViewDlg::Format(double value) const { return CLocaleNumber(value, L"%.4f"); }
 
 BOOL CStlViewDlg::OnInitDialog()
 {
@@ -157,11 +169,11 @@ void CStlViewDlg::ShowModelInfo()
         Control(kInfo).text.clear();
         return;
     }
-    wchar_t info[512];
-    std::swprintf(info, 512, L"%ls : %ld\n%ls ( %.4f, %.4f, %.4f )\n%ls ( %.4f, %.4f, %.4f )\n", TxLoadString(kTextCount).c_str(),
-                  count, TxLoadString(kTextMax).c_str(), maximum.x, maximum.y, maximum.z, TxLoadString(kTextMin).c_str(), minimum.x,
-                  minimum.y, minimum.z);
-    Control(kInfo).text = info;
+    const auto corner = [](const std::wstring& name, const txpos& p) {
+        return name + L" ( " + InfoNumber(p.x) + L", " + InfoNumber(p.y) + L", " + InfoNumber(p.z) + L" )\n";
+    };
+    Control(kInfo).text = TxLoadString(kTextCount) + L" : " + std::to_wstring(count) + L"\n" +
+                          corner(TxLoadString(kTextMax), maximum) + corner(TxLoadString(kTextMin), minimum);
 }
 
 void CStlViewDlg::LoadFile(const std::wstring& path)

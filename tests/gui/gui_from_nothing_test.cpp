@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
@@ -28,6 +29,7 @@
 #include "analysisdlg/graph_dlg.h"
 #include "app/app_strings.h"
 #include "app/txshell_view.h"
+#include "mfc/qt/qt_view_peer.h"
 #include "mfc/qt/x11_window_surface.h"
 #include "gui_files.h"
 #include "gui_load.h"
@@ -705,6 +707,44 @@ TEST_F(FromNothingWindow, EnterInTheStlViewsFileFieldLoadsTheTypedFile)
     ASSERT_EQ(info.size(), 2u);
     EXPECT_NE(info[0].find(L"Triangles : 12"), std::wstring::npos) << platToUtf8(info[0]);
     EXPECT_TRUE(drawn[0]) << "the preview shows the typed file's model";
+}
+
+// View > STL view with a model far out (a box 3e38 long, as a file in another unit or with a
+// stray vertex gives): its box is told in a short number form and the view stays within the
+// screen, its Close reachable.
+TEST_F(FromNothingWindow, AModelFarOutKeepsTheStlViewWithinTheScreen)
+{
+    const std::wstring huge = dataFile("huge.stl");
+    ASSERT_EQ(writeStlBoxFile(huge, 3e38, 2e38, 1e38, 1), 0);
+    std::wstring info;
+    int width = 0, screen = 0;
+    bool closeShown = false;
+    qt_->AddResponder(CStlViewDlg::IDD, [&](CDialogEx& dialog) {
+        auto& view = dynamic_cast<CStlViewDlg&>(dialog);
+        QTest::qWait(100);
+        qt_->AddResponder(kTxFileDialogTemplate, [huge](CDialogEx& files) {
+            static_cast<CFileDialog&>(files).m_paths = {huge};
+            return IDOK;
+        });
+        userClick(onTop<QPushButton>(CStlViewDlg::kLoad));
+        QTest::qWait(300);
+        info = view.Control(CStlViewDlg::kInfo).text;
+        QWidget* window = QApplication::activeModalWidget();
+        width = window->frameGeometry().width();
+        screen = window->screen()->availableGeometry().width();
+        QPushButton* close = buttonOnTop("ok");
+        closeShown = close->isVisible() && window->rect().contains(close->mapTo(window, close->rect().bottomRight()));
+        if (const char* screenshot = std::getenv("TX_GUI_STL_VIEW_FAR_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*window, platFromUtf8(screenshot))) << screenshot;
+        }
+        userClick(close);
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("STL vie&w..."));
+    EXPECT_NE(info.find(L"3e+38"), std::wstring::npos) << platToUtf8(info);
+    EXPECT_EQ(info.find(L"000000000000"), std::wstring::npos) << platToUtf8(info);
+    EXPECT_LE(width, screen) << "the view is wider than the screen";
+    EXPECT_TRUE(closeShown);
 }
 
 // Program > Renumber: a value typed into an edit is corrected as soon as it is taken, with

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -978,9 +979,11 @@ TEST_F(GridLoadWindow, TheCutStockComparedWithItsOwnWorkFileIsStored)
     EXPECT_TRUE(windowGone) << "the window closes with the dialog, not at the next click";
     EXPECT_TRUE(fs::exists(platToUtf8(compared)));
 
-    // the compared stock is not compared again: Compare refuses it in front of the user
-    // (the engine's reasons at once), not at some later, unrelated action
-    bool compareEnabled = false, jobEnded = false;
+    // the compared stock, loaded back from its file, is not compared again: the dialog shows
+    // it before Compare is pressed (Compare disabled, the tolerances it was compared with
+    // read-only, a line saying why), and a click on the disabled Compare starts nothing
+    bool compareEnabled = true, uncutReadOnly = false, gougeReadOnly = false, noteShown = false, started = false;
+    std::wstring note, uncutShown, gougeShown, typedInto;
     int errorLists = 0;
     qt_->AddResponder(IDD_TX_MESSAGE, [&errorLists](CDialogEx&) {
         ++errorLists;
@@ -991,23 +994,40 @@ TEST_F(GridLoadWindow, TheCutStockComparedWithItsOwnWorkFileIsStored)
         qt_->ProcessEventsFor(200);
         QWidget* form = QApplication::activeModalWidget();
         auto* compare = form ? form->findChild<QPushButton*>(QStringLiteral("ok")) : nullptr;
-        if (!compare)
+        auto* uncut = form ? form->findChild<QLineEdit*>(QString::number(CModelComp::kUncut)) : nullptr;
+        auto* gouge = form ? form->findChild<QLineEdit*>(QString::number(CModelComp::kGouge)) : nullptr;
+        auto* why = form ? form->findChild<QLabel*>(QString::number(CModelComp::kCompared)) : nullptr;
+        if (!compare || !uncut || !gouge || !why)
             return IDCANCEL;
-        compareEnabled = compare->isEnabled();
-        if (compareEnabled) {
-            compare->click();
-            for (int waited = 0; waited < 600 && (comparison.Running() || frame_->HasCurrentJob()); ++waited)
-                qt_->ProcessEventsFor(50);
-            jobEnded = !comparison.Running();
+        if (const char* screenshot = std::getenv("TX_GUI_GRID_MODEL_COMPARED_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*form, platFromUtf8(screenshot))) << screenshot;
         }
+        compareEnabled = compare->isEnabled();
+        uncutReadOnly = uncut->isReadOnly();
+        gougeReadOnly = gouge->isReadOnly();
+        uncutShown = uncut->text().toStdWString();
+        gougeShown = gouge->text().toStdWString();
+        noteShown = why->isVisible();
+        note = why->text().toStdWString();
+        uncut->setFocus();
+        QTest::keyClicks(uncut, QStringLiteral("9"));
+        typedInto = comparison.Control(CModelComp::kUncut).text;
+        QTest::mouseClick(compare, Qt::LeftButton);
+        qt_->ProcessEventsFor(200);
+        started = comparison.Running() || frame_->HasCurrentJob();
         return IDCANCEL;
     });
     ASSERT_TRUE(trigger("Comparison with a drawing or shape &file..."));
     qt_->DropResponders(IDD_TX_MESSAGE);
-    if (compareEnabled) {
-        EXPECT_TRUE(jobEnded);
-        EXPECT_EQ(errorLists, 1) << "the refusal's reason shown when Compare ends";
-    }
+    EXPECT_FALSE(compareEnabled) << "a comparison result is not compared again";
+    EXPECT_TRUE(uncutReadOnly && gougeReadOnly);
+    EXPECT_EQ(uncutShown, TxFormatString(L"%.3lf", uncutLimit)) << "the tolerances the result was made with";
+    EXPECT_EQ(gougeShown, TxFormatString(L"%.3lf", gougeLimit));
+    EXPECT_EQ(typedInto, uncutShown) << "a read-only tolerance takes no typing";
+    EXPECT_TRUE(noteShown);
+    EXPECT_EQ(note, L"This stock is a comparison result already: load the cut stock again to compare it.");
+    EXPECT_FALSE(started);
+    EXPECT_EQ(errorLists, 0) << "nothing is refused: nothing was offered";
 }
 
 // A stock file the user opened stays in the session when the project is saved under another

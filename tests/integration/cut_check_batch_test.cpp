@@ -29,6 +29,7 @@ struct Case {
     Setup setup;
     const char* program; // blocks after the setup's tool call, before M30
     int coolantOff, spindleStopped, insertHand, zeroFeed; // how often each is said
+    const char* firstTool = nullptr; // the tool file's T1 line in place of the example's
 };
 
 struct SetupFiles {
@@ -67,6 +68,12 @@ ProgramOutcome runCase(const Case& c)
     const SetupFiles files = filesOf(c.setup);
     std::filesystem::copy_file(examples + files.stem + ".mch", platToUtf8(folder.file(L"d.mch")));
     std::filesystem::copy_file(examples + files.stem + ".tol", platToUtf8(folder.file(L"d.tol")));
+    if (c.firstTool) {
+        std::string tools = readBytes(folder.file(L"d.tol"));
+        const size_t from = tools.find("\nT1 ") + 1, to = tools.find('\n', from);
+        tools.replace(from, to - from, c.firstTool);
+        writeBytes(folder.file(L"d.tol"), tools);
+    }
     writeBytes(folder.file(L"d.nc"), std::string("O1\n") + files.toolCall + c.program + "M30\n");
     writeBytes(folder.file(L"d.txb"),
                std::string("LOADMACHINE d.mch\nLOADTOOLSET d.tol\n") +
@@ -133,6 +140,36 @@ TEST(CutCheckBatch, CuttingWithoutCoolantOrSpindleIsSaidOncePerRunAndAgainAfterT
         EXPECT_EQ(count(outcome.output, kSpindleStopped), static_cast<size_t>(c.spindleStopped)) << outcome.output;
         EXPECT_EQ(count(outcome.output, kInsertHand), static_cast<size_t>(c.insertHand)) << outcome.output;
         EXPECT_EQ(count(outcome.output, kZeroFeed), static_cast<size_t>(c.zeroFeed)) << outcome.output;
+    }
+}
+
+// A left-hand insert is the right-hand one mirrored, as a negative setting angle mirrors it:
+// LEFTBITE 5 and RIGHTBITE -5 are the same insert and are warned alike, and LEFTBITE -5 is
+// the plain one again.
+TEST(CutCheckBatch, AnInsertIsWarnedByTheSideItCutsWithWhicheverWayItsHandIsWritten)
+{
+    const std::string turn = "G00 X64. Z-101.\nG01 X0. F0.2\nG00 Z-98.\nX50.\nG01 Z-161. F0.25\nX62.\nG00 Z5.\n";
+    const std::string ccw = "G99 S800 M04\nM08\n" + turn, cw = "G99 S800 M03\nM08\n" + turn;
+    const auto tool = [](const char* angle, const char* hand) {
+        return std::string("T1 ") + angle + " 1 " + hand + " OUTERCUT 2 95 25 20 20 16 5 Q 80 12.7 0.8";
+    };
+    const std::string lines[] = {tool("5", "RIGHTBITE"), tool("-5", "RIGHTBITE"), tool("5", "LEFTBITE"),
+                                 tool("-5", "LEFTBITE")};
+    const Case cases[] = {
+        {"RIGHTBITE 5, work counter-clockwise", Setup::kLathe, ccw.c_str(), 0, 0, 0, 0, lines[0].c_str()},
+        {"RIGHTBITE 5, work clockwise", Setup::kLathe, cw.c_str(), 0, 0, 1, 0, lines[0].c_str()},
+        {"RIGHTBITE -5, work counter-clockwise", Setup::kLathe, ccw.c_str(), 0, 0, 1, 0, lines[1].c_str()},
+        {"RIGHTBITE -5, work clockwise", Setup::kLathe, cw.c_str(), 0, 0, 0, 0, lines[1].c_str()},
+        {"LEFTBITE 5, work counter-clockwise", Setup::kLathe, ccw.c_str(), 0, 0, 1, 0, lines[2].c_str()},
+        {"LEFTBITE 5, work clockwise", Setup::kLathe, cw.c_str(), 0, 0, 0, 0, lines[2].c_str()},
+        {"LEFTBITE -5, work counter-clockwise", Setup::kLathe, ccw.c_str(), 0, 0, 0, 0, lines[3].c_str()},
+        {"LEFTBITE -5, work clockwise", Setup::kLathe, cw.c_str(), 0, 0, 1, 0, lines[3].c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramOutcome outcome = runCase(c);
+        EXPECT_EQ(outcome.status, 0) << outcome.output;
+        EXPECT_EQ(count(outcome.output, kInsertHand), static_cast<size_t>(c.insertHand)) << outcome.output;
     }
 }
 

@@ -241,6 +241,8 @@ public:
     virtual bool FormKeepsEnterAndEscape() { return false; }
     // Whether the OK (IDOK) or the Cancel (IDCANCEL) button is shown.
     virtual bool FormButtonShown(UINT) { return true; }
+    // Whether a shown OK or Cancel button takes a press; asked whenever the states are shown.
+    virtual bool FormButtonEnabled(UINT) { return true; }
     // The OK and Cancel buttons' texts; empty: the toolkit's own.
     virtual std::wstring FormOkText() { return {}; }
     virtual std::wstring FormCancelText() { return {}; }

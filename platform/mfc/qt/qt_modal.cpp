@@ -377,9 +377,12 @@ void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& q
     qt.setWindowTitle(txToQt(dialog.GetWindowText()));
     auto widgets = std::make_shared<TxFormWidgets>();
     QGridLayout* grid = txLayOutForm(form, &qt, widgets.get());
-    const std::function<void()> showStates = [&form, widgets] {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &qt);
+    const std::function<void()> showStates = [&form, widgets, buttons] {
         for (const auto& [id, widget] : *widgets)
             txShowFormControl(widget, form.FormState(id));
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(form.FormButtonEnabled(IDOK));
+        buttons->button(QDialogButtonBox::Cancel)->setEnabled(form.FormButtonEnabled(IDCANCEL));
     };
     // a button of the form may end the dialog: the window closes then
     const std::function<void()> afterInput = [showStates, &qt] {
@@ -391,7 +394,6 @@ void layOutFormWindow(CDialogEx& dialog, TxDialogForm& form, TxQtDialogWindow& q
     showStates();
     form.SetStatesShown(afterInput);
     QObject::connect(&qt, &QDialog::finished, &qt, [&form] { form.SetStatesShown({}); });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &qt);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
     if (const std::wstring text = form.FormOkText(); !text.empty())

@@ -10,6 +10,7 @@
 #include "controllers/conv_patterns.h"
 #include "controllers/heid_hook.h"
 #include "controllers/heid_state.h"
+#include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/run_options.h"
 #include "core/tool_state.h"
@@ -213,10 +214,41 @@ TEST_F(HeidenhainRun, QParametersAndFnStatements)
 
 TEST_F(HeidenhainRun, UnknownLabelsAndRunawayCallsAreReported)
 {
-    runProgram("CALL LBL 7\nCALL PGM NOWHERE\n");
-    EXPECT_EQ(reported(), (std::vector<long>{kMsgCallProgramNotFound, kMsgCallProgramNotFound}));
+    runProgram("CALL LBL 7 REP 2\n");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgJumpTargetNotFound}) << "a label is no program";
+    const MessageList* list = msgList();
+    ASSERT_TRUE(list && list->last);
+    EXPECT_NE(std::wstring(list->last->msg.detail).find(L"LBL 7"), std::wstring::npos) << "the label is named";
+    runProgram("CALL PGM NOWHERE\n");
+    EXPECT_EQ(reported(), std::vector<long>{kMsgCallProgramNotFound});
     runProgram("LBL 1\nCALL LBL 1\n");
     EXPECT_EQ(timesReported(-2010), 1) << "the 49th nested call";
+}
+
+// IF and GOTO written without FN 9 jump as FN 9 does; a jump the run cannot make is said.
+TEST_F(HeidenhainRun, JumpsWithoutFnRunAndThoseThatCannotJumpAreSaid)
+{
+    struct Case {
+        const char* program;
+        std::vector<double> xs;
+        std::vector<long> messages;
+    };
+    const Case cases[] = {
+        {"Q1 = 0\nIF +Q1 EQU +0 GOTO LBL 3\nL X+11 FMAX\nLBL 3\nL X+12 FMAX\n", {12}, {}},
+        {"Q1 = 1\nIF +Q1 EQU +0 GOTO LBL 3\nL X+11 FMAX\nLBL 3\nL X+12 FMAX\n", {11, 12}, {}},
+        {"GOTO LBL 6\nL X+18 FMAX\nLBL 6\nL X+19 FMAX\n", {19}, {}},
+        {"GOTO LBL 9\nL X+18 FMAX\n", {18}, {kMsgJumpTargetNotFound}},
+        {"IF 1 LBL 3\nL X+11 FMAX\nLBL 3\n", {11}, {kMsgMacroIfWithoutGoto}},
+        {"GOTO 3\nL X+11 FMAX\nLBL 3\n", {11}, {kMsgMacroGotoValue}},
+    };
+    for (const Case& c : cases) {
+        runProgram(c.program);
+        std::vector<double> xs;
+        for (const std::vector<double>& m : motions())
+            xs.push_back(m[2]);
+        EXPECT_EQ(xs, c.xs) << c.program;
+        EXPECT_EQ(reported(), c.messages) << c.program;
+    }
 }
 
 TEST_F(HeidenhainRun, ProgramsCallEachOtherByName)

@@ -196,9 +196,9 @@ TEST_F(SiemensRun, FlowFaultsAreReported)
         std::string body;
         long message;
     } cases[] = {
-        {"GOTOF BEHIND\nBEHIND: R1=1\nGOTOF BEHIND\n", kMsgSiemensNoTarget},
-        {"GOTO NOWHERE\n", kMsgSiemensNoTarget},
-        {"REPEAT\n", kMsgSiemensNoTarget},
+        {"GOTOF BEHIND\nBEHIND: R1=1\nGOTOF BEHIND\n", kMsgJumpTargetNotFound},
+        {"GOTO NOWHERE\n", kMsgJumpTargetNotFound},
+        {"REPEAT\n", kMsgJumpTargetNotFound},
         {"IF R1==0\nR2=1\n", kMsgMacroIfWithoutGoto},
         {"WHILE R1<1\nR1=1\n", kMsgMacroNoEnd},
         {"ENDWHILE\n", kMsgEndWithoutLoop},

@@ -78,6 +78,48 @@ TEST_F(ToolPreviews, RejectedMillingToolsAreReportedWithTheirCause)
     EXPECT_EQ(guiSetPreviewTool(), 0);
 }
 
+// A face mill whose tip and shank make no tool is refused with the value at fault named in
+// the message's detail (tip D10, shank D40: tip radius 5, shank radius 20).
+TEST_F(ToolPreviews, ARefusedFaceMillNamesTheValueAtFault)
+{
+    const struct {
+        double tipFromAxis, shankAboveTip;
+        const wchar_t* detail; // empty: the face mill is taken
+    } cases[] = {
+        {24, 5, L""},
+        {24, 10, L"the shank above the tip (10) is more than the tip radius (5)"},
+        {24, 0, L"the shank above the tip (0) must be more than 0"},
+        {18, 5, L"the tip from the axis (18) must be more than the shank's lower radius (20)"},
+        {30, 5, L"the tip from the axis (30) is more than the shank's lower radius (20) and the tip radius (5) together"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(guiInitPreviewToolData(), 0);
+        tagGUIPackParams block{};
+        block.ints[2] = block.ints[4] = kToolFaceMill;
+        block.ints[20] = 5; // one cylinder
+        block.ints[21] = 1; // a round tip
+        block.dbls[54] = c.shankAboveTip;
+        block.dbls[55] = c.tipFromAxis;
+        std::vector<double> tip{10}, shank{40, 50};
+        guiSetPreviewToolParam((1u << 1) | (1u << 4) | 0x70000000u, &block, nullptr, &tip, &shank);
+        guiSetPreviewTool();
+        msgRebuildFilteredList(0);
+        const long result = guiCheckMillParams();
+        const MessageNode* refusal = nullptr;
+        for (MessageNode* n = msgList() ? msgList()->first : nullptr; n; n = n->next)
+            if (n->msg.code == -1121)
+                refusal = n;
+        if (*c.detail == 0) {
+            EXPECT_EQ(result, 0) << c.tipFromAxis << " " << c.shankAboveTip;
+            continue;
+        }
+        EXPECT_NE(result, 0) << c.detail;
+        ASSERT_NE(refusal, nullptr) << c.detail;
+        EXPECT_EQ(std::wstring(refusal->msg.detail), c.detail);
+        EXPECT_EQ(causeOf(-1121), -1157) << c.detail;
+    }
+}
+
 // A user tool whose arcs need more levels than its profile holds is refused by the
 // preview and by the check.
 TEST_F(ToolPreviews, UserToolWithTooManyProfileLevelsIsRefused)
