@@ -787,6 +787,11 @@ TEST_F(ToolSettingWindow, TheDefaultHolderListsItsSizesAndStaysWithAWordWhy)
     QString defaultSizes, combinedSizes, tickedState;
     QStringList numbersAfterDelete;
     ShownBox told, asked;
+    const auto saveAndClose = [this] {
+        for (UINT button : {CToolHolder::kSave, CToolHolder::kClose})
+            if (auto* shown = onTop<QPushButton>(button))
+                shown->click();
+    };
     qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx&) {
         qt_->ProcessEventsFor(200);
         auto* list = onTop<QTableView>(CToolSetting::kList);
@@ -809,10 +814,7 @@ TEST_F(ToolSettingWindow, TheDefaultHolderListsItsSizesAndStaysWithAWordWhy)
             QWidget* form = QApplication::activeModalWidget();
             typed(form, CToolHolder::kNumber, QStringLiteral("1"));
             answerNextBox(&asked, QStringLiteral("No"), "TX_GUI_HOLDER_IN_USE_SCREENSHOT");
-            if (auto* save = onTop<QPushButton>(CToolHolder::kSave))
-                save->click();
-            if (auto* close = onTop<QPushButton>(CToolHolder::kClose))
-                close->click();
+            saveAndClose();
             return IDOK;
         });
         if (auto* button = onTop<QPushButton>(kStraightHolderButton))
@@ -828,10 +830,7 @@ TEST_F(ToolSettingWindow, TheDefaultHolderListsItsSizesAndStaysWithAWordWhy)
                 if (auto* add = onTop<QPushButton>(C::kAdd))
                     add->click();
             }
-            if (auto* save = onTop<QPushButton>(CToolHolder::kSave))
-                save->click();
-            if (auto* close = onTop<QPushButton>(CToolHolder::kClose))
-                close->click();
+            saveAndClose();
             return IDOK;
         });
         if (auto* button = onTop<QPushButton>(kCombinedHolderButton))
