@@ -510,10 +510,7 @@ void AddDefaultHolder(tagToolMagazine* magazine, double holderDia, double holder
     standard->values[0] = holderDia;
     standard->values[1] = holderLength;
     standard->valueCount = 2;
-    // the same sizes a holder line of these values gets, so that lists and checks read the
-    // default holder as the saved file has it
-    txlReturnHolderLength(standard);
-    txlReturnHolderDia(standard);
+    standard->length = holderLength;
     standard->next = magazine->holderList;
     magazine->holderList = standard;
     txlSortHolderList(&magazine->holderList);
