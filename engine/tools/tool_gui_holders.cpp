@@ -206,8 +206,13 @@ int guiCheckDefaultHolderlist(long channel)
 long guiCheckDefaultHolder(long channel)
 {
     CEngineLockGuard guard;
-    if (findHolder(channel, 0))
+    if (tagHolderList* standard = findHolder(channel, 0)) {
+        // the holder 0 a tool file reader adds has its values but no diameters yet: the list
+        // and the combined holders on it show the sizes the saved file will give
+        if (standard->kind != kHolderCombine && !(standard->maxDia > 0))
+            return commitHolder(channel, *standard);
         return 0;
+    }
     if (const int added = guiAddHolderlist(channel, 0); added != 0)
         return added;
     tagGUIPackParams block{};

@@ -23,7 +23,8 @@ constexpr UINT kTextTitle = 533, kTextNumber = 20214, kTextName = 20149, kTextKi
                kTextSave = 20208, kTextClose = 20209, kTextContinuous = 2310, kTextNumberRange = 40035, kTextLibraryRange = 29503,
                kTextInUse = 40002, kTextStored = 40003, kTextCandidates = 20223, kTextPieces = 20215,
                kTextAdd = 20225, kTextRemove = 1101, kTextUp = 20233, kTextDown = 20235, kTextTotalLength = 20219,
-               kTextLargestDiameter = 1915, kTextColumnNumber = 20148, kTextColumnKind = 20081;
+               kTextLargestDiameter = 1915, kTextColumnNumber = 20148, kTextColumnKind = 20081,
+               kTextHolderPrefix = 20963, kTextLibraryHolderPrefix = 20964;
 constexpr UINT kKindLabel = 1010, kCandidatesLabel = 1177, kPiecesLabel = 1178, kTotalLengthLabel = 1004,
                kLargestDiameterLabel = 1005;
 
@@ -171,14 +172,18 @@ void CToolHolder::RestoreTitle(const std::wstring& suffix)
     SetWindowText((TxLoadString(kTextTitle) + suffix).c_str());
 }
 
-bool CToolHolder::NumberAccepted(long number)
+bool CToolHolder::NumberInRange(long number)
 {
-    if (number < 0 || number > kHighestHolderNumber) {
-        TxToolBox(kTextNumberRange, MB_ICONERROR);
-        return false;
-    }
-    return number == m_nHolderNo || guiExistHolderlist(m_nChannel, number) != -1 ||
-           TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) == IDYES;
+    if (number >= 0 && number <= kHighestHolderNumber)
+        return true;
+    TxToolBox(kTextNumberRange, MB_ICONERROR);
+    return false;
+}
+
+bool CToolHolder::OverwriteAccepted(long number, bool taken, UINT prefix)
+{
+    return number == m_nHolderNo || !taken ||
+           TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, TxLoadString(prefix) + std::to_wstring(number)) == IDYES;
 }
 
 int CToolHolder::SaveToLibrary(long number, bool tellOwner)
@@ -188,11 +193,16 @@ int CToolHolder::SaveToLibrary(long number, bool tellOwner)
         TxToolBox(kTextLibraryRange, MB_ICONERROR);
         return static_cast<int>(kShellFailed);
     }
-    tagGUIPackParams existing{};
-    if (number != m_nHolderNo && guiGetToolLibList(kHolderLibrary, number, &existing, nullptr) == 0 &&
-        TxToolBox(kTextInUse, MB_YESNO | MB_ICONQUESTION, std::to_wstring(number)) != IDYES)
+    // a holder the check refuses asks nothing about the entry it would have replaced
+    if (!m_pParamPage->CheckParam(number)) {
+        m_services.showErrors();
         return static_cast<int>(kShellFailed);
-    if (!m_pParamPage->CheckParam(number) || m_pParamPage->SaveLibrary(number, m_strName) != 0) {
+    }
+    tagGUIPackParams existing{};
+    const bool taken = guiGetToolLibList(kHolderLibrary, number, &existing, nullptr) == 0;
+    if (!OverwriteAccepted(number, taken, kTextLibraryHolderPrefix))
+        return static_cast<int>(kShellFailed);
+    if (m_pParamPage->SaveLibrary(number, m_strName) != 0) {
         m_services.showErrors();
         return static_cast<int>(kShellFailed);
     }
@@ -231,9 +241,15 @@ int CToolHolder::Save()
         return SaveToLibrary(TxToolInteger(m_strNumber));
     const std::wstring typed = m_strNumber;
     const long number = typed.empty() ? -1 : TxToolInteger(typed);
-    if (!NumberAccepted(number))
+    if (!NumberInRange(number))
         return static_cast<int>(kShellFailed);
-    if (!m_pParamPage->CheckParam(number) || guiAddHolderlist(m_nChannel, number) != 0) {
+    if (!m_pParamPage->CheckParam(number)) {
+        m_services.showErrors();
+        return static_cast<int>(kShellFailed);
+    }
+    if (!OverwriteAccepted(number, guiExistHolderlist(m_nChannel, number) == -1, kTextHolderPrefix))
+        return static_cast<int>(kShellFailed);
+    if (guiAddHolderlist(m_nChannel, number) != 0) {
         m_services.showErrors();
         return static_cast<int>(kShellFailed);
     }

@@ -65,8 +65,11 @@ private:
     UINT ListId(WPARAM list);
     void UpdatePreview();
     void RestoreTitle(const std::wstring& suffix = {});
-    // The number field's value, when it may be stored under.
-    bool NumberAccepted(long number);
+    // False, after saying so, for a number no holder may have.
+    bool NumberInRange(long number);
+    // True when the number is free, or the user lets its holder be overwritten; prefix
+    // names what the number counts (a holder of the channel or of the library).
+    bool OverwriteAccepted(long number, bool taken, UINT prefix);
 
     const TxToolServices& m_services;
     long m_nChannel;

@@ -30,7 +30,8 @@ constexpr UINT kTextTitle = 704, kTextChannel = 1666, kTextOpen = 20658, kTextSa
                kTextTurningPage = 20083,
                kTextAskDelete = 40012, kTextAskDeleteAll = 40063, kTextSwap = 2440, kTextSwapNeedsTwo = 20636,
                kTextAskSwap = 40105, kTextExportNamed = 2289, kTextExported = 20526, kTextNothingExported = 20666,
-               kTextMount = 20192, kTextMountNeedsTool = 40037;
+               kTextMount = 20192, kTextMountNeedsTool = 40037, kTextDefaultHolderStays = 20961,
+               kTextDefaultHolderNote = 20962;
 // (the export button takes its own id as its text: 20324 and 20325 name other things)
 constexpr UINT kTextAskSaveLibrary[] = {40102, 40103, 40104};
 constexpr long kToolLibrary = 1, kHolderLibrary = 2, kAttachmentLibrary = 3, kNothingExported = 2;
@@ -483,27 +484,36 @@ void CToolSetting::DeleteRows(bool all)
     const std::vector<const tagToolViewItem*> chosen = all ? std::vector<const tagToolViewItem*>() : ChosenItems();
     if (!view || (!all && chosen.empty()))
         return;
-    if (TxToolBox(all ? kTextAskDeleteAll : kTextAskDelete, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
-        return;
-    bool marked = false, tools = false, attachments = false;
-    const auto mark = [&](const tagToolViewItem* item) {
-        // the channel's default holder stays
-        if ((item->flags & kViewHolder) && item->number == 0)
-            return;
-        guiTool_SetFlags(const_cast<tagToolViewItem*>(item), kViewMarked);
-        marked = true;
-        tools = tools || (item->flags & (kViewTools | kViewHolder | kViewD | kViewH | kViewP));
-        attachments = attachments || (item->flags & kViewAttachments);
+    // the channel's default holder stays: tools without a holder of their own fall back to it
+    std::vector<const tagToolViewItem*> going;
+    bool keepsDefault = false;
+    const auto sort = [&](const tagToolViewItem* item) {
+        const bool isDefault = (item->flags & kViewHolder) && item->number == 0;
+        keepsDefault = keepsDefault || isDefault;
+        if (!isDefault)
+            going.push_back(item);
     };
     if (all) {
         for (const tagToolViewItem* item = view->first; item; item = item->next)
-            mark(item);
+            sort(item);
     } else {
         for (const tagToolViewItem* item : chosen)
-            mark(item);
+            sort(item);
     }
-    if (!marked)
+    if (going.empty()) {
+        if (keepsDefault)
+            TxToolBox(kTextDefaultHolderStays, MB_ICONINFORMATION);
         return;
+    }
+    const std::wstring note = keepsDefault ? L"\n" + TxLoadString(kTextDefaultHolderNote) : std::wstring();
+    if (TxToolBox(all ? kTextAskDeleteAll : kTextAskDelete, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, {}, note) != IDYES)
+        return;
+    bool tools = false, attachments = false;
+    for (const tagToolViewItem* item : going) {
+        guiTool_SetFlags(const_cast<tagToolViewItem*>(item), kViewMarked);
+        tools = tools || (item->flags & (kViewTools | kViewHolder | kViewD | kViewH | kViewP));
+        attachments = attachments || (item->flags & kViewAttachments);
+    }
     guiTool_Delete(m_nChannel);
     RebuildView();
     if (tools)

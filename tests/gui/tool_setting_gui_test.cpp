@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -753,4 +756,100 @@ TEST_F(ToolSettingWindow, TheLibraryBrowserSearchesSortsAndOpensAnotherFile)
     EXPECT_EQ(afterNo, (QStringList{"Other ball"}));
     EXPECT_EQ(otherPath.toStdWString(), other) << "the other file is the library's file now";
     EXPECT_FALSE(modifiedAfterLoad) << "the loaded library has no unsaved changes";
+}
+
+// The box of the row's check box clicked, as the user ticks a row.
+void tickRow(QTableView* table, int row)
+{
+    if (!table)
+        return;
+    QStyleOptionViewItem option;
+    option.initFrom(table->viewport());
+    option.rect = table->visualRect(table->model()->index(row, 0));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = table->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, table);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+// The job's tool file has no holder 0: the default holder it gets lists its D40 L100 at once, as
+// does a combined holder of holders 1 and 0 (its tool end is holder 0). Holder 0 ticked alone,
+// Delete says why it stays and asks nothing; a straight holder saved under number 1 asks
+// whether to overwrite holder 1 (TX_GUI_DEFAULT_HOLDER_SCREENSHOT names the note's PNG,
+// TX_GUI_HOLDER_IN_USE_SCREENSHOT the question's).
+TEST_F(ToolSettingWindow, TheDefaultHolderListsItsSizesAndStaysWithAWordWhy)
+{
+    Open("job");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    constexpr int kDefaultHolderRow = 3, kCombinedRow = 5;
+    constexpr UINT kStraightHolderButton = 1722, kCombinedHolderButton = 2593;
+    using C = CToolHolderCombParam;
+    QString defaultSizes, combinedSizes, tickedState;
+    QStringList numbersAfterDelete;
+    ShownBox told, asked;
+    const auto saveAndClose = [this] {
+        for (UINT button : {CToolHolder::kSave, CToolHolder::kClose})
+            if (auto* shown = onTop<QPushButton>(button))
+                shown->click();
+    };
+    qt_->AddResponder(CToolSetting::IDD, [&](CDialogEx&) {
+        qt_->ProcessEventsFor(200);
+        auto* list = onTop<QTableView>(CToolSetting::kList);
+        if (!list)
+            return IDCANCEL;
+        defaultSizes = list->model()->index(kDefaultHolderRow, 3).data().toString();
+
+        tickRow(list, kDefaultHolderRow);
+        tickedState = list->model()->index(kDefaultHolderRow, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked
+                          ? QStringLiteral("ticked") : QStringLiteral("not ticked");
+        qt_->SetPolicy(TxModalPolicy::Unattended); // the boxes shown for real and clicked
+        answerNextBox(&told, QStringLiteral("OK"), "TX_GUI_DEFAULT_HOLDER_SCREENSHOT");
+        if (auto* remove = onTop<QPushButton>(CToolSetting::kDelete))
+            remove->click();
+        qt_->ProcessEventsFor(100);
+        numbersAfterDelete = columnOf(list, 0);
+
+        qt_->AddResponder(CToolHolder::IDD, [&](CDialogEx&) {
+            qt_->ProcessEventsFor(200);
+            QWidget* form = QApplication::activeModalWidget();
+            typed(form, CToolHolder::kNumber, QStringLiteral("1"));
+            answerNextBox(&asked, QStringLiteral("No"), "TX_GUI_HOLDER_IN_USE_SCREENSHOT");
+            saveAndClose();
+            return IDOK;
+        });
+        if (auto* button = onTop<QPushButton>(kStraightHolderButton))
+            button->click();
+
+        qt_->AddResponder(CToolHolder::IDD, [&](CDialogEx&) {
+            qt_->ProcessEventsFor(200);
+            QWidget* form = QApplication::activeModalWidget();
+            typed(form, CToolHolder::kNumber, QStringLiteral("5"));
+            auto* candidates = onTop<QTableView>(C::kCandidates);
+            for (int row : {1, 0}) { // holder 1 at the spindle, holder 0 at the tool
+                clickRow(candidates, row);
+                if (auto* add = onTop<QPushButton>(C::kAdd))
+                    add->click();
+            }
+            saveAndClose();
+            return IDOK;
+        });
+        if (auto* button = onTop<QPushButton>(kCombinedHolderButton))
+            button->click();
+        qt_->ProcessEventsFor(100);
+        combinedSizes = list->model()->index(kCombinedRow, 0).data().toString() + QStringLiteral(" ") +
+                        list->model()->index(kCombinedRow, 3).data().toString();
+        qt_->SetPolicy(TxModalPolicy::Strict);
+        if (auto* ok = buttonOnTop("ok"))
+            ok->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(trigger("Too&l setting..."));
+    EXPECT_EQ(defaultSizes, QStringLiteral("D:40.0000  L:100.0000")) << "the sizes the saved file will have";
+    EXPECT_EQ(tickedState, QStringLiteral("ticked"));
+    EXPECT_EQ(told.text, QStringLiteral("Holder 0 is the default holder of the tool data and cannot be deleted: "
+                                        "tools without a holder of their own are held by it."));
+    EXPECT_EQ(told.icon, QMessageBox::Information);
+    EXPECT_EQ(numbersAfterDelete, (QStringList{"1", "2", "3", "0", "1"}));
+    EXPECT_EQ(asked.text, QStringLiteral("Holder 1 is in use already. Overwrite it?"));
+    EXPECT_EQ(combinedSizes, QStringLiteral("5 D:40.0000  L:160.0000"));
 }

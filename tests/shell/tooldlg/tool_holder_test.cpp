@@ -139,47 +139,59 @@ TEST_F(ToolHolder, HolderNumbersAreCheckedBeforeSaving)
             });
             dialog.FormClicked(kStraightButton);
         });
-        EXPECT_EQ(messageTexts(c.message).size(), 1u) << platToUtf8(c.number);
+        const std::vector<std::wstring> shown = messageTexts(c.message);
+        ASSERT_EQ(shown.size(), 1u) << platToUtf8(c.number);
+        if (c.message == kTextInUse) // the question says what the number is
+            EXPECT_EQ(shown[0], L"Holder " + std::wstring(c.number) + L" is in use already. Overwrite it?");
     }
     EXPECT_EQ(holderValues(1), (std::vector<double>{100001, 40, 60, 0, 0, 0})) << "No kept holder 1";
     EXPECT_EQ(holderValues(0).at(1), 33.0) << "holder 0 overwritten after Yes";
 }
 
-// A combined holder lists the job's holders; without pieces it is refused, with holder 1
-// as its piece it is stored as number 7 and its stack measures holder 1.
+// A combined holder lists the job's holders; without pieces it is refused before the
+// question whether to overwrite the holder of its number; with holders 1 and 0 as its
+// pieces it is stored as number 7, and the list shows at once the sizes of its stack: the
+// file holds no holder 0, so that one is the default holder D40 L100.
 TEST_F(ToolHolder, ACombinedHolderIsBuiltFromTheChannelsHolders)
 {
     int candidates = 0, piecesAfterAdd = 0;
-    std::wstring length, diameter, firstPiece;
+    std::wstring length, diameter, firstPiece, listed, defaultListed;
     bool refusedEmpty = false;
     openToolSetting([&](CToolSetting& dialog) {
+        defaultListed = dialog.CellText(kHolderOneRow - 1, 3);
         playEditor<CToolHolder>(CToolHolder::IDD, [&](CToolHolder& editor) {
             EXPECT_FALSE(editor.IsShown(CToolHolderParam::kFirstValue));
             candidates = editor.List(CToolHolderCombParam::kCandidates).GetItemCount();
+            editor.FormClicked(CToolHolder::kSave); // under the number it starts with, 0
+            refusedEmpty = holderValues(0).at(0) == 100001.0;
             type(editor, CToolHolder::kNumber, L"7");
-            editor.FormClicked(CToolHolder::kSave);
-            refusedEmpty = guiExistHolderlist(0, 7) == 0;
             editor.List(CToolHolderCombParam::kCandidates).SelectItem(1);
             editor.FormClicked(CToolHolderCombParam::kAdd);
             piecesAfterAdd = editor.List(CToolHolderCombParam::kPieces).GetItemCount();
             firstPiece = editor.List(CToolHolderCombParam::kPieces).GetCellInfo(0, 0).strText;
+            editor.List(CToolHolderCombParam::kCandidates).SelectItem(0);
+            editor.FormClicked(CToolHolderCombParam::kAdd);
             length = editor.Control(CToolHolderCombParam::kTotalLength).text;
             diameter = editor.Control(CToolHolderCombParam::kLargestDiameter).text;
             editor.FormClicked(CToolHolder::kSave);
         });
         dialog.FormClicked(kCombinedButton);
+        listed = dialog.CellText(kHolderOneRow + 1, 0) + L" " + dialog.CellText(kHolderOneRow + 1, 3);
     });
     EXPECT_EQ(candidates, 2) << "holders 0 and 1";
-    EXPECT_TRUE(refusedEmpty);
+    EXPECT_TRUE(refusedEmpty) << "holder 0 is still the straight holder";
+    EXPECT_TRUE(messageTexts(kTextInUse).empty()) << "a refused holder asks nothing";
     EXPECT_EQ(piecesAfterAdd, 1);
     EXPECT_EQ(firstPiece, L"1");
-    EXPECT_EQ(length, L"60.0");
+    EXPECT_EQ(length, L"160.0");
     EXPECT_EQ(diameter, L"40.0");
+    EXPECT_EQ(defaultListed, L"D:40.0000  L:100.0000");
+    EXPECT_EQ(listed, L"7 D:40.0000  L:160.0000") << "the diameter at the tool end, the length of the stack";
     ASSERT_EQ(holderValues(7).at(0), 100006.0);
     CHolderCombine& combine = CHolderCombine::GetInstance();
     combine.Init(0);
     EXPECT_EQ(combine.Set(7), 1);
-    EXPECT_EQ(combine.GetParamCount(), 1);
+    EXPECT_EQ(combine.GetParamCount(), 2);
     combine.Term();
 }
 

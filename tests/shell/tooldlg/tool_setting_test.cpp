@@ -88,6 +88,7 @@ TEST_F(ToolSetting, ListsTheExampleToolsWithTheirSizes)
     for (size_t i = 0; i < tools.size(); ++i)
         EXPECT_EQ(rows[i], tools[i]) << i;
     EXPECT_EQ(rows[3][1], L"Straight holder");
+    EXPECT_EQ(rows[3][3], L"D:40.0000  L:100.0000") << "the default holder the file leaves out";
     EXPECT_NEAR(drillAngle, 118.0, 0.5) << "the drill's point angle from its point length";
 }
 
@@ -621,6 +622,8 @@ TEST_F(ToolSetting, OffsetsFromTheToolsAndDeleteAllKeepTheDefaultHolder)
     });
     EXPECT_EQ(offsets, (std::vector<std::wstring>{L"1:5.0", L"2:3.0", L"3:4.0"}));
     EXPECT_EQ(left, (std::vector<std::wstring>{L"0 Straight holder"}));
+    EXPECT_EQ(messageTexts(40063), (std::vector<std::wstring>{L"Delete every tool, holder and offset of the tool "
+                                                              L"data?\nHolder 0, the default holder, stays."}));
     EXPECT_EQ(frame_.m_nToolDataModified, 1);
 }
 
@@ -716,6 +719,42 @@ TEST_F(ToolSetting, TickedRowsAreSwappedOrDeleted)
         });
         EXPECT_EQ(rows, c.rows) << c.ticked.size();
         EXPECT_EQ(messageTexts(20636).size(), static_cast<size_t>(c.needsTwo)) << c.ticked.size();
+        ASSERT_EQ(guiLoadTolFile(0, job_.file(L"job.tol").c_str(), 0, 0), 0) << "the example's tools again";
+    }
+}
+
+// The default holder 0 is never deleted, and the user is told so: ticked alone, Delete says
+// why it stays and asks nothing; ticked with a tool, the question says it stays.
+TEST_F(ToolSetting, DeletingTheDefaultHolderSaysWhyItStays)
+{
+    struct Case {
+        std::vector<int> ticked;
+        std::vector<std::wstring> asked, told; // the delete question, the note that it stays
+        std::vector<std::wstring> rows;        // number and kind of every row afterwards
+    };
+    const std::wstring stays = L"Holder 0 is the default holder of the tool data and cannot be deleted: tools "
+                               L"without a holder of their own are held by it.";
+    const Case cases[] = {
+        {{3}, {}, {stays}, {L"1 Flat end mill", L"2 Ball end mill", L"3 Drill", L"0 Straight holder", L"1 Straight holder"}},
+        {{1, 3}, {L"Delete the chosen items?\nHolder 0, the default holder, stays."}, {},
+         {L"1 Flat end mill", L"3 Drill", L"0 Straight holder", L"1 Straight holder"}},
+        {{1}, {L"Delete the chosen items?"}, {}, {L"1 Flat end mill", L"3 Drill", L"0 Straight holder", L"1 Straight holder"}},
+    };
+    boxes_.answers[40012] = IDYES;
+    for (const Case& c : cases) {
+        boxes_.shown.clear();
+        boxes_.texts.clear();
+        std::vector<std::wstring> rows;
+        openToolSetting([&](CToolSetting& dialog) {
+            for (int row : c.ticked)
+                dialog.List(CToolSetting::kList).Click(row, 0, true);
+            dialog.FormClicked(CToolSetting::kDelete);
+            for (int row = 0; row < dialog.List(CToolSetting::kList).GetItemCount(); ++row)
+                rows.push_back(dialog.CellText(row, 0) + L" " + dialog.CellText(row, 1));
+        });
+        EXPECT_EQ(messageTexts(40012), c.asked) << c.ticked.size();
+        EXPECT_EQ(messageTexts(20961), c.told) << c.ticked.size();
+        EXPECT_EQ(rows, c.rows) << c.ticked.size();
         ASSERT_EQ(guiLoadTolFile(0, job_.file(L"job.tol").c_str(), 0, 0), 0) << "the example's tools again";
     }
 }
