@@ -194,10 +194,10 @@ long shownCode(double value)
     return std::lround(value);
 }
 
-// The reset's search run names a motion word block after block while nothing reads the item
-// in between: while it holds the words, the last one is kept here and its text written only
-// when the item is read (NcStatusInputs::settleMoveMode), when the pass hands the engine
-// lock over and when it ends.
+// The reset's search run and the continuous run name a motion word block after block while
+// the item is read seldom: while they hold the words, the last one is kept here and its text
+// written only when the item is read (NcStatusInputs::settleMoveMode), when the search run
+// hands the engine lock over and when the hold ends.
 struct UnwrittenMotionWord {
     wchar_t letter = 0;
     long code = 0;
@@ -206,6 +206,7 @@ struct UnwrittenMotionWord {
 
 UnwrittenMotionWord g_unwrittenMotionWord;
 bool g_motionWordsHeld = false;
+bool g_heldWordsMarked = false;
 
 [[gnu::always_inline]] inline void writeMotionWord(wchar_t letter, long code, bool plain)
 {
@@ -218,6 +219,8 @@ bool g_motionWordsHeld = false;
 {
     g_unwrittenMotionWord = {letter, code, plain};
     ncStatusInputs().settleMoveMode = ncSettleMotionWord;
+    if (g_heldWordsMarked)
+        statTouchItem(kStatMoveMode);
 }
 
 } // namespace
@@ -232,9 +235,10 @@ void ncShowMotionWord(const BlockWords&, const AddressDefinition* address, const
         writeMotionWord(letter, code, plain);
 }
 
-void ncHoldMotionWords(bool hold)
+void ncHoldMotionWords(bool hold, bool markEachWord)
 {
     g_motionWordsHeld = hold;
+    g_heldWordsMarked = hold && markEachWord;
     if (!hold)
         ncSettleMotionWord();
 }
