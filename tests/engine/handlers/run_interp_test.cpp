@@ -93,6 +93,24 @@ protected:
 
     static txpos position() { return motPathMotion().lastPosition; }
 
+    // Runs the program on in another thread while this one takes the engine lock again and
+    // again to look, until the run ends or look says it has seen enough.
+    template <typename Look>
+    static void lookDuringARun(Look look)
+    {
+        std::atomic<bool> ended{false};
+        std::thread run([&ended] {
+            contexec();
+            ended = true;
+        });
+        for (bool seen = false; !ended && !seen;) {
+            CEngineLock::Lock();
+            seen = look();
+            CEngineLock::Unlock(false);
+        }
+        run.join();
+    }
+
     static int recordsOf(int code)
     {
         int count = 0;
@@ -115,25 +133,15 @@ TEST_F(RunInterp, AThreadWaitingForTheEngineIsLetInBetweenTwoBlocksOfARun)
     for (int i = 0; i < kCounts; ++i)
         program += "#100=#100+1\n";
     open(program + "M30\n");
-    std::atomic<bool> ended{false};
-    std::thread run([&ended] {
-        contexec();
-        ended = true;
-    });
     // in between blocks once the run has counted and before it has counted to the end; the
     // lock taken before or after the run is asked for again
-    const auto betweenBlocks = [] {
+    bool inDuringTheRun = false;
+    lookDuringARun([&inDuringTheRun] {
         vardats counted{};
         cncReadVariable(&counted, 100);
-        return engRunState().running == 1 && counted.kind && counted.value >= 1.0 && counted.value < kCounts;
-    };
-    bool inDuringTheRun = false;
-    while (!ended && !inDuringTheRun) {
-        CEngineLock::Lock();
-        inDuringTheRun = betweenBlocks();
-        CEngineLock::Unlock(false);
-    }
-    run.join();
+        inDuringTheRun = engRunState().running == 1 && counted.kind && counted.value >= 1.0 && counted.value < kCounts;
+        return inDuringTheRun;
+    });
     EXPECT_TRUE(inDuringTheRun);
 }
 
@@ -147,25 +155,18 @@ TEST_F(RunInterp, TheMoveModeReadDuringARunIsTheWordOfTheBlockRunLast)
     for (int i = 0; i < 5000; ++i)
         program += "G00X0.\nG01X1.\n";
     open(program + "G00X0.\nM30\n");
-    std::atomic<bool> ended{false};
-    std::thread run([&ended] {
-        contexec();
-        ended = true;
-    });
     const std::wstring rapid = statFormatAddressInt(L'G', 0, 10), line = statFormatAddressInt(L'G', 1, 10);
     int reads = 0, wrong = 0;
     bool firstRan = false; // before it, the word is the reset's
-    while (!ended) {
-        CEngineLock::Lock();
+    lookDuringARun([&] {
         firstRan = firstRan || position().x == 1.0;
         if (engRunState().running == 1 && firstRan) {
             const std::wstring shown = ncFormatStatusItem(kStatMoveMode, nullptr);
             ++reads;
             wrong += shown != (position().x == 1.0 ? line : rapid);
         }
-        CEngineLock::Unlock(false);
-    }
-    run.join();
+        return false;
+    });
     EXPECT_GT(reads, 0);
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(ncStatusInputs().moveAbsolute, rapid);
