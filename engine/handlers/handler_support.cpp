@@ -218,9 +218,11 @@ bool g_heldWordsMarked = false;
 [[gnu::noinline]] void holdMotionWord(wchar_t letter, long code, bool plain)
 {
     g_unwrittenMotionWord = {letter, code, plain};
-    ncStatusInputs().settleMoveMode = ncSettleMotionWord;
-    if (g_heldWordsMarked)
+    NcStatusInputs& in = ncStatusInputs();
+    // the mark stays until the item is read, which writes the word held
+    if (g_heldWordsMarked && !in.settleMoveMode)
         statTouchItem(kStatMoveMode);
+    in.settleMoveMode = ncSettleMotionWord;
 }
 
 } // namespace

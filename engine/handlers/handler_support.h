@@ -68,7 +68,7 @@ void ncShowMotionWord(const BlockWords& words, const AddressDefinition* address,
                       bool plain = false);
 // While held (the reset's search run, the continuous run), ncShowMotionWord keeps its word
 // unwritten until the item is read, ncSettleMotionWord is called or the hold ends. With
-// markEachWord the item is marked changed by each word as a written word marks it: for a
+// markEachWord the item is marked changed by the words as written words mark it: for a
 // holder that hands the lock over without settling.
 void ncHoldMotionWords(bool hold, bool markEachWord = false);
 // Writes the motion word left unwritten, if any.

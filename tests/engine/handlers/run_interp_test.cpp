@@ -152,7 +152,7 @@ TEST_F(RunInterp, TheMoveModeReadDuringARunIsTheWordOfTheBlockRunLast)
 {
     loadDefinition();
     std::string program = "G01X1.F100.\n";
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 40000; ++i) // long enough for the reader to get in on a loaded machine
         program += "G00X0.\nG01X1.\n";
     open(program + "G00X0.\nM30\n");
     const std::wstring rapid = statFormatAddressInt(L'G', 0, 10), line = statFormatAddressInt(L'G', 1, 10);
