@@ -208,21 +208,22 @@ UnwrittenMotionWord g_unwrittenMotionWord;
 bool g_motionWordsHeld = false;
 bool g_heldWordsMarked = false;
 
-[[gnu::always_inline]] inline void writeMotionWord(wchar_t letter, long code, bool plain)
+// Out of line: the runs, which hold their words, pass it by.
+[[gnu::noinline]] void writeMotionWord(wchar_t letter, long code, bool plain)
 {
     ncStatusInputs().moveAbsolute = motionWordText(plain ? nullptr : statControllerStatus(), letter, code);
     statTouchItem(kStatMoveMode);
 }
 
-// Out of line: the run, which writes its words, passes it by.
-[[gnu::noinline]] void holdMotionWord(wchar_t letter, long code, bool plain)
+[[gnu::always_inline]] inline void holdMotionWord(wchar_t letter, long code, bool plain)
 {
     g_unwrittenMotionWord = {letter, code, plain};
     NcStatusInputs& in = ncStatusInputs();
     // the mark stays until the item is read, which writes the word held
-    if (g_heldWordsMarked && !in.settleMoveMode)
-        statTouchItem(kStatMoveMode);
+    const bool mark = g_heldWordsMarked && !in.settleMoveMode;
     in.settleMoveMode = ncSettleMotionWord;
+    if (mark)
+        statTouchItem(kStatMoveMode);
 }
 
 } // namespace
