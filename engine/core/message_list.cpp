@@ -160,6 +160,8 @@ MessageNode* oldestDroppable(MessageList& list, MessageNode** before)
 
 void releaseRecord(MessageList& list, MessageNode* node);
 
+bool kindShown(const MessageList& list, int32_t kind) { return (list.showMask >> kind) & 1; }
+
 // Takes the oldest droppable record out of the list and gives it back to the free records.
 bool dropOldestRecord(MessageList& list)
 {
@@ -177,8 +179,11 @@ bool dropOldestRecord(MessageList& list)
     list.displayCache = nullptr;
     --list.kindCounts[victim->msg.kind];
     ++list.droppedKinds[victim->msg.kind];
+    if (kindShown(list, victim->msg.kind))
+        --list.shownCount;
     if (victim->displayNo >= 0) {
         ++list.droppedShown;
+        ++list.shownCount;
         list.renumberDisplay = true;
     }
     ++list.droppedRecords;
@@ -215,8 +220,6 @@ void releaseRecord(MessageList& list, MessageNode* node)
     node->next = list.freeRecords;
     list.freeRecords = node;
 }
-
-bool kindShown(const MessageList& list, int32_t kind) { return (list.showMask >> kind) & 1; }
 
 // Queues an error (or a flagged warning) for the GUI and raises the error stop.
 long msgQueuePending(MessageList& list, MessageNode* node)
@@ -483,6 +486,8 @@ long msgReportArgs(long code, long cause, long location, long flags, const MsgAr
         list.last = node;
         node->serial = ++list.serialCounter;
         ++list.kindCounts[kind];
+        if (kindShown(list, kind))
+            ++list.shownCount;
         if (kind == kMsgError)
             ++g_errorsReported;
         if ((kind == kMsgError && !(flags & kMsgNoQueue)) || (kind == kMsgWarning && (flags & kMsgQueueWarning)))
@@ -625,6 +630,8 @@ int64_t sumOfKinds(const Count (&counts)[5], long mask)
     return sum;
 }
 
+void recountShown(MessageList& list) { list.shownCount = sumOfKinds(list.kindCounts, list.showMask) + list.droppedShown; }
+
 } // namespace
 
 int64_t msgErrorsReported() { return g_errorsReported; }
@@ -661,9 +668,12 @@ MessageNode* msgPopPending()
     return n;
 }
 
-long msgCountShown()
+long msgCountShown() { return g_list ? static_cast<long>(g_list->shownCount) : kEngFailed; }
+
+void msgSetShowMask(MessageList& list, int32_t mask)
 {
-    return g_list ? msgCountKinds(g_list->showMask) + static_cast<long>(g_list->droppedShown) : kEngFailed;
+    list.showMask = mask;
+    recountShown(list);
 }
 
 long msgRebuildFilteredList(long mask)
@@ -712,6 +722,7 @@ long msgRebuildFilteredList(long mask)
     list.droppedShown = 0;
     std::fill(std::begin(list.droppedKinds), std::end(list.droppedKinds), 0);
     list.renumberDisplay = false;
+    recountShown(list);
     return 0;
 }
 

@@ -99,6 +99,9 @@ struct MessageList {
     int64_t droppedRecords = 0;
     int64_t droppedShown = 0;
     int64_t droppedKinds[5] = {};
+    // the kinds' counts under showMask plus droppedShown, kept as they change: the run asks
+    // for it after every block
+    int64_t shownCount = 0;
     bool renumberDisplay = false;
     // pending-error queue
     std::deque<MessageNode*> pending;
@@ -180,6 +183,8 @@ MessageNode* msgPopPending();
 // records dropped to keep the list within its capacity included, so that it grows with
 // every new shown message.
 long msgCountShown();
+// Sets the kinds the list shows; the caller gives the display numbers out again.
+void msgSetShowMask(MessageList& list, int32_t mask);
 long msgRebuildFilteredList(long mask);
 // The remembered message of the last report with kMsgRemember; the caller clears it.
 tagMessage& msgRemembered();

@@ -194,10 +194,10 @@ long shownCode(double value)
     return std::lround(value);
 }
 
-// The reset's search run names a motion word block after block while nothing reads the item
-// in between: while it holds the words, the last one is kept here and its text written only
-// when the item is read (NcStatusInputs::settleMoveMode), when the pass hands the engine
-// lock over and when it ends.
+// The reset's search run and the continuous run name a motion word block after block while
+// the item is read seldom: while they hold the words, the last one is kept here and its text
+// written only when the item is read (NcStatusInputs::settleMoveMode), when the search run
+// hands the engine lock over and when the hold ends.
 struct UnwrittenMotionWord {
     wchar_t letter = 0;
     long code = 0;
@@ -206,18 +206,24 @@ struct UnwrittenMotionWord {
 
 UnwrittenMotionWord g_unwrittenMotionWord;
 bool g_motionWordsHeld = false;
+bool g_heldWordsMarked = false;
 
-[[gnu::always_inline]] inline void writeMotionWord(wchar_t letter, long code, bool plain)
+// Out of line: the runs, which hold their words, pass it by.
+[[gnu::noinline]] void writeMotionWord(wchar_t letter, long code, bool plain)
 {
     ncStatusInputs().moveAbsolute = motionWordText(plain ? nullptr : statControllerStatus(), letter, code);
     statTouchItem(kStatMoveMode);
 }
 
-// Out of line: the run, which writes its words, passes it by.
-[[gnu::noinline]] void holdMotionWord(wchar_t letter, long code, bool plain)
+[[gnu::always_inline]] inline void holdMotionWord(wchar_t letter, long code, bool plain)
 {
     g_unwrittenMotionWord = {letter, code, plain};
-    ncStatusInputs().settleMoveMode = ncSettleMotionWord;
+    NcStatusInputs& in = ncStatusInputs();
+    // the mark stays until the item is read, which writes the word held
+    const bool mark = g_heldWordsMarked && !in.settleMoveMode;
+    in.settleMoveMode = ncSettleMotionWord;
+    if (mark)
+        statTouchItem(kStatMoveMode);
 }
 
 } // namespace
@@ -232,9 +238,10 @@ void ncShowMotionWord(const BlockWords&, const AddressDefinition* address, const
         writeMotionWord(letter, code, plain);
 }
 
-void ncHoldMotionWords(bool hold)
+void ncHoldMotionWords(bool hold, bool markEachWord)
 {
     g_motionWordsHeld = hold;
+    g_heldWordsMarked = hold && markEachWord;
     if (!hold)
         ncSettleMotionWord();
 }

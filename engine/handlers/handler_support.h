@@ -66,9 +66,11 @@ bool ncDefHasOptions(const KeywordDefinition* def);
 // notation unless plain is set.
 void ncShowMotionWord(const BlockWords& words, const AddressDefinition* address, const KeywordDefinition* def, long fallbackCode,
                       bool plain = false);
-// While held (the reset's search run), ncShowMotionWord keeps its word unwritten until the
-// item is read, ncSettleMotionWord is called or the hold ends.
-void ncHoldMotionWords(bool hold);
+// While held (the reset's search run, the continuous run), ncShowMotionWord keeps its word
+// unwritten until the item is read, ncSettleMotionWord is called or the hold ends. With
+// markEachWord the item is marked changed by the words as written words mark it: for a
+// holder that hands the lock over without settling.
+void ncHoldMotionWords(bool hold, bool markEachWord = false);
 // Writes the motion word left unwritten, if any.
 void ncSettleMotionWord();
 // The move-mode item shows text (a word no code table formats).

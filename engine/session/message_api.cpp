@@ -146,7 +146,7 @@ long guiSetShowMessMode(long kindMask)
     MessageList* list = msgList();
     if (!list)
         return kEngFailed;
-    list->showMask = static_cast<int32_t>(kindMask);
+    msgSetShowMask(*list, static_cast<int32_t>(kindMask));
     list->displayCounter = 0;
     for (MessageNode* n = list->first; n; n = n->next)
         n->displayNo = ((kindMask >> n->msg.kind) & 1) ? list->displayCounter++ : -1;

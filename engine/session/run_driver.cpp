@@ -479,6 +479,18 @@ void runResetChannelRecords()
     }
 }
 
+namespace {
+
+// The move-mode item's word is written when the hold ends, however the pass ends.
+struct HeldMotionWords {
+    explicit HeldMotionWords(bool markEachWord) { ncHoldMotionWords(true, markEachWord); }
+    ~HeldMotionWords() { ncHoldMotionWords(false); }
+    HeldMotionWords(const HeldMotionWords&) = delete;
+    HeldMotionWords& operator=(const HeldMotionWords&) = delete;
+};
+
+} // namespace
+
 long runPreScan()
 {
     // The window reads the run's state, the program's cursor and the status items while the
@@ -507,10 +519,7 @@ long runPreScan()
     const bool writesToolFile = ncAtcPassBegin();
     // the window reads the status only while it holds the lock: the move mode is written
     // before each hand-over and when the pass ends, however it ends
-    struct HeldMotionWords {
-        HeldMotionWords() { ncHoldMotionWords(true); }
-        ~HeldMotionWords() { ncHoldMotionWords(false); }
-    } held;
+    const HeldMotionWords held(false);
     for (;;) {
         if (blocksRun % kPreScanBlocksPerHandOver == 0) {
             ncSettleMotionWord();
@@ -813,6 +822,9 @@ void contexec()
                 // held from block to block: a thread waiting for the engine is handed the lock
                 // between two blocks, as a release after each block would let it in
                 RunLock lock(true);
+                // the window is handed the lock after every block: the move mode's text is
+                // made when it reads the item, not for every block
+                const HeldMotionWords held(true);
                 for (bool more = true; more;) {
                     more = runNextBlock(mode, statusTimer, loopWatch);
                     if (more)

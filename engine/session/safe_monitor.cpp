@@ -352,25 +352,34 @@ void smonBeforeBlock()
     smon().messageSerialBefore = list ? list->serialCounter : 0;
 }
 
+namespace {
+
+// Out of line: a run without the monitor passes it by after every block.
+[[gnu::noinline]] void watchBlockRan(SafeMonState& s)
+{
+    captureEvents();
+    if (s.eventCount == 0 && s.force) {
+        s.capturedBlock = blockText(engRunState().fetchedBlock);
+        s.capturedMessage.clear();
+        s.capturedCode = 0;
+    }
+    if (s.eventCount != 0 || s.force) {
+        s.lastSnapshot = smonSnapshot();
+        if (s.lastSnapshot == 0)
+            s.stop = true;
+        s.force = false;
+    }
+    smonCheckpointStep();
+}
+
+} // namespace
+
 void smonAfterBlock()
 {
     SafeMonState& s = smon();
     const int32_t kind = engRunState().runKind;
-    if (s.mode > 0 && !s.replaying && (kind == kRunContinuous || kind == kRunSingleBlock)) {
-        captureEvents();
-        if (s.eventCount == 0 && s.force) {
-            s.capturedBlock = blockText(engRunState().fetchedBlock);
-            s.capturedMessage.clear();
-            s.capturedCode = 0;
-        }
-        if (s.eventCount != 0 || s.force) {
-            s.lastSnapshot = smonSnapshot();
-            if (s.lastSnapshot == 0)
-                s.stop = true;
-            s.force = false;
-        }
-        smonCheckpointStep();
-    }
+    if (s.mode > 0 && !s.replaying && (kind == kRunContinuous || kind == kRunSingleBlock))
+        watchBlockRan(s);
     s.eventCount = 0;
 }
 

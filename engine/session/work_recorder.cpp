@@ -420,11 +420,11 @@ void wrecBeforeBlock()
     s.blockBefore = engRunState().fetchedBlock;
 }
 
-void wrecAfterBlock()
+namespace {
+
+// Out of line: a run without the recorder passes it by after every block.
+[[gnu::noinline]] void noteBlockRan(WorkRecorderState& s)
 {
-    WorkRecorderState& s = recorder();
-    if (!s.runFlag)
-        return;
     const ToolState& tool = ncToolState();
     if ((s.triggerMask & kWrecTriggerToolChange) && tool.toolChangeCountInt != s.toolChangesBefore &&
         tool.currentToolNumber > 0) {
@@ -439,6 +439,15 @@ void wrecAfterBlock()
     noteCall(s);
     wrecTakeRecord();
     s.runFlag = 0;
+}
+
+} // namespace
+
+void wrecAfterBlock()
+{
+    WorkRecorderState& s = recorder();
+    if (s.runFlag)
+        noteBlockRan(s);
 }
 
 void wrecResetForRun()

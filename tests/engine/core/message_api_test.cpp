@@ -24,6 +24,28 @@ TEST_F(MessageApiTest, CountsAndRenumbersByKindMask)
     EXPECT_EQ(guiGetMessage(2)->code, -2006);
 }
 
+// The shown count the run compares after every block follows each report, a changed mask
+// and a list filtered down to some kinds.
+TEST_F(MessageApiTest, TheShownCountFollowsReportsMaskAndFilter)
+{
+    msgReport(0, 0, 0, kMsgNoBlockPosition, L"plain");
+    msgReport(-2004, 0, 0, kMsgNoBlockPosition);
+    msgReport(9021, 0, 0, kMsgNoBlockPosition | kMsgAsInformation, 1.0, 2.0, 3.0);
+    msgReport(-2005, 0, 0, kMsgNoBlockPosition);
+    EXPECT_EQ(msgCountShown(), 4);
+    EXPECT_EQ(guiSetShowMessMode(4), 0); // errors only
+    EXPECT_EQ(msgCountShown(), 2);
+    msgReport(-2006, 0, 0, kMsgNoBlockPosition);
+    msgReport(0, 0, 0, kMsgNoBlockPosition, L"hidden");
+    EXPECT_EQ(msgCountShown(), 3);
+    EXPECT_EQ(guiSetShowMessMode(kMsgShowAll), 0);
+    EXPECT_EQ(msgCountShown(), 6);
+    EXPECT_EQ(guiResetMessage(4), 0); // the errors stay
+    EXPECT_EQ(msgCountShown(), 3);
+    EXPECT_EQ(guiResetMessage(0), 0);
+    EXPECT_EQ(msgCountShown(), 0);
+}
+
 TEST_F(MessageApiTest, MessageObjectPointsIntoTheProgramText)
 {
     loadProgram("G00X1\nG01X2\n");

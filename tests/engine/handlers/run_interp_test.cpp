@@ -14,6 +14,7 @@
 #include "core/message_list.h"
 #include "core/modal_state.h"
 #include "core/run_options.h"
+#include "core/status_items.h"
 #include "cycles/hole_cycles.h"
 #include "engine/core/engine_fixture.h"
 #include "engine/core/fixture_definition.h"
@@ -25,6 +26,7 @@
 #include "motion/mof_records.h"
 #include "motion/motion_state.h"
 #include "ncdata/block_parser.h"
+#include "ncdata/nc_status_items.h"
 #include "ncdata/parser_context.h"
 #include "support/record_codes.h"
 
@@ -91,6 +93,24 @@ protected:
 
     static txpos position() { return motPathMotion().lastPosition; }
 
+    // Runs the program on in another thread while this one takes the engine lock again and
+    // again to look, until the run ends or look says it has seen enough.
+    template <typename Look>
+    static void lookDuringARun(Look look)
+    {
+        std::atomic<bool> ended{false};
+        std::thread run([&ended] {
+            contexec();
+            ended = true;
+        });
+        for (bool seen = false; !ended && !seen;) {
+            CEngineLock::Lock();
+            seen = look();
+            CEngineLock::Unlock(false);
+        }
+        run.join();
+    }
+
     static int recordsOf(int code)
     {
         int count = 0;
@@ -113,26 +133,43 @@ TEST_F(RunInterp, AThreadWaitingForTheEngineIsLetInBetweenTwoBlocksOfARun)
     for (int i = 0; i < kCounts; ++i)
         program += "#100=#100+1\n";
     open(program + "M30\n");
-    std::atomic<bool> ended{false};
-    std::thread run([&ended] {
-        contexec();
-        ended = true;
-    });
     // in between blocks once the run has counted and before it has counted to the end; the
     // lock taken before or after the run is asked for again
-    const auto betweenBlocks = [] {
+    bool inDuringTheRun = false;
+    lookDuringARun([&inDuringTheRun] {
         vardats counted{};
         cncReadVariable(&counted, 100);
-        return engRunState().running == 1 && counted.kind && counted.value >= 1.0 && counted.value < kCounts;
-    };
-    bool inDuringTheRun = false;
-    while (!ended && !inDuringTheRun) {
-        CEngineLock::Lock();
-        inDuringTheRun = betweenBlocks();
-        CEngineLock::Unlock(false);
-    }
-    run.join();
+        inDuringTheRun = engRunState().running == 1 && counted.kind && counted.value >= 1.0 && counted.value < kCounts;
+        return inDuringTheRun;
+    });
     EXPECT_TRUE(inDuringTheRun);
+}
+
+// The window reads the move mode between two blocks of a run: it shows the motion word of the
+// block that ran last (the run makes its text only when it is read), and after the run the
+// program's last motion word is written.
+TEST_F(RunInterp, TheMoveModeReadDuringARunIsTheWordOfTheBlockRunLast)
+{
+    loadDefinition();
+    std::string program = "G01X1.F100.\n";
+    for (int i = 0; i < 40000; ++i) // long enough for the reader to get in on a loaded machine
+        program += "G00X0.\nG01X1.\n";
+    open(program + "G00X0.\nM30\n");
+    const std::wstring rapid = statFormatAddressInt(L'G', 0, 10), line = statFormatAddressInt(L'G', 1, 10);
+    int reads = 0, wrong = 0;
+    bool firstRan = false; // before it, the word is the reset's
+    lookDuringARun([&] {
+        firstRan = firstRan || position().x == 1.0;
+        if (engRunState().running == 1 && firstRan) {
+            const std::wstring shown = ncFormatStatusItem(kStatMoveMode, nullptr);
+            ++reads;
+            wrong += shown != (position().x == 1.0 ? line : rapid);
+        }
+        return false;
+    });
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(ncStatusInputs().moveAbsolute, rapid);
 }
 
 // ---- codes bound to IGNORE ---------------------------------------------------------------
