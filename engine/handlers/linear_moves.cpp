@@ -376,15 +376,22 @@ bool keptLineModalReady(const KeywordDefinition& def)
 // definition reads change decide it (see KeptDecision): decided once for the block's record
 // under one count of those blocks, one definition load and one word table. The modal states
 // are read every time: a few loads, where a counter would need every writer to keep it.
+// Kept out of the way of the blocks that find their decision, which nearly all do.
+template <class Decide>
+[[gnu::noinline, gnu::cold]] void decideKept(KeptDecision& kept, const KeptDecision& key, Decide decide)
+{
+    kept = key;
+    kept.ready = decide();
+}
+
 template <class Decide>
 bool keptDecided(KeptDecision& kept, const KeywordDefinition& def, Decide decide)
 {
-    const uint64_t blocks = ncFullBlockCount(), words = ncParserDefinitions().serial;
-    const int32_t definitions = ncDefinitionSerial();
-    const void* table = &ncCurrentBlockWords().table();
-    if (kept.def != &def || kept.fullBlocks != blocks || kept.words != words || kept.definitions != definitions ||
-        kept.table != table)
-        kept = KeptDecision{blocks, words, table, &def, definitions, decide()};
+    const KeptDecision key{ncFullBlockCount(), ncParserDefinitions().serial, &ncCurrentBlockWords().table(), &def,
+                           ncDefinitionSerial(), false};
+    if (kept.def != key.def || kept.fullBlocks != key.fullBlocks || kept.words != key.words ||
+        kept.definitions != key.definitions || kept.table != key.table) [[unlikely]]
+        decideKept(kept, key, decide);
     return kept.ready;
 }
 
