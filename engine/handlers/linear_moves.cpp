@@ -350,14 +350,10 @@ bool decidedFor(const KeywordDefinition& def, Decide decide)
     return slot.ready;
 }
 
-// lineStateReady for a kept line: the modal states read every time, the rest as decided.
-bool keptLineStateReady(const KeywordDefinition& def)
+// What lineStateReady reads of the definitions and of the states only blocks run in full
+// change, for a kept line (see decidedFor).
+bool keptLineDefinitionReady(const KeywordDefinition& def)
 {
-    const ModalState& m = ncModal();
-    if (m.axisConvMode != kAxisConvNone || ncInPreScan() || ncInInitialModal())
-        return false;
-    if (def.handler == kwRapidMove && axisLimitChecker() && !m.machineCoordMove)
-        return false;
     return decidedFor(def, [](const KeywordDefinition& d) {
         if (cycleInForce())
             return false;
@@ -365,6 +361,38 @@ bool keptLineStateReady(const KeywordDefinition& def)
             return !(ncTurningMachine() && ncDefOptionIs(&d, 0, L"oturn"));
         return !ncCornerEngineFor(kMoveCutting, &d);
     });
+}
+
+// The rest of lineStateReady for a kept line: the modal states.
+bool keptLineModalReady(const KeywordDefinition& def)
+{
+    const ModalState& m = ncModal();
+    if (m.axisConvMode != kAxisConvNone || ncInPreScan() || ncInInitialModal())
+        return false;
+    return !(def.handler == kwRapidMove && axisLimitChecker() && !m.machineCoordMove);
+}
+
+// A kept block's readiness as far as its words and what only blocks run in full, resets and
+// definition reads change decide it (see KeptDecision): decided once for the block's record
+// under one count of those blocks, one definition load and one word table. The modal states
+// are read every time: a few loads, where a counter would need every writer to keep it.
+// Kept out of the way of the blocks that find their decision, which nearly all do.
+template <class Decide>
+[[gnu::noinline, gnu::cold]] void decideKept(KeptDecision& kept, const KeptDecision& key, Decide decide)
+{
+    kept = key;
+    kept.ready = decide();
+}
+
+template <class Decide>
+bool keptDecided(KeptDecision& kept, const KeywordDefinition& def, Decide decide)
+{
+    const KeptDecision key{ncFullBlockCount(), ncParserDefinitions().serial, &ncCurrentBlockWords().table(), &def,
+                           ncDefinitionSerial(), false};
+    if (kept.def != key.def || kept.fullBlocks != key.fullBlocks || kept.words != key.words ||
+        kept.definitions != key.definitions || kept.table != key.table) [[unlikely]]
+        decideKept(kept, key, decide);
+    return kept.ready;
 }
 
 // ncKeptXyzAsWritten for kept blocks: the axis modes of the letters' records change only in
@@ -409,6 +437,21 @@ bool plainMoveReady(const BlockWords& words, const KeywordDefinition& def)
 {
     const bool line = isLine(def.handler);
     return (!line || plainLineReady(def)) && ncPlainAxisWordsAsWritten(words, !line);
+}
+
+// Whether a kept line's X, Y and Z words are ones their handlers leave as written.
+bool keptLineWordsAsWritten(const KeptLineWords& words)
+{
+    unsigned written = 0; // the words with a point and a number, asked for at once
+    for (int i = 0; i < 3; ++i) {
+        if (!words.present[i])
+            continue;
+        if (words.hasPoint[i] && words.value[i] == words.value[i])
+            written |= 1u << i;
+        else if (!ncKeptAxisWordAsWritten(static_cast<wchar_t>(L'X' + i), words.hasPoint[i], words.value[i]))
+            return false;
+    }
+    return keptXyzAsWritten(written);
 }
 
 // The line's move, its target taken from the block's words or, for a kept line block
@@ -465,21 +508,14 @@ long plainLineMove(const BlockWords& words, AddressDefinition* address, KeywordD
 bool keptLineReady(const KeptLineWords& words, const KeywordDefinition& def)
 {
     const ModalState& m = ncModal();
-    if (!keptLineStateReady(def) || m.radiusCompMode != kRadiusCompCancelled || compAutomaticMode() ||
-        m.machineCoordMove || m.forceMultiAxisRecord || m.HeadMovedFlag || mofMotionHook())
+    if (!keptLineModalReady(def) || !keptDecided(words.decision, def, [&] {
+            return keptLineDefinitionReady(def) && keptLineWordsAsWritten(words);
+        }))
         return false;
-    if (!ncInSearchRun() && !ncVmActAxesSkipLinearWords())
+    if (m.radiusCompMode != kRadiusCompCancelled || compAutomaticMode() || m.machineCoordMove ||
+        m.forceMultiAxisRecord || m.HeadMovedFlag || mofMotionHook())
         return false;
-    unsigned written = 0; // the words with a point and a number, asked for at once
-    for (int i = 0; i < 3; ++i) {
-        if (!words.present[i])
-            continue;
-        if (words.hasPoint[i] && words.value[i] == words.value[i])
-            written |= 1u << i;
-        else if (!ncKeptAxisWordAsWritten(static_cast<wchar_t>(L'X' + i), words.hasPoint[i], words.value[i]))
-            return false;
-    }
-    return keptXyzAsWritten(written);
+    return ncInSearchRun() || ncVmActAxesSkipLinearWords();
 }
 
 // An arc's handler runs its move alone where no conversion, cycle, compensation or corner
@@ -540,11 +576,14 @@ bool keptArcReady(const KeptArcWords& words, const KeywordDefinition& def)
     if (m.axisConvMode != kAxisConvNone || ncInPreScan() || ncInInitialModal() || ncBlockState().additionalAxisWordSeen ||
         m.radiusCompMode != kRadiusCompCancelled || compAutomaticMode())
         return false;
-    const bool decided = decidedFor(def, [](const KeywordDefinition& d) {
-        return !cycleInForce() && !ncCornerEngineFor(d.handler == kwClwMove ? kMoveClw : kMoveCcw, &d);
+    const bool decided = keptDecided(words.decision, def, [&] {
+        const bool state = decidedFor(def, [](const KeywordDefinition& d) {
+            return !cycleInForce() && !ncCornerEngineFor(d.handler == kwClwMove ? kMoveClw : kMoveCcw, &d);
+        });
+        unsigned written = 0;
+        return state && writtenXyz(words, written) && keptXyzAsWritten(written);
     });
-    unsigned written = 0;
-    return decided && !mofMotionHook() && writtenXyz(words, written) && keptXyzAsWritten(written);
+    return decided && !mofMotionHook();
 }
 
 long runKeptLine(const KeptLineWords& words, AddressDefinition* address, KeywordDefinition* def)

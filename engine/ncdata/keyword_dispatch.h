@@ -21,12 +21,25 @@ struct BlockSelection {
     int32_t plainMoveEntry = kNoPlainMove;
 };
 
+// What the handlers decided of a kept block's readiness from its words and from the states
+// only blocks run in full, resets and definition reads change, under the count and serials it
+// was decided under: the block's shape is met again and again, and those rarely change.
+struct KeptDecision {
+    uint64_t fullBlocks = ~uint64_t{0};
+    uint64_t words = 0;
+    const void* table = nullptr;
+    const void* def = nullptr;
+    int32_t definitions = 0;
+    bool ready = false;
+};
+
 // The X, Y and Z words of a kept block of a line's motion word and those words alone.
 struct KeptLineWords {
     bool present[3] = {};
     bool hasPoint[3] = {};
     int16_t negative[3] = {};
     double value[3] = {};
+    mutable KeptDecision decision;
 };
 
 // A kept word's presence, sign and value, as its stored word would read.
@@ -49,6 +62,7 @@ struct KeptArcWords {
     // arc asks for a dozen letters, so each is found without a search
     int8_t slot[26] = {};
     KeptWord words[kWords];
+    mutable KeptDecision decision;
     void add(wchar_t letter, const KeptWord& word)
     {
         const uint32_t bit = uint32_t{1} << (letter - L'A');

@@ -731,6 +731,37 @@ TEST_F(PlainMovePass, ACycleSelectedBetweenTwoBlocksOfTheSameShapeIsMet)
     }
 }
 
+// A kept block's record keeps what its readiness decided: a change between two readings of
+// the same kept line or arc must be met by the later readings as the full handlers meet it,
+// whether a block run in full selects a cycle or switches an axis record to diameters.
+TEST_F(PlainMovePass, EachChangeBetweenTwoBlocksOfTheSameKeptShapeIsMet)
+{
+    const struct {
+        const char* name;
+        const char* change;
+        uint64_t keptLines; // of the pass's three readings of the line
+        uint64_t keptArcs;  // of the pass's and the run's readings of the arc
+    } changes[] = {
+        {"a cycle selected", "G99G81X10.Y10.Z-5.R2.F100.", 2, 3},
+        {"an axis switched to diameters", "G10.9X1.", 1, 2},
+    };
+    loadMachine("SET_DIA_AXIS        G10.9\n");
+    for (const bool arc : {false, true})
+        for (const auto& c : changes) {
+            SCOPED_TRACE(std::string(arc ? "arc, " : "line, ") + c.name);
+            const std::string block = arc ? "G02X30.Y5.R20.\n" : "G01X30.Y5.\n";
+            const std::string program = "G90G17G00X0Y0Z0F100.\n" + block + c.change + "\n" + block + block;
+            PlainMoveSlots& slots = ncPlainMoveSlots();
+            uint64_t viaShortWay = 0, viaFull = 0;
+            const uint64_t arcsBefore = slots.keptArcs;
+            const PassState shortWay = passOver(program, true, viaShortWay);
+            const uint64_t keptMoves = arc ? slots.keptArcs - arcsBefore : keptLines_;
+            const PassState full = passOver(program, false, viaFull);
+            expectSame(shortWay, full);
+            EXPECT_EQ(keptMoves, arc ? c.keptArcs : c.keptLines);
+        }
+}
+
 // After the search run the move-mode item shows the pass's last motion word, whichever way
 // its blocks went (the reset that follows the pass runs the start-up block over it).
 TEST_F(PlainMovePass, TheMotionWordShownAfterThePassIsItsLast)
