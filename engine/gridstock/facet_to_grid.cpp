@@ -15,14 +15,19 @@ constexpr double kWallLimit = 0.14;
 constexpr double kUprightLimit3 = 0.001;
 constexpr UINT kMsgProgress = 1527;
 
+// One crossing of a cell's column; `depth` is how it changes the count of solids the column
+// is inside: +1 entering, -1 leaving, 0 for the far end of a steep facet's crossing (one
+// crossing stored as two heights) and for upright facets.
 struct HitNode {
     uint16_t attr;
     int32_t height;
+    int8_t depth = 0;
 };
 
 bool looksDown(uint16_t attr) { return attr & kAttrDown; }
 bool looksUp(uint16_t attr) { return attr & kAttrUp; }
 uint16_t shadeOf(uint16_t attr) { return attr & kAttrShade; }
+int8_t depthOf(uint16_t attr) { return looksDown(attr) ? 1 : (looksUp(attr) ? -1 : 0); }
 
 // The hit record a collector writes into: behind the cell's spans, joining the touched list.
 CellRecord* newHitRecord(int32_t head)
@@ -96,10 +101,15 @@ uint32_t gatherHits(int32_t head, bool full, std::vector<HitNode>& nodes)
         const bool vertical = (r->span.bottomAttr & kAttrOrientation) == kAttrVertical;
         if (full && vertical) {
             nodes.push_back({r->span.topAttr, (r->span.top + r->span.bottom) / 2});
+        } else if (full && (r->span.bottomAttr & kFacetVertical)) {
+            // a steep facet enters material at the low end of its crossing and leaves it at the high end
+            const bool down = looksDown(r->span.bottomAttr);
+            nodes.push_back({r->span.bottomAttr, r->span.bottom, static_cast<int8_t>(down ? 1 : 0)});
+            nodes.push_back({r->span.topAttr, r->span.top, static_cast<int8_t>(down ? 0 : -1)});
         } else {
-            nodes.push_back({r->span.bottomAttr, r->span.bottom});
+            nodes.push_back({r->span.bottomAttr, r->span.bottom, depthOf(r->span.bottomAttr)});
             if (full ? r->span.state != 0 : r->span.topAttr != 0)
-                nodes.push_back({r->span.topAttr, r->span.top});
+                nodes.push_back({r->span.topAttr, r->span.top, depthOf(r->span.topAttr)});
         }
         if (r->link == 0 || (r->link & kLinkTouched)) {
             const uint32_t next = r->link & kLinkNumber;
@@ -176,7 +186,10 @@ void sortFull(std::vector<HitNode>& nodes)
     std::stable_sort(nodes.begin(), nodes.end(), [](const HitNode& a, const HitNode& b) {
         if (a.height != b.height)
             return a.height < b.height;
-        return looksDown(a.attr) && !looksDown(b.attr);
+        if (looksDown(a.attr) != looksDown(b.attr))
+            return looksDown(a.attr);
+        // of two equal nodes the one that counts stays
+        return a.depth != 0 && b.depth == 0;
     });
     nodes.erase(std::unique(nodes.begin(), nodes.end(),
                             [](const HitNode& a, const HitNode& b) {
@@ -185,6 +198,46 @@ void sortFull(std::vector<HitNode>& nodes)
                 nodes.end());
 }
 
+// The column's crossings of closed surfaces: every leaving matched by an entering below it.
+// Several shells that touch or overlap are then read as their union, which the pairing of
+// neighbouring crossings below would cut short or hollow out.
+bool closedCrossings(const std::vector<HitNode>& nodes)
+{
+    int32_t depth = 0;
+    bool entered = false;
+    for (const HitNode& n : nodes) {
+        depth += n.depth;
+        entered = entered || n.depth > 0;
+        if (depth < 0)
+            return false;
+    }
+    return entered && depth == 0;
+}
+
+// Material wherever the column is inside at least one solid; faces looking down come first at
+// one height, so a face where two solids meet leaves no gap.
+void pairByDepth(const std::vector<HitNode>& nodes, std::vector<CellSpan>& spans)
+{
+    int32_t depth = 0;
+    CellSpan cur{};
+    for (const HitNode& n : nodes) {
+        if (n.depth == 0)
+            continue;
+        const bool wasOutside = depth == 0;
+        depth += n.depth;
+        if (wasOutside) {
+            cur = openSpan(n, (n.attr & 0x8000) ? shadeOf(n.attr) : 0);
+        } else if (depth == 0 && n.height > cur.bottom) {
+            cur.top = static_cast<uint16_t>(n.height);
+            cur.topAttr = shadeOf(n.attr);
+            cur.sideAttr = (n.attr & 0x8000) ? n.attr : 0;
+            spans.push_back(cur);
+        }
+    }
+}
+
+// Faces looking down paired with faces looking up, for crossings that do not close: an open
+// surface or a lost hit.
 void pairFull(const std::vector<HitNode>& nodes, std::vector<CellSpan>& spans, int32_t t1)
 {
     enum { Outside, InMaterial, BetweenSpans } state = Outside;
@@ -536,7 +589,10 @@ int32_t zmapRasterFinishCallback(int32_t mode, int32_t head)
     sortFull(nodes);
     std::vector<CellSpan>& spans = spanBuffer();
     spans.clear();
-    pairFull(nodes, spans, zmapSkinTolerance());
+    if (closedCrossings(nodes))
+        pairByDepth(nodes, spans);
+    else
+        pairFull(nodes, spans, zmapSkinTolerance());
     const int32_t ix = (head - 1) % g.rowLength, iy = (head - 1) / g.rowLength;
     const bool wall = std::any_of(nodes.begin(), nodes.end(), [](const HitNode& n) { return n.attr & 0x8000; }) ||
                       zmapCellNearWall(ix, iy);
@@ -789,6 +845,8 @@ long wrkRasterFacets(const std::vector<txpos>& triangles, bool boxOrBar)
     wrkBucketWalls(std::clamp(static_cast<int32_t>(std::sqrt(static_cast<double>(walls.facets.size()))), 1, 64));
     g.finishMode = 1;
     const long result = zmapRunWithProgress(finisher);
+    if (result == 0 && !boxOrBar)
+        zmapTrimFacingWalls();
     walls.facets.clear();
     walls.bucketFacets.clear();
     walls.buckets = 0;

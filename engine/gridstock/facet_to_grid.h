@@ -68,6 +68,9 @@ int32_t zmapMergeWallSegments(std::vector<CellSpan>& spans, const std::vector<Wa
 void zmapAddWallSegment(std::vector<WallSegment>& list, WallSegment segment);
 void zmapJoinWallSegments(std::vector<WallSegment>& list);
 void zmapWallPass();
+// Columns on a wall facing +x or +y inside the grid keep only the material beyond the wall, so
+// that a solid inside the grid is as wide as it is, not one column wider.
+void zmapTrimFacingWalls();
 
 // The facet-to-grid driver of a build: every facet of the triangle list (three corners per
 // triangle) into the current grid, then the finishing pass: the plain collector and finisher

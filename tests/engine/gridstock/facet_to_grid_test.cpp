@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,51 @@ TEST_F(FacetToGrid, ClosedBoxGivesOneSpanPerCoveredCell)
     EXPECT_TRUE(cellStack(5, 30).empty());
     EXPECT_TRUE(cellStack(30, 70).empty());
     EXPECT_EQ(g.touchedCount, 0);
-    // Cell centres sample the box: 51 x 51 cells (10..60 inclusive) of 30 mm.
-    EXPECT_NEAR(gridVolume(), 51.0 * 51 * 30, 51.0 * 51 * 30 * 0.001);
+}
+
+// A solid inside the grid takes the columns from its low wall up to, not including, its high
+// one: as many as it is wide, also where another solid stands against its high wall.
+TEST_F(FacetToGrid, SolidsInsideTheGridAreAsWideAsTheyAre)
+{
+    struct Column {
+        int32_t ix, iy;
+        size_t spans;
+        double bottom; // of the lowest span
+    };
+    const struct {
+        const char* name;
+        std::vector<std::pair<txpos, txpos>> boxes;
+        double volume;
+        std::vector<Column> columns;
+    } cases[] = {
+        {"one box", {{{10, 10, 10}, {60, 60, 40}}}, 50.0 * 50 * 30, {{10, 30, 1, 10}, {59, 30, 1, 10}, {60, 30, 0, 0}, {30, 60, 0, 0}}},
+        {"two boxes side by side",
+         {{{10, 10, 10}, {30, 60, 40}}, {{30, 10, 10}, {60, 60, 40}}},
+         50.0 * 50 * 30,
+         {{29, 30, 1, 10}, {30, 30, 1, 10}, {31, 30, 1, 10}, {60, 30, 0, 0}}},
+        {"a box under a wider one",
+         {{{10, 10, 10}, {30, 60, 40}}, {{5, 5, 40}, {85, 85, 50}}},
+         20.0 * 50 * 30 + 80.0 * 80 * 10,
+         {{29, 30, 1, 10}, {30, 30, 1, 40}, {29, 59, 1, 10}, {29, 60, 1, 40}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(kGridMode5Axis, 1.0);
+        std::vector<txpos> t;
+        for (const auto& [lo, hi] : c.boxes) {
+            const std::vector<txpos> b = boxFacets(lo, hi);
+            t.insert(t.end(), b.begin(), b.end());
+        }
+        ASSERT_EQ(wrkRasterFacets(t), 0);
+        EXPECT_NEAR(gridVolume(), c.volume, c.volume * 0.001);
+        for (const Column& col : c.columns) {
+            const std::vector<CellSpan> stack = cellStack(col.ix, col.iy);
+            ASSERT_EQ(stack.size(), col.spans) << col.ix << "," << col.iy;
+            if (!stack.empty())
+                EXPECT_EQ(stack[0].bottom & kGridHeightBits, grdHeight(grid(), col.bottom)) << col.ix << "," << col.iy;
+        }
+        grdFreeModel();
+    }
 }
 
 TEST_F(FacetToGrid, FaceLookingUpAloneOpensNoSpan)
