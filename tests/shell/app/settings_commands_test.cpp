@@ -44,6 +44,7 @@ protected:
     void SetUp() override
     {
         StartingFrame::SetUp();
+        frame_.App().m_dwEdition = kEditionQor; // every page in the tree
         frame_.RestoreLastState();
         waitForJobEnd();
     }
