@@ -9,6 +9,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QRadioButton>
@@ -35,6 +37,8 @@
 #include <map>
 
 #include "options/options_screenshot_page.h"
+#include "options/options_dxf_page.h"
+#include "gui_dxf.h"
 #include "options/options_vm_page.h"
 #include "options/options_editor_page.h"
 #include "settings/env_file.h"
@@ -313,6 +317,66 @@ TEST_F(PropertySheetWindow, TheTreeListsThePagesOfTheEdition)
         EXPECT_TRUE(environment[2].contains(QStringLiteral("editor"))) << environment.join(", ").toStdString();
         EXPECT_TRUE(environment.last().contains(QStringLiteral("Time"))) << environment.join(", ").toStdString();
     }
+}
+
+// The DXF page's colour button: the popup offers the automatic entry and a grid of five
+// columns, and its entry for other colours opens the colour chooser, whose colour OK hands to
+// the engine (TX_GUI_DXF_COLOUR_POPUP_SCREENSHOT names a PNG of the popup open).
+TEST_F(PropertySheetWindow, TheDxfColourPopupOffersAutomaticAndAnyOtherColour)
+{
+    txDxfStdSettingParam start;
+    start.lineWidth = 2; // white: automatic
+    guiSetDxfStdSetting(start);
+    constexpr COLORREF kChosen = RGB(12, 34, 56);
+    qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+        QWidget* window = sheetOnPage(1, 7); // the DXF drawings
+        auto* button = window ? shown<QToolButton>(window, QString::number(CDxfDispSetting::kColour)) : nullptr;
+        EXPECT_TRUE(button && button->menu());
+        if (!button || !button->menu())
+            return INT_PTR(IDCANCEL);
+        QMenu* menu = button->menu();
+        menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
+        auto* action = menu->actions().isEmpty() ? nullptr : qobject_cast<QWidgetAction*>(menu->actions().front());
+        QWidget* grid = action ? action->defaultWidget() : nullptr;
+        EXPECT_TRUE(grid);
+        if (!grid)
+            return INT_PTR(IDCANCEL);
+        QTest::qWait(50);
+        if (const char* path = std::getenv("TX_GUI_DXF_COLOUR_POPUP_SCREENSHOT"))
+            menu->grab().save(QString::fromLocal8Bit(path));
+        std::vector<QRect> swatches;
+        bool automatic = false;
+        for (const QVariant& cell : grid->property("txCells").toList()) {
+            if (cell.toList().value(0).toLongLong() == static_cast<qlonglong>(kTxAutomaticColour))
+                automatic = true;
+            else
+                swatches.push_back(cell.toList().value(1).toRect());
+        }
+        EXPECT_TRUE(automatic) << "the automatic entry";
+        ASSERT_GT(swatches.size(), 5u);
+        EXPECT_EQ(swatches[4].top(), swatches[0].top()) << "five columns";
+        EXPECT_GT(swatches[5].top(), swatches[0].top()) << "the sixth colour starts the second row";
+        // the colour chooser, answered as a user does once it is up
+        bool chooserShown = false;
+        QTimer::singleShot(200, [&] {
+            if (auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+                chooserShown = true;
+                chooser->setCurrentColor(QColor(GetRValue(kChosen), GetGValue(kChosen), GetBValue(kChosen)));
+                chooser->accept();
+            }
+        });
+        // the entry for other colours is the grid's last row
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(grid->width() / 2, grid->height() - 8));
+        QApplication::processEvents();
+        EXPECT_TRUE(chooserShown) << "the entry for other colours opens the colour chooser";
+        QTest::mouseClick(named<QPushButton>(window, QStringLiteral("ok")), Qt::LeftButton);
+        return INT_PTR(IDOK);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    txDxfStdSettingParam now;
+    guiGetDxfStdSetting(now);
+    EXPECT_EQ(RGB(now.red, now.green, now.blue), kChosen);
 }
 
 // A radio button clicked alone changes its page: OK writes the choice, in either direction
