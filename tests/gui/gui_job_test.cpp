@@ -2968,6 +2968,89 @@ TEST_F(GuiJob, AUserViewSavedInItsDialogIsKeptInTheSettings)
     ASSERT_TRUE(session_->trigger("&User views..."));
 }
 
+// The user views' list as a user sorts and prunes it: a click on the Name header sorts the
+// names (descending the next time), Ctrl+click picks two views, Up and Down leave two picked
+// views where they are, and Delete deletes both; the order set is kept for the next start
+// (TX_GUI_USER_VIEWS_PICKED_SCREENSHOT names the dialog's picture with two views picked).
+TEST_F(GuiJob, TheUserViewsListSortsByItsHeaderAndDeletesEveryPickedView)
+{
+    TxQtBackend& qt = *session_->qt;
+    QStringList shownAfterSort, shownAfterMoves;
+    session_->qt->AddResponder(CUserView::IDD, [&](CDialogEx& dialog) {
+        auto& views = dynamic_cast<CUserView&>(dialog);
+        qt.ProcessEventsFor(100);
+        auto* name = formControl<QLineEdit>(CUserView::kName);
+        auto* save = formControl<QPushButton>(CUserView::kRegister);
+        auto* list = formControl<QTableView>(CUserView::kList);
+        auto* down = formControl<QPushButton>(CUserView::kDown);
+        auto* erase = formControl<QPushButton>(CUserView::kDelete);
+        auto* eraseAll = formControl<QPushButton>(CUserView::kDeleteAll);
+        EXPECT_TRUE(name && save && list && down && erase && eraseAll);
+        if (!name || !save || !list || !down || !erase || !eraseAll) {
+            closeForm("cancel");
+            return IDCANCEL;
+        }
+        eraseAll->click();
+        for (const char* typed : {"beta", "alpha", "gamma"}) {
+            name->clear();
+            typeInto(name, QString::fromLatin1(typed));
+            save->click();
+        }
+        qt.ProcessEventsFor(50);
+        const auto names = [&] {
+            QStringList shown;
+            for (int row = 0; row < static_cast<int>(views.Items().size()); ++row)
+                shown << QString::fromStdWString(views.ItemName(row));
+            return shown;
+        };
+        QHeaderView* header = list->horizontalHeader();
+        const QPoint nameHeader(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameHeader);
+        qt.ProcessEventsFor(50);
+        shownAfterSort = names();
+        const auto rowCentre = [&](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(2));
+        qt.ProcessEventsFor(50);
+        EXPECT_EQ(views.List(CUserView::kList).GetSelectedItems().size(), 2u) << "Ctrl+click adds a view";
+        down->click();
+        shownAfterMoves = names();
+        if (const char* screenshot = std::getenv("TX_GUI_USER_VIEWS_PICKED_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        }
+        erase->click();
+        qt.ProcessEventsFor(50);
+        EXPECT_EQ(names(), QStringList{QStringLiteral("beta")}) << "both picked views deleted";
+        // a second click on the header sorts descending
+        for (const char* typed : {"delta", "omega"}) {
+            name->clear();
+            typeInto(name, QString::fromLatin1(typed));
+            save->click();
+        }
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameHeader);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameHeader);
+        qt.ProcessEventsFor(50);
+        EXPECT_EQ(names(), (QStringList{"omega", "delta", "beta"}));
+        closeForm("ok");
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&User views..."));
+    EXPECT_EQ(shownAfterSort, (QStringList{"alpha", "beta", "gamma"})) << "sorted by the header";
+    EXPECT_EQ(shownAfterMoves, shownAfterSort) << "two picked views do not move";
+    // the settings file lists them in the order shown, for the next start
+    const std::string settings = readBytes(CEnvFile().Path());
+    const size_t omega = settings.find(">omega<"), delta = settings.find(">delta<"), beta = settings.find(">beta<");
+    EXPECT_TRUE(omega < delta && delta < beta) << settings;
+    EXPECT_NE(settings.find("<UserViewName0>omega</UserViewName0>"), std::string::npos) << settings;
+    session_->qt->AddResponder(CUserView::IDD, [&](CDialogEx& dialog) {
+        auto& views = dynamic_cast<CUserView&>(dialog);
+        views.OnButton(CUserView::kDeleteAll);
+        views.OnOK();
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&User views..."));
+}
+
 // View > STL view with the STL of the cut stock that the example's batch writes with -convstl
 // (out/stock.stl): loaded through the load button's file dialog, the preview shows the model
 // and the information its triangle count and the stock's box, 100 x 80 with the faced top at 29.

@@ -353,7 +353,9 @@ TEST_F(PropertySheetWindow, TheDxfColourPopupOffersAutomaticAndAnyOtherColour)
                 swatches.push_back(cell.toList().value(1).toRect());
         }
         EXPECT_TRUE(automatic) << "the automatic entry";
-        ASSERT_GT(swatches.size(), 5u);
+        EXPECT_GT(swatches.size(), 5u);
+        if (swatches.size() <= 5)
+            return INT_PTR(IDCANCEL);
         EXPECT_EQ(swatches[4].top(), swatches[0].top()) << "five columns";
         EXPECT_GT(swatches[5].top(), swatches[0].top()) << "the sixth colour starts the second row";
         // the colour chooser, answered as a user does once it is up
