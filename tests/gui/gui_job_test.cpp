@@ -3015,6 +3015,7 @@ TEST_F(GuiJob, TheUserViewsListSortsByItsHeaderAndDeletesEveryPickedView)
         EXPECT_EQ(views.List(CUserView::kList).GetSelectedItems().size(), 2u) << "Ctrl+click adds a view";
         down->click();
         shownAfterMoves = names();
+        qt.ProcessEventsFor(100); // the picture as the list repainted it
         if (const char* screenshot = std::getenv("TX_GUI_USER_VIEWS_PICKED_SCREENSHOT")) {
             EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
         }
@@ -3027,7 +3028,6 @@ TEST_F(GuiJob, TheUserViewsListSortsByItsHeaderAndDeletesEveryPickedView)
             typeInto(name, QString::fromLatin1(typed));
             save->click();
         }
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameHeader);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameHeader);
         qt.ProcessEventsFor(50);
         EXPECT_EQ(names(), (QStringList{"omega", "delta", "beta"}));
