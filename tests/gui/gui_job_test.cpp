@@ -3016,6 +3016,17 @@ TEST_F(GuiJob, TheUserViewsListSortsByItsHeaderAndDeletesEveryPickedView)
         down->click();
         shownAfterMoves = names();
         qt.ProcessEventsFor(100); // the picture as the list repainted it
+        {
+            // both picked rows are drawn picked, the row between them is not
+            const QImage rows = list->viewport()->grab().toImage();
+            const auto rowEnd = [&](int row) {
+                return rows.pixelColor(list->viewport()->width() - 6, rowCentre(row).y() * rows.height() / list->viewport()->height());
+            };
+            const auto highlighted = [&](int row) { return rowEnd(row).blue() - rowEnd(row).red() > 80; };
+            EXPECT_TRUE(highlighted(0));
+            EXPECT_TRUE(highlighted(2)) << "the Ctrl+clicked row drawn as picked";
+            EXPECT_FALSE(highlighted(1));
+        }
         if (const char* screenshot = std::getenv("TX_GUI_USER_VIEWS_PICKED_SCREENSHOT")) {
             EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
         }
