@@ -2921,6 +2921,18 @@ TEST_F(GuiJob, TheCuttingHistoryOfTheExampleIsTheBatchsReport)
     EXPECT_EQ(readBytes(csv), readBytes(batchCsv));
 }
 
+// View > User views, Delete all and OK: the next test starts without user views.
+void deleteEveryUserView(GuiSession& session)
+{
+    session.qt->AddResponder(CUserView::IDD, [](CDialogEx& dialog) {
+        auto& views = dynamic_cast<CUserView&>(dialog);
+        views.OnButton(CUserView::kDeleteAll);
+        views.OnOK();
+        return IDOK;
+    });
+    ASSERT_TRUE(session.trigger("&User views..."));
+}
+
 // View > User views: the view's posture saved as "front" comes back from the engine after
 // OK, and the settings file keeps it for the next session
 // (TX_GUI_USER_VIEWS_SCREENSHOT names the dialog's picture).
@@ -2958,14 +2970,7 @@ TEST_F(GuiJob, AUserViewSavedInItsDialogIsKeptInTheSettings)
     EXPECT_TRUE(offered) << "the viewpoint box offers the view saved";
     const std::string settings = readBytes(CEnvFile().Path());
     EXPECT_NE(settings.find("front"), std::string::npos) << "kept in the settings file";
-    // the next test starts without it
-    session_->qt->AddResponder(CUserView::IDD, [&](CDialogEx& dialog) {
-        auto& views = dynamic_cast<CUserView&>(dialog);
-        views.OnButton(CUserView::kDeleteAll);
-        views.OnOK();
-        return IDOK;
-    });
-    ASSERT_TRUE(session_->trigger("&User views..."));
+    deleteEveryUserView(*session_);
 }
 
 // The user views' list as a user sorts and prunes it: a click on the Name header sorts the
@@ -3053,13 +3058,7 @@ TEST_F(GuiJob, TheUserViewsListSortsByItsHeaderAndDeletesEveryPickedView)
     const size_t omega = settings.find(">omega<"), delta = settings.find(">delta<"), beta = settings.find(">beta<");
     EXPECT_TRUE(omega < delta && delta < beta) << settings;
     EXPECT_NE(settings.find("<UserViewName0>omega</UserViewName0>"), std::string::npos) << settings;
-    session_->qt->AddResponder(CUserView::IDD, [&](CDialogEx& dialog) {
-        auto& views = dynamic_cast<CUserView&>(dialog);
-        views.OnButton(CUserView::kDeleteAll);
-        views.OnOK();
-        return IDOK;
-    });
-    ASSERT_TRUE(session_->trigger("&User views..."));
+    deleteEveryUserView(*session_);
 }
 
 // View > STL view with the STL of the cut stock that the example's batch writes with -convstl
