@@ -218,7 +218,10 @@ const TXLISTCELLINFO& CTxListCtrlEx::GetCellInfo(int item, int subItem)
     m_cell = TXLISTCELLINFO{};
     m_cell.nItem = item;
     m_cell.nSubItem = subItem;
-    m_cell.bSelected = item == m_nSelected && (subItem == 0 || (m_dwExStyle & LVS_EX_FULLROWSELECT));
+    // every row of a multiple selection is drawn selected, not only its first
+    const bool selectedRow =
+        item == m_nSelected || (m_bMultiSelect && std::binary_search(m_selectedRows.begin(), m_selectedRows.end(), item));
+    m_cell.bSelected = selectedRow && (subItem == 0 || (m_dwExStyle & LVS_EX_FULLROWSELECT));
     m_cell.bEnabled = m_bEnabled;
     m_cell.pImageList = m_pCellImages;
     Notify(UM_LIST_CELLINFO, reinterpret_cast<LPARAM>(&m_cell));

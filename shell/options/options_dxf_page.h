@@ -3,6 +3,7 @@
 // page applies itself at OK: to the engine, then to the settings file.
 #pragma once
 #include "gui_dxf.h"
+#include "options/colour_button.h"
 #include "property_sheet.h"
 
 constexpr UINT IDD_OPTIONS_DXF = 789;
@@ -15,6 +16,7 @@ public:
     CDxfDispSetting();
     BOOL OnInitDialog() override;
     void FormColored(UINT id, COLORREF colour) override;
+    void FormPopup(UINT id, bool open) override;
     void FormSelected(UINT id, int index) override;
     void OnButton(UINT id) override;
     BOOL WriteValues() override;
@@ -25,4 +27,5 @@ private:
     void ShowSettings();
 
     txDxfStdSettingParam m_setting;
+    CTxColorButton m_colourButton;
 };

@@ -18,6 +18,18 @@ constexpr const wchar_t* kMachineModelCategory = L"Machine model";
 
 } // namespace
 
+// Pelmor and Dravik have no work recorder; a page left out of the tree is still loaded and saved.
+bool CSimSettingsPropSheet::ShowsWorkRecorderPage(DWORD edition)
+{
+    return (edition & ~(kEditionPelmor | kEditionDravik)) != 0;
+}
+
+// Cutting colours by feed come with Qor and above.
+bool CSimSettingsPropSheet::ShowsCutColourByFeedPage(DWORD edition)
+{
+    return edition > (kEditionBrenmo | kEditionKestal | kEditionPelmor | kEditionDravik);
+}
+
 CSimSettingsPropSheet::CSimSettingsPropSheet(TxFrameCore& frame, UINT startPage)
     : TxDynamic(IDD_SIM_SETTINGS, kTextSheet, startPage, &frame.FrameWindow()),
       m_simPage(frame.App().m_dwEdition & kEditionMask, frame.MachineModelLoaded()),
@@ -29,17 +41,20 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(TxFrameCore& frame, UINT startPage)
       m_addInsPage(frame.App().m_pAddIns.get()), m_libraryPage(frame.App().m_szUserDataDir)
 {
     m_dwFlags = PSH_HASHELP | PSH_NOAPPLYNOW;
+    const DWORD edition = frame.App().m_dwEdition & kEditionMask;
     const int simulation = AddCategory(TxshellString(kTextSimulationCategory));
     AddPage(&m_simPage, simulation);
     AddPage(&m_logPage, simulation);
     AddPage(&m_messagePage, simulation);
-    AddPage(&m_recorderPage, simulation);
+    if (ShowsWorkRecorderPage(edition))
+        AddPage(&m_recorderPage, simulation);
     const int display = AddCategory(TxshellString(kTextViewCategory));
     AddPage(&m_showPage, display);
     AddPage(&m_animPage, display);
     AddPage(&m_colourPage, display);
     AddPage(&m_cutColourPage, display);
-    AddPage(&m_cutColourFeedPage, display);
+    if (ShowsCutColourByFeedPage(edition))
+        AddPage(&m_cutColourFeedPage, display);
     AddPage(&m_statPage, display);
     AddPage(&m_viewSizePage, display);
     AddPage(&m_dxfPage, display);
@@ -49,11 +64,11 @@ CSimSettingsPropSheet::CSimSettingsPropSheet(TxFrameCore& frame, UINT startPage)
     AddPage(&m_projectPage, AddCategory(TxshellString(kTextProjectCategory)));
     const int environment = AddCategory(TxshellString(kTextEnvironmentCategory));
     AddPage(&m_envPage, environment);
-    AddPage(&m_editorPage, environment);
-    AddPage(&m_timePage, environment);
     AddPage(&m_keyMousePage, environment);
+    AddPage(&m_editorPage, environment);
     AddPage(&m_screenShotPage, environment);
     AddPage(&m_addInsPage, environment);
     AddPage(&m_libraryPage, environment);
     AddPage(&m_textInputPage, environment);
+    AddPage(&m_timePage, environment);
 }

@@ -39,6 +39,9 @@ class CSimSettingsPropSheet : public TxDynamic<CSimSettingsPropSheet, CTxPropert
 public:
     // startPage: the page id to open on (the one shown last).
     CSimSettingsPropSheet(TxFrameCore& frame, UINT startPage);
+    // Whether the edition's tree lists the work recorder page, the cut colour by feed page.
+    static bool ShowsWorkRecorderPage(DWORD edition);
+    static bool ShowsCutColourByFeedPage(DWORD edition);
 
     CSimSetting m_simPage;
     CLogSetting m_logPage;

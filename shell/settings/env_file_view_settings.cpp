@@ -1,9 +1,11 @@
 // The settings file's view, colour and screenshot settings: the save operations of what
 // changes them, and what the started engine takes of them.
+#include <algorithm>
 #include <cwchar>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "settings/env_file.h"
 #include "settings/option_record.h"
@@ -38,6 +40,7 @@ constexpr const wchar_t* kTrialKeys[] = {L"CutColorbyF_Color_Trial", L"CutColorb
 constexpr long kUserViews = 100;
 // An entry of the engine's user views is in use with any of its top four flag bits set.
 constexpr uint32_t kUserViewInUse = 0xF0000000u;
+constexpr uint32_t kUserViewOrder = 0x0FFFFFFFu;
 
 std::wstring userViewKey(const wchar_t* stem, long number) { return stem + std::to_wstring(number); }
 
@@ -165,16 +168,25 @@ int CEnvFile::SaveUserViews()
     auto views = std::make_unique<tagGUIPstInfos>();
     if (guiGetPstInfo(views.get()) != 0)
         return 0;
-    return SaveGroup([&views](CEnvGroupWriter& writer) {
+    // The file has no place for the display order: the views are written in that order, so
+    // that the next start (which orders them by their numbers) lists them as the user left
+    // them, without a gap where a view was deleted.
+    std::vector<long> shown;
+    for (long number = 0; number < kUserViews; ++number)
+        if ((static_cast<uint32_t>(views->entries[number].flags) & kUserViewInUse) != 0)
+            shown.push_back(number);
+    const auto order = [&views](long slot) { return static_cast<uint32_t>(views->entries[slot].flags) & kUserViewOrder; };
+    std::stable_sort(shown.begin(), shown.end(), [&order](long a, long b) { return order(a) < order(b); });
+    return SaveGroup([&views, &shown](CEnvGroupWriter& writer) {
         for (long number = 0; number < kUserViews; ++number) {
             const std::wstring nameKey = userViewKey(L"UserViewName", number), viewKey = userViewKey(L"UserView", number);
             writer.PutEditionString(nameKey.c_str(), nullptr);
             writer.PutEditionString(viewKey.c_str(), nullptr);
-            const auto& entry = views->entries[number];
-            if ((static_cast<uint32_t>(entry.flags) & kUserViewInUse) == 0)
+            if (number >= static_cast<long>(shown.size()))
                 continue;
-            writer.PutEditionString(nameKey.c_str(), entry.name);
-            writer.PutEditionString(viewKey.c_str(), GuiUserViewPostures{*views}.posture(number));
+            const long slot = shown[static_cast<size_t>(number)];
+            writer.PutEditionString(nameKey.c_str(), views->entries[slot].name);
+            writer.PutEditionString(viewKey.c_str(), GuiUserViewPostures{*views}.posture(slot));
         }
     });
 }

@@ -13,7 +13,7 @@ namespace {
 
 using U = CUserView;
 constexpr UINT kTextName = 20327, kTextDelete = 1101, kTextDeleteAll = 20193, kTextSave = 20208, kTextUp = 21336,
-               kTextDown = 21337, kTextSort = 21338;
+               kTextDown = 21337;
 
 #include "viewtools/user_view_dlg.txres.inc"
 
@@ -37,6 +37,7 @@ const TxMessageMap* CUserView::GetThisMessageMap()
         msgmap::OnMessage<&CUserView::OnCellInfo>(UM_LIST_CELLINFO),
         msgmap::OnMessage<&CUserView::OnBeginEdit>(UM_LIST_BEGINEDIT),
         msgmap::OnMessage<&CUserView::OnEndEdit>(UM_LIST_ENDEDIT),
+        msgmap::OnMessage<&CUserView::OnHeaderClick>(UM_LIST_HEADERCLICK),
     });
 }
 
@@ -65,6 +66,7 @@ BOOL CUserView::OnInitDialog()
     }
     CTxListCtrlEx& list = List(kList);
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    list.m_bMultiSelect = true; // several views are deleted at once
     if (list.GetColumnCount() == 0)
         list.InsertColumn(0, TxLoadString(kTextName).c_str(), kColumnWidth);
     Refresh(m_items.empty() ? -1 : 0);
@@ -140,8 +142,10 @@ void CUserView::DeleteRow(int row)
 
 void CUserView::Move(int step)
 {
-    const int row = List(kList).GetSelectedItem();
-    const int to = row + step;
+    const std::vector<int> selected = List(kList).GetSelectedItems();
+    if (selected.size() != 1)
+        return; // moving several at once has no one place to go
+    const int row = selected.front(), to = row + step;
     if (row < 0 || to < 0 || to >= static_cast<int>(m_items.size()))
         return;
     std::swap(m_items[static_cast<size_t>(row)], m_items[static_cast<size_t>(to)]);
@@ -150,30 +154,51 @@ void CUserView::Move(int step)
 
 void CUserView::SortByName()
 {
+    CTxListCtrlEx& list = List(kList);
+    std::vector<int> chosenSlots;
+    for (int row : list.GetSelectedItems())
+        chosenSlots.push_back(m_items[static_cast<size_t>(row)]);
     std::stable_sort(m_items.begin(), m_items.end(), [this](int a, int b) {
         const std::wstring x(m_names->entries[a].name), y(m_names->entries[b].name);
         return m_bAscending ? x < y : y < x;
     });
     m_bAscending = !m_bAscending;
-    Refresh(List(kList).GetSelectedItem());
+    // the views chosen stay chosen, wherever the sort put them
+    std::vector<int> rows;
+    for (size_t row = 0; row < m_items.size(); ++row)
+        if (std::find(chosenSlots.begin(), chosenSlots.end(), m_items[row]) != chosenSlots.end())
+            rows.push_back(static_cast<int>(row));
+    Refresh(rows.empty() ? -1 : rows.front());
+    list.SetSelectedItems(rows);
+    ShowStatesAgain();
+}
+
+LRESULT CUserView::OnHeaderClick(WPARAM, LPARAM)
+{
+    SortByName();
+    return 0;
+}
+
+void CUserView::DeleteSelected()
+{
+    const std::vector<int> rows = List(kList).GetSelectedItems(); // ascending
+    if (rows.empty())
+        return;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        DeleteRow(*row);
+    Refresh(rows.front());
 }
 
 void CUserView::OnButton(UINT id)
 {
     switch (id) {
     case kRegister: Register(); break;
-    case kDelete: {
-        const int row = List(kList).GetSelectedItem();
-        DeleteRow(row);
-        Refresh(row);
-        break;
-    }
+    case kDelete: DeleteSelected(); break;
     case kDeleteAll:
         while (!m_items.empty())
             DeleteRow(0);
         Refresh(-1);
         break;
-    case kSort: SortByName(); break;
     case kUp: Move(-1); break;
     case kDown: Move(1); break;
     default: break;

@@ -14,7 +14,7 @@ class CUserView : public TxDynamic<CUserView, CTxFormDialog, "CUserView"> {
 public:
     static constexpr UINT IDD = 629;
     static constexpr UINT kList = 2155, kName = 2156, kNameLabel = 2158, kDeleteAll = 2179, kDelete = 1086,
-                          kRegister = 1771, kUp = 1062, kDown = 1063, kSort = 2160;
+                          kRegister = 1771, kUp = 1062, kDown = 1063;
     static constexpr int kSlots = 100;
     static constexpr uint32_t kNew = 0x80000000u, kInUse = 0x40000000u, kOrderBits = 0x0FFFFFFFu,
                               kStateBits = 0xF0000000u;
@@ -31,8 +31,8 @@ public:
     // The slots of the list's items, top to bottom, and the name an item shows.
     const std::vector<int>& Items() const { return m_items; }
     std::wstring ItemName(int row) const;
-    // The names in ascending order of their code units, then descending the next time (the
-    // list's Sort button: its header takes no clicks here).
+    // The names in ascending order of their code units, then descending the next time (a
+    // click on the list's header); the views chosen stay chosen.
     void SortByName();
     const tagGUIPstInfoNames& Names() const { return *m_names; }
 
@@ -43,8 +43,10 @@ private:
     LRESULT OnCellInfo(WPARAM list, LPARAM info);
     LRESULT OnBeginEdit(WPARAM list, LPARAM info);
     LRESULT OnEndEdit(WPARAM list, LPARAM info);
+    LRESULT OnHeaderClick(WPARAM list, LPARAM column);
     void Register();
     void DeleteRow(int row);
+    void DeleteSelected();
     void Move(int step);
     void Refresh(int selected);
 

@@ -2921,6 +2921,18 @@ TEST_F(GuiJob, TheCuttingHistoryOfTheExampleIsTheBatchsReport)
     EXPECT_EQ(readBytes(csv), readBytes(batchCsv));
 }
 
+// View > User views, Delete all and OK: the next test starts without user views.
+void deleteEveryUserView(GuiSession& session)
+{
+    session.qt->AddResponder(CUserView::IDD, [](CDialogEx& dialog) {
+        auto& views = dynamic_cast<CUserView&>(dialog);
+        views.OnButton(CUserView::kDeleteAll);
+        views.OnOK();
+        return IDOK;
+    });
+    ASSERT_TRUE(session.trigger("&User views..."));
+}
+
 // View > User views: the view's posture saved as "front" comes back from the engine after
 // OK, and the settings file keeps it for the next session
 // (TX_GUI_USER_VIEWS_SCREENSHOT names the dialog's picture).
@@ -2958,14 +2970,95 @@ TEST_F(GuiJob, AUserViewSavedInItsDialogIsKeptInTheSettings)
     EXPECT_TRUE(offered) << "the viewpoint box offers the view saved";
     const std::string settings = readBytes(CEnvFile().Path());
     EXPECT_NE(settings.find("front"), std::string::npos) << "kept in the settings file";
-    // the next test starts without it
+    deleteEveryUserView(*session_);
+}
+
+// The user views' list as a user sorts and prunes it: a click on the Name header sorts the
+// names (descending the next time), Ctrl+click picks two views, Up and Down leave two picked
+// views where they are, and Delete deletes both; the order set is kept for the next start
+// (TX_GUI_USER_VIEWS_PICKED_SCREENSHOT names the dialog's picture with two views picked).
+TEST_F(GuiJob, TheUserViewsListSortsByItsHeaderAndDeletesEveryPickedView)
+{
+    TxQtBackend& qt = *session_->qt;
+    QStringList shownAfterSort, shownAfterMoves;
     session_->qt->AddResponder(CUserView::IDD, [&](CDialogEx& dialog) {
         auto& views = dynamic_cast<CUserView&>(dialog);
-        views.OnButton(CUserView::kDeleteAll);
-        views.OnOK();
+        qt.ProcessEventsFor(100);
+        auto* name = formControl<QLineEdit>(CUserView::kName);
+        auto* save = formControl<QPushButton>(CUserView::kRegister);
+        auto* list = formControl<QTableView>(CUserView::kList);
+        auto* down = formControl<QPushButton>(CUserView::kDown);
+        auto* erase = formControl<QPushButton>(CUserView::kDelete);
+        auto* eraseAll = formControl<QPushButton>(CUserView::kDeleteAll);
+        EXPECT_TRUE(name && save && list && down && erase && eraseAll);
+        if (!name || !save || !list || !down || !erase || !eraseAll) {
+            closeForm("cancel");
+            return IDCANCEL;
+        }
+        eraseAll->click();
+        for (const char* typed : {"beta", "alpha", "gamma"}) {
+            name->clear();
+            typeInto(name, QString::fromLatin1(typed));
+            save->click();
+        }
+        qt.ProcessEventsFor(50);
+        const auto names = [&] {
+            QStringList shown;
+            for (int row = 0; row < static_cast<int>(views.Items().size()); ++row)
+                shown << QString::fromStdWString(views.ItemName(row));
+            return shown;
+        };
+        QHeaderView* header = list->horizontalHeader();
+        const QPoint nameHeader(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameHeader);
+        qt.ProcessEventsFor(50);
+        shownAfterSort = names();
+        const auto rowCentre = [&](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(2));
+        qt.ProcessEventsFor(50);
+        EXPECT_EQ(views.List(CUserView::kList).GetSelectedItems().size(), 2u) << "Ctrl+click adds a view";
+        down->click();
+        shownAfterMoves = names();
+        qt.ProcessEventsFor(100); // the picture as the list repainted it
+        {
+            // both picked rows are drawn picked, the row between them is not
+            const QImage rows = list->viewport()->grab().toImage();
+            const auto rowEnd = [&](int row) {
+                return rows.pixelColor(list->viewport()->width() - 6, rowCentre(row).y() * rows.height() / list->viewport()->height());
+            };
+            const auto highlighted = [&](int row) { return rowEnd(row).blue() - rowEnd(row).red() > 80; };
+            EXPECT_TRUE(highlighted(0));
+            EXPECT_TRUE(highlighted(2)) << "the Ctrl+clicked row drawn as picked";
+            EXPECT_FALSE(highlighted(1));
+        }
+        if (const char* screenshot = std::getenv("TX_GUI_USER_VIEWS_PICKED_SCREENSHOT")) {
+            EXPECT_TRUE(TxQtGrabWindow(*QApplication::activeModalWidget(), platFromUtf8(screenshot))) << screenshot;
+        }
+        erase->click();
+        qt.ProcessEventsFor(50);
+        EXPECT_EQ(names(), QStringList{QStringLiteral("beta")}) << "both picked views deleted";
+        // a second click on the header sorts descending
+        for (const char* typed : {"delta", "omega"}) {
+            name->clear();
+            typeInto(name, QString::fromLatin1(typed));
+            save->click();
+        }
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameHeader);
+        qt.ProcessEventsFor(50);
+        EXPECT_EQ(names(), (QStringList{"omega", "delta", "beta"}));
+        closeForm("ok");
         return IDOK;
     });
     ASSERT_TRUE(session_->trigger("&User views..."));
+    EXPECT_EQ(shownAfterSort, (QStringList{"alpha", "beta", "gamma"})) << "sorted by the header";
+    EXPECT_EQ(shownAfterMoves, shownAfterSort) << "two picked views do not move";
+    // the settings file lists them in the order shown, for the next start
+    const std::string settings = readBytes(CEnvFile().Path());
+    const size_t omega = settings.find(">omega<"), delta = settings.find(">delta<"), beta = settings.find(">beta<");
+    EXPECT_TRUE(omega < delta && delta < beta) << settings;
+    EXPECT_NE(settings.find("<UserViewName0>omega</UserViewName0>"), std::string::npos) << settings;
+    deleteEveryUserView(*session_);
 }
 
 // View > STL view with the STL of the cut stock that the example's batch writes with -convstl

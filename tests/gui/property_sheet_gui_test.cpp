@@ -9,6 +9,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QRadioButton>
@@ -35,6 +37,8 @@
 #include <map>
 
 #include "options/options_screenshot_page.h"
+#include "options/options_dxf_page.h"
+#include "gui_dxf.h"
 #include "options/options_vm_page.h"
 #include "options/options_editor_page.h"
 #include "settings/env_file.h"
@@ -74,6 +78,7 @@ protected:
         if (!qt_.get())
             GTEST_SKIP() << "no X display";
         StartingFrame::SetUp();
+        frame_.App().m_dwEdition = kEditionQor; // every page in the tree
         AfxSetBackend(qt_.get());
         CEnvFile().Load(0); // the settings as the program reads them at start
         frame_.RestoreLastState();
@@ -216,7 +221,7 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         if (atSpindle)
             atSpindle->click();
         screenshot(window, "TX_GUI_OPTIONS_MACHINE_MODEL_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(4)->child(1)); // the NC editor page
+        tree->setCurrentItem(tree->topLevelItem(4)->child(2)); // the NC editor page
         auto* sizes = shown<QComboBox>(window, QString::number(CNcEditorSetting::kSize));
         EXPECT_TRUE(sizes && sizes->count() == 19) << "6 to 24 points";
         // the default font is a fixed-pitch one this machine has, not one it lacks
@@ -224,20 +229,20 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
         EXPECT_TRUE(font && QFontDatabase::families().contains(font->currentText())) << (font ? font->currentText().toStdString() : "");
         EXPECT_TRUE(font && QFontDatabase::isFixedPitch(font->currentText()));
         screenshot(window, "TX_GUI_OPTIONS_NC_EDITOR_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(4)->child(2)); // the time page
+        tree->setCurrentItem(tree->topLevelItem(4)->child(7)); // the time page
         auto* units = named<QComboBox>(window, QString::number(CTimeDisplaySetting::kUnit));
         EXPECT_TRUE(units && units->isVisible() && units->count() == 4);
-        tree->setCurrentItem(tree->topLevelItem(4)->child(4)); // the screenshot page
+        tree->setCurrentItem(tree->topLevelItem(4)->child(3)); // the screenshot page
         auto* clipboard = named<QRadioButton>(window, QString::number(CScreenShotSetting::kToClipboard));
         EXPECT_TRUE(clipboard && clipboard->isVisible());
         screenshot(window, "TX_GUI_OPTIONS_SCREENSHOTS_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(4)->child(6)); // the work and jig library
+        tree->setCurrentItem(tree->topLevelItem(4)->child(5)); // the work and jig library
         auto* folderMode = named<QRadioButton>(window, QString::number(CLibrarySetting::kFolderMode));
         auto* libraryFile = named<QWidget>(window, QString::number(CLibrarySetting::kFile));
         EXPECT_TRUE(folderMode && folderMode->isVisible() && folderMode->isChecked()) << "a library per machine at first";
         EXPECT_TRUE(libraryFile && !libraryFile->isEnabled()) << "the file only in file mode";
         screenshot(window, "TX_GUI_OPTIONS_LIBRARY_SCREENSHOT");
-        tree->setCurrentItem(tree->topLevelItem(4)->child(7)); // the text-input formats
+        tree->setCurrentItem(tree->topLevelItem(4)->child(6)); // the text-input formats
         auto* kinds = named<QTabBar>(window, QString::number(CTextInputSetting::kTabs));
         EXPECT_TRUE(kinds && kinds->isVisible() && kinds->count() == 2) << "one tab per kind";
         EXPECT_TRUE(shown<QWidget>(window, QString::number(CTextInputSettingTab::kFormatList)))
@@ -269,6 +274,113 @@ TEST_F(PropertySheetWindow, TheTreeShowsThePageChosenAndOkWritesWhatChangedOnEve
     EXPECT_EQ(frame_.CommandGroup<CSettingsCommands>()->m_nSimSheetPage, IDD_OPTIONS_ANIMATION);
 }
 
+// Each edition's tree: the work recorder only where the edition records works, cutting colours by
+// feed from Qor on, and the environment's pages in their order.
+TEST_F(PropertySheetWindow, TheTreeListsThePagesOfTheEdition)
+{
+    const auto titles = [](QTreeWidgetItem* category) {
+        QStringList pages;
+        for (int i = 0; i < category->childCount(); ++i)
+            pages << category->child(i)->text(0);
+        return pages;
+    };
+    const struct {
+        DWORD edition;
+        bool recorder, byFeed;
+    } cases[] = {{kEditionBrenmo, true, false}, {kEditionKestal, true, false}, {kEditionPelmor, false, false},
+                 {kEditionDravik, false, false}, {kEditionQor, true, true},     {kEditionRx5, true, true}};
+    for (const auto& c : cases) {
+        frame_.App().m_dwEdition = c.edition;
+        QStringList simulation, display, environment;
+        qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+            QWidget* window = QApplication::activeModalWidget();
+            auto* tree = window ? named<QTreeWidget>(window, QStringLiteral("pages")) : nullptr;
+            EXPECT_TRUE(tree);
+            if (!tree)
+                return INT_PTR(IDCANCEL);
+            simulation = titles(tree->topLevelItem(0));
+            display = titles(tree->topLevelItem(1));
+            environment = titles(tree->topLevelItem(4));
+            if (c.edition == kEditionPelmor)
+                screenshot(window, "TX_GUI_OPTIONS_PELMOR_SCREENSHOT");
+            QTest::mouseClick(named<QPushButton>(window, QStringLiteral("cancel")), Qt::LeftButton);
+            return INT_PTR(IDCANCEL);
+        });
+        frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+        EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+        EXPECT_EQ(simulation.size(), c.recorder ? 4 : 3) << "edition " << c.edition;
+        EXPECT_EQ(simulation.contains(QStringLiteral("Work recorder")), c.recorder) << simulation.join(", ").toStdString();
+        EXPECT_EQ(display.size(), c.byFeed ? 8 : 7) << "edition " << c.edition;
+        ASSERT_EQ(environment.size(), 8);
+        EXPECT_EQ(environment.first(), QStringLiteral("Environment"));
+        EXPECT_TRUE(environment[1].contains(QStringLiteral("Keys"))) << environment.join(", ").toStdString();
+        EXPECT_TRUE(environment[2].contains(QStringLiteral("editor"))) << environment.join(", ").toStdString();
+        EXPECT_TRUE(environment.last().contains(QStringLiteral("Time"))) << environment.join(", ").toStdString();
+    }
+}
+
+// The DXF page's colour button: the popup offers the automatic entry and a grid of five
+// columns, and its entry for other colours opens the colour chooser, whose colour OK hands to
+// the engine (TX_GUI_DXF_COLOUR_POPUP_SCREENSHOT names a PNG of the popup open).
+TEST_F(PropertySheetWindow, TheDxfColourPopupOffersAutomaticAndAnyOtherColour)
+{
+    txDxfStdSettingParam start;
+    start.lineWidth = 2; // white: automatic
+    guiSetDxfStdSetting(start);
+    constexpr COLORREF kChosen = RGB(12, 34, 56);
+    qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
+        QWidget* window = sheetOnPage(1, 7); // the DXF drawings
+        auto* button = window ? shown<QToolButton>(window, QString::number(CDxfDispSetting::kColour)) : nullptr;
+        EXPECT_TRUE(button && button->menu());
+        if (!button || !button->menu())
+            return INT_PTR(IDCANCEL);
+        QMenu* menu = button->menu();
+        menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
+        auto* action = menu->actions().isEmpty() ? nullptr : qobject_cast<QWidgetAction*>(menu->actions().front());
+        QWidget* grid = action ? action->defaultWidget() : nullptr;
+        EXPECT_TRUE(grid);
+        if (!grid)
+            return INT_PTR(IDCANCEL);
+        QTest::qWait(50);
+        if (const char* path = std::getenv("TX_GUI_DXF_COLOUR_POPUP_SCREENSHOT"))
+            menu->grab().save(QString::fromLocal8Bit(path));
+        std::vector<QRect> swatches;
+        bool automatic = false;
+        for (const QVariant& cell : grid->property("txCells").toList()) {
+            if (cell.toList().value(0).toLongLong() == static_cast<qlonglong>(kTxAutomaticColour))
+                automatic = true;
+            else
+                swatches.push_back(cell.toList().value(1).toRect());
+        }
+        EXPECT_TRUE(automatic) << "the automatic entry";
+        EXPECT_GT(swatches.size(), 5u);
+        if (swatches.size() <= 5)
+            return INT_PTR(IDCANCEL);
+        EXPECT_EQ(swatches[4].top(), swatches[0].top()) << "five columns";
+        EXPECT_GT(swatches[5].top(), swatches[0].top()) << "the sixth colour starts the second row";
+        // the colour chooser, answered as a user does once it is up
+        bool chooserShown = false;
+        QTimer::singleShot(200, [&] {
+            if (auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+                chooserShown = true;
+                chooser->setCurrentColor(QColor(GetRValue(kChosen), GetGValue(kChosen), GetBValue(kChosen)));
+                chooser->accept();
+            }
+        });
+        // the entry for other colours is the grid's last row
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(grid->width() / 2, grid->height() - 8));
+        QApplication::processEvents();
+        EXPECT_TRUE(chooserShown) << "the entry for other colours opens the colour chooser";
+        QTest::mouseClick(named<QPushButton>(window, QStringLiteral("ok")), Qt::LeftButton);
+        return INT_PTR(IDOK);
+    });
+    frame_.SendMessage(WM_COMMAND, ID_SIM_SETTINGS);
+    EXPECT_EQ(qt_.get()->UnusedScripts(), 0u);
+    txDxfStdSettingParam now;
+    guiGetDxfStdSetting(now);
+    EXPECT_EQ(RGB(now.red, now.green, now.blue), kChosen);
+}
+
 // A radio button clicked alone changes its page: OK writes the choice, in either direction
 // (the library's mode, the screenshots' destination), with nothing else touched on the page.
 TEST_F(PropertySheetWindow, ARadioButtonClickedAloneIsWrittenOnOk)
@@ -278,8 +390,8 @@ TEST_F(PropertySheetWindow, ARadioButtonClickedAloneIsWrittenOnOk)
         UINT first, second;
         std::function<bool()> firstChosen; // whether the options hold the first's choice
     } pairs[] = {
-        {6, CLibrarySetting::kFolderMode, CLibrarySetting::kFileMode, [] { return Options().workJigLibraryMachine != 0; }},
-        {4, CScreenShotSetting::kToClipboard, CScreenShotSetting::kToFile,
+        {5, CLibrarySetting::kFolderMode, CLibrarySetting::kFileMode, [] { return Options().workJigLibraryMachine != 0; }},
+        {3, CScreenShotSetting::kToClipboard, CScreenShotSetting::kToFile,
          [] { return (Options().screenShotSwitches & 0x2) != 0; }},
     };
     for (int opening = 0; opening < 2; ++opening) { // the other button each time
@@ -336,7 +448,7 @@ TEST_F(PropertySheetWindow, TheNcEditorPageShowsItsSampleInTheChosenFontAndColou
     };
     const TxNcEditorSettings& settings = Options().ncEditor;
     qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
-        QWidget* window = sheetOnPage(4, 1);
+        QWidget* window = sheetOnPage(4, 2);
         if (!window)
             return INT_PTR(IDCANCEL);
         QTest::qWait(50);
@@ -458,7 +570,7 @@ TEST_F(PropertySheetWindow, TheScreenshotFileNameDropsWhatAFileNameCannotHoldAsI
     for (const auto& c : cases) {
         QString shownText;
         qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
-            QWidget* window = sheetOnPage(4, 4);
+            QWidget* window = sheetOnPage(4, 3);
             QTest::qWait(50);
             auto* edit = window ? shown<QLineEdit>(window, QString::number(CScreenShotSetting::kTemplate)) : nullptr;
             EXPECT_TRUE(edit);
@@ -585,7 +697,7 @@ TEST_F(PropertySheetWindow, AFormatEditedIntoTheOtherKindMovesToThatKindsTab)
         emit kind->activated(1); // as the user picks "Work coordinates"
     }));
     qt_.get()->AddResponder(IDD_SIM_SETTINGS, [&](CDialogEx&) {
-        QWidget* window = sheetOnPage(4, 7); // the text-input formats
+        QWidget* window = sheetOnPage(4, 6); // the text-input formats
         if (!window)
             return INT_PTR(IDCANCEL);
         auto* kinds = named<QTabBar>(window, QString::number(Page::kTabs));
@@ -657,7 +769,7 @@ TEST_F(PropertySheetWindow, TheKeyAndMousePageRebindsTurningInItsDialog)
         EXPECT_TRUE(tree);
         if (!tree)
             return INT_PTR(IDCANCEL);
-        tree->setCurrentItem(tree->topLevelItem(4)->child(3)); // environment, keys and mouse
+        tree->setCurrentItem(tree->topLevelItem(4)->child(1)); // environment, keys and mouse
         auto* tabs = shown<QTabBar>(window, QString::number(CKeyMouseSetting::kTabs));
         EXPECT_TRUE(tabs && tabs->count() == 2 && tabs->currentIndex() == 0);
         if (!tabs)

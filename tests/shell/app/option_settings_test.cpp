@@ -445,8 +445,9 @@ TEST_F(OptionSettings, TheViewSettingsAreSavedAsTheEngineHoldsThemAndComeBackAtS
               "ScreenShotClipBoard,ScreenShotEachTime,ScreenShotBkColorMode,ScreenShotBkColor,ScreenShotFileNameEN,;");
 }
 
-// The user views in use are kept in the edition's section by their numbers; at start a name
-// without its view is not handed to the engine.
+// The user views in use are kept in the edition's section, numbered in their display order
+// (the file keeps no order of its own, the next start orders them by number); at start a
+// name without its view is not handed to the engine.
 TEST_F(OptionSettings, TheUserViewsInUseAreKeptAndANameWithoutAViewIsLeftOut)
 {
     const std::wstring posture = L"v1;3;10,20,30;0,0;1,1,1,0,0,0;1";
@@ -463,7 +464,20 @@ TEST_F(OptionSettings, TheUserViewsInUseAreKeptAndANameWithoutAViewIsLeftOut)
     EXPECT_EQ(views->entries[9].flags, 0) << "a view without a name";
 
     EXPECT_EQ(env.SaveUserViews(), 1);
-    EXPECT_EQ(keysOf(env.Path()), "Qor:UserViewName7,UserView7,;") << "the others' keys are gone";
+    EXPECT_EQ(keysOf(env.Path()), "Qor:UserViewName0,UserView0,;") << "the others' keys are gone";
+
+    // "right" in slot 2 shown first, "left" in slot 7 second: written in that order
+    ASSERT_EQ(guiSetPstInfo(2, L"right", posture.c_str()), 0);
+    auto names = std::make_unique<tagGUIPstInfoNames>();
+    guiGetPstInfoName(names.get());
+    names->entries[2].flags = 0x40000000;
+    names->entries[7].flags = 0x40000001;
+    guiSetPstInfoName(0, names.get());
+    EXPECT_EQ(env.SaveUserViews(), 1);
+    EXPECT_EQ(keysOf(env.Path()), "Qor:UserViewName0,UserView0,UserViewName1,UserView1,;");
+    const std::string file = readBytes(env.Path());
+    EXPECT_NE(file.find("<UserViewName0>right</UserViewName0>"), std::string::npos) << file;
+    EXPECT_NE(file.find("<UserViewName1>left</UserViewName1>"), std::string::npos) << file;
 }
 
 // The trial cut-colour-by-feed table: saved as the engine's three lists and taken back at

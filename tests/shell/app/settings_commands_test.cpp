@@ -893,6 +893,7 @@ TEST_F(SettingsCommands, TheCutColourPageKeepsTheColoursOffTheDefaults)
 TEST_F(SettingsCommands, TheCutColourByFeedPageHandsItsRowsToTheEngineSortedByFeed)
 {
     using F = CCutColorSetting_F;
+    frame_.App().m_dwEdition = kEditionQor; // the edition with cutting colours by feed
     const std::vector<COLORREF> colours = engineCutColours(guiGetCutColor);
     ASSERT_GT(colours.size(), 30u);
     tagGUIPackParams applied{};
@@ -951,6 +952,7 @@ TEST_F(SettingsCommands, TheCutColourByFeedPageHandsItsRowsToTheEngineSortedByFe
 TEST_F(SettingsCommands, TheCutColourPopupKeepsTheRowUnlessAnEntryIsChosen)
 {
     using F = CCutColorSetting_F;
+    frame_.App().m_dwEdition = kEditionQor; // the edition with cutting colours by feed
     const std::vector<COLORREF> table = engineCutColours(guiGetCutColor);
     ASSERT_EQ(table.size(), 120u);
     std::vector<COLORREF> colours = table;

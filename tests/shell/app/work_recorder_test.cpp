@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         StartingFrame::SetUp();
+        frame_.App().m_dwEdition = kEditionQor; // an edition with the work recorder
         guiDisableWorkRecorder();
         guiSetWorkRecorderTrigger(0, 7);
         guiSetWorkRecorderSubProgram(0, nullptr);
