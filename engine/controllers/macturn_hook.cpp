@@ -9,6 +9,7 @@
 #include "controllers/osp_hooks.h"
 #include "core/controller_select.h"
 #include "core/message_list.h"
+#include "core/program_text.h"
 #include "handlers/corner_engine.h"
 #include "macro/modal_calls.h"
 #include "ncdata/block_words.h"
@@ -67,6 +68,7 @@ private:
         if (site == 0)
             return true;
         ncSuppressModalMotion();
+        ncSetErrorBlockText(prgAt(ncCurrentBlockPos()));
         msgReport(kMsgTooManyModalCalls, 0, msgLocation(kMacturnMessageFunction, site), 0);
         return false;
     }

@@ -291,7 +291,9 @@ void compAfterLineMove(const BlockWords& words, int16_t motionType, int32_t line
     if (automaticCut)
         compAutomaticSide(du, dv);
     if (automaticCut && m.radiusCompMode == kRadiusCompCancelled) {
-        // no side yet: the move was put as the programmed path, the tool follows it as written
+        // no side yet: the tool follows the programmed path as written. The programmed record
+        // already took the position to the end, so the cut starts again from the move's start.
+        compPutPosition(words, m.moveStartPos);
         CompOutputScope output;
         m.toolCentrePos = m.moveEndPos;
         putLine(words, m.moveEndPos, motionType, lineKind);

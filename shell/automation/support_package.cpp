@@ -4,6 +4,9 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cwchar>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -122,12 +125,33 @@ std::wstring SupportTimeStamp()
     return text;
 }
 
+std::wstring SupportOsVersionText(const std::string& system, const std::string& release)
+{
+    // the release's leading major.minor.build numbers ("6.1.0-13-amd64" gives 6.1.0); what
+    // the release does not give counts as 0
+    long numbers[3] = {0, 0, 0};
+    const char* p = release.c_str();
+    for (long& number : numbers) {
+        if (!std::isdigit(static_cast<unsigned char>(*p)))
+            break;
+        char* end = nullptr;
+        number = std::strtol(p, &end, 10);
+        p = *end == '.' ? end + 1 : end;
+        if (end == p)
+            break;
+    }
+    wchar_t text[96];
+    std::swprintf(text, std::size(text), L"%ls Version: %ld.%ld.%ld",
+                  platFromUtf8(system.empty() ? "OS" : system).c_str(), numbers[0], numbers[1], numbers[2]);
+    return text;
+}
+
 std::wstring SupportOsVersionLine()
 {
     struct utsname name {};
     if (::uname(&name) != 0)
-        return L"Windows Version: 0.0.0";
-    return L"Windows Version: " + platFromUtf8(name.sysname) + L" " + platFromUtf8(name.release);
+        return SupportOsVersionText("", "");
+    return SupportOsVersionText(name.sysname, name.release);
 }
 
 void DeleteFolderContents(const std::wstring& folder, bool removeFolder)

@@ -63,8 +63,9 @@ int BuildSupportPackage(const SupportPackageRequest& request, const SupportPacka
 std::vector<int> SupportKinds(const std::vector<int>& kinds);
 // The local time as "%04d%02d%02d%02d%02d%02d".
 std::wstring SupportTimeStamp();
-// "Windows Version: ..." stands for the system here: the kernel's name and release, or
-// 0.0.0 when they cannot be read.
+// The version file's system line: "<system> Version: a.b.c" from the kernel's name and
+// release, 0.0.0 when they cannot be read.
 std::wstring SupportOsVersionLine();
+std::wstring SupportOsVersionText(const std::string& system, const std::string& release);
 // Removes everything below the folder; the folder itself only when removeFolder.
 void DeleteFolderContents(const std::wstring& folder, bool removeFolder);

@@ -220,6 +220,41 @@ TEST_F(CompensatedCut, NoseRadiusCompensationCutsWhatTheExplicitTipPathCuts)
     }
 }
 
+// The automatic nose-radius mode of the SEICOS lathe, bound as G46 and cancelled by G47:
+// offset 1 of the example tools has no tip number, so no side applies and every move of
+// the mode cuts its programmed path, the same turn of Ø50 from the end face to Z-161 as
+// without the mode (a ring of 25 to 30 over 61 mm, less what the nose leaves).
+std::string seicosAutomaticMachine()
+{
+    std::string text = readBytes(platFromUtf8(std::string(TX_MACHINES_DIR) + "/seicos_t.mch"));
+    const std::string usable = "USABLE_CODE  G  0-4 ";
+    text.insert(text.find(usable) + usable.size(), "46 47 ");
+    return text + "\nAUTO_RCOMP_MODE  G46\nCOMP_MODE_CANCEL_SEICOS  G47\n";
+}
+
+TEST_F(CompensatedCut, AutomaticNoseModeWithoutASideCutsTheProgrammedPath)
+{
+    copyExampleFiles(folder_, {"lathe_turn.tol"});
+    writeBytes(folder_.file(L"seicos_auto.mch"), seicosAutomaticMachine());
+    const char* const plain = "G00 X64. Z-98.\nG01 X50. F0.25\nG01 Z-161.\nX62.\nG00 X66.\n";
+    const char* const automatic[] = {
+        "G00 X64. Z-98.\nG46\nG01 X50. F0.25\nG01 Z-161.\nX62.\nG00 X66.\n",
+        "G00 X64. Z-98.\nG46\nG00 X50.\nG01 Z-161. F0.25\nX62.\nG47 G00 X66.\nG00 X70. Z5.\n",
+    };
+    const double ring = kPi * (30.0 * 30.0 - 25.0 * 25.0) * 61.0;
+    for (const char* compSetting : {"CUT_COMP on\n", "CUT_COMP off\n"}) {
+        const std::string setUp = std::string("LOADMACHINE seicos_auto.mch\nLOADTOOLSET lathe_turn.tol\n"
+                                              "LOADBARMATERIAL 60 100 0 0 -200\n") + compSetting;
+        const Job job{setUp.c_str(), "O3005\nT0101\nG99 S800 M04 M08\n", "M30\n"};
+        const CutResult reference = cut("-dravik_%_", job, plain);
+        EXPECT_NEAR(reference.listedVolume, ring, 0.01 * ring) << compSetting;
+        for (const char* blocks : automatic) {
+            SCOPED_TRACE(std::string(compSetting) + blocks);
+            EXPECT_NEAR(cut("-dravik_%_", job, blocks).listedVolume, reference.listedVolume, 1e-4 * ring);
+        }
+    }
+}
+
 // The example of examples/README.md: its batch and the batch of its hand-written tool-centre
 // path leave the same work file, and its moves' volumes add up to what the stock lost.
 TEST_F(CompensatedCut, TheExampleCutsWhatItsHandPathCuts)

@@ -75,6 +75,9 @@ TEST_F(MacturnRun, ASixthModalCallOnALevelIsRefused)
     msgSwitches().noErrorQueue = false;
     EXPECT_EQ(timesReported(kMsgTooManyModalCalls), 1);
     EXPECT_EQ(locationOf(kMsgTooManyModalCalls), msgLocation(33, 1));
+    const MessageList* list = msgList();
+    ASSERT_TRUE(list && list->last);
+    EXPECT_EQ(std::wstring(list->last->msg.detail), L"MODIN OS5") << "the refused block is shown";
 }
 
 // The call messages are MACTURN's own: a program called modally twice, RTS in the main program.

@@ -144,7 +144,23 @@ TEST_F(SupportPackage, SystemVersionOnlyWithConsent)
         GTEST_SKIP() << "python3 is not available to read the archive back";
     const std::string version = textOf(*zip, "20261230120000/version/version.txt");
     EXPECT_EQ(version, "TARVEX QOR 2025 R0.6\r\n" + platToUtf8(SupportOsVersionLine()) + "\r\n");
-    EXPECT_NE(version.find("Windows Version: "), std::string::npos);
+    EXPECT_NE(version.find(" Version: "), std::string::npos);
+}
+
+TEST(SupportOsVersion, ReleaseGivesItsThreeLeadingNumbers)
+{
+    const struct {
+        const char* system;
+        const char* release;
+        const wchar_t* line;
+    } cases[] = {{"Linux", "7.3.0-fc-v793", L"Linux Version: 7.3.0"},
+                 {"Linux", "6.1.0-13-amd64", L"Linux Version: 6.1.0"},
+                 {"Linux", "5.15", L"Linux Version: 5.15.0"},
+                 {"Linux", "4.19.12.7", L"Linux Version: 4.19.12"},
+                 {"Linux", "rc-1", L"Linux Version: 0.0.0"},
+                 {"", "", L"OS Version: 0.0.0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SupportOsVersionText(c.system, c.release), c.line) << c.release;
 }
 
 TEST_F(SupportPackage, NothingIsPackedWithoutKindsOrPlaces)
