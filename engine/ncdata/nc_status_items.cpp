@@ -127,9 +127,7 @@ const wchar_t* formatSpindle(const NcStatusInputs& in)
 
 const wchar_t* formatTotalTime(const NcStatusInputs& in)
 {
-    double total = 0.0;
-    for (double t : in.times)
-        total += t;
+    const double total = in.runMinutes ? in.runMinutes() : 0.0;
     CTimeConvert convert;
     std::wstring text;
     convert.TimeConvertStr(text, L"%.4lf", std::fabs(total) < kZero ? 0.0 : total);

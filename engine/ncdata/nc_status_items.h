@@ -46,7 +46,8 @@ struct NcStatusInputs {
     std::wstring spindle1, spindle2, spindle3;
     bool turnMilling = false;
     std::wstring lengthComp, lengthComp2, diaComp, diaComp2, coolant, plane, work5x, machineZ, sequence;
-    double times[6] = {};
+    // The run's time so far in minutes (its rapid, cutting and other times); null: none yet.
+    double (*runMinutes)() = nullptr;
     int32_t relativeMode = 0;
     double workPosition[3] = {}, workOffset[3] = {}, origin[3] = {}, machinePosition[3] = {};
     double originShift[3] = {}, toolOffset[3] = {}, toolEndOffset[3] = {};

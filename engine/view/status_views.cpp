@@ -7,6 +7,7 @@
 #include "core/macro_value_record.h"
 #include "core/program_text.h"
 #include "core/status_items.h"
+#include "handlers/report_state.h"
 #include "macro/macro_syntax.h"
 #include "motion/motion_state.h"
 #include "ncdata/nc_status_items.h"
@@ -55,6 +56,13 @@ bool readMacroVariable(const std::wstring& number, double* value)
     return true;
 }
 
+// The time item shows what the run has taken so far, as the run's report counts it.
+double runMinutes()
+{
+    const ReportFigures f = reportRunFiguresNow();
+    return f.rapidTime + f.cutTime + f.otherTime;
+}
+
 // Only the first channel has status items.
 StatusRecord* channelItems(long channel) { return channel == 0 ? statItems() : nullptr; }
 
@@ -68,6 +76,7 @@ long guiStatNC_CreateView(long channel)
         return kEngFailed;
     status->source = ncStatusItemSource;
     ncStatusInputs().readVariable = readMacroVariable;
+    ncStatusInputs().runMinutes = runMinutes;
     statusView().open = true;
     return 0;
 }

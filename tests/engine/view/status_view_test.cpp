@@ -5,9 +5,11 @@
 #include "core/status_items.h"
 #include "gui_engine.h"
 #include "gui_files.h"
+#include "gui_report.h"
 #include "gui_status.h"
 #include "integration/job_session.h"
 #include "plat_text.h"
+#include "time_convert.h"
 #include "support/scratch_folder.h"
 
 #include <algorithm>
@@ -117,6 +119,23 @@ TEST_F(StatusViewJob, TheToolSpindleMotionAndMacroItemsShowWhatTheProgramSet)
                                           "G40\n";
     ASSERT_EQ(jobRun(program), 0);
     EXPECT_EQ(shownTexts(), (std::vector<std::wstring>{L"T1", L"M3/S1200", L"G2", L"G40", L"1.5000", L"<null>"}));
+    guiStatNC_DestroyView(0);
+}
+
+// The time item shows the run's time so far in the display unit: after the example job the
+// report's total (2.0536 min).
+TEST_F(StatusViewJob, TheTimeItemShowsTheRunsTime)
+{
+    constexpr int32_t kTimeItem = 16;
+    ASSERT_EQ(guiStatNC_CreateView(0), 0);
+    showItems({{kTimeItem, nullptr}});
+    ASSERT_EQ(jobRun(jobExampleFiles().nc), 0);
+    tagGUIPackParams report{};
+    ASSERT_EQ(guiGetReportTime(&report), 0);
+    ASSERT_GT(report.dbls[0], 1.0);
+    std::wstring expected;
+    CTimeConvert().TimeConvertStr(expected, L"%.4lf", report.dbls[0]);
+    EXPECT_EQ(shownTexts(), (std::vector<std::wstring>{expected}));
     guiStatNC_DestroyView(0);
 }
 
