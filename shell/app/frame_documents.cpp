@@ -22,6 +22,7 @@
 #include "gui_tools.h"
 #include "gui_work.h"
 #include "modal_host.h"
+#include "nc_data.h"
 #include "plat_files.h"
 #include "tx_file.h"
 
@@ -98,6 +99,8 @@ bool CMainFrame::SaveNcProgram(long channel, bool saveAs)
         ShowEngineErrors();
         return false;
     }
+    // the save writes the text without its breakpoints' stop marks; the run holds at them again
+    RestoreBreakPoint();
     UpdateWatchedFileText(kWatchedNcProgram, path);
     return true;
 }

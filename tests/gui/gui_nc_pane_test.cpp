@@ -553,6 +553,34 @@ TEST_F(GuiNcPane, ABreakpointInTheMacroStopsTheRunThereAndTheRunGoesOnToM30)
     EXPECT_EQ(s().markedText(), L"M30");
 }
 
+// Saving the program writes it without its breakpoints' stop marks; the run still holds at
+// the breakpoint afterwards. (The project's own copy of job.nc is the one saved.)
+TEST_F(GuiNcPane, ABreakpointStillStopsTheRunAfterTheProgramIsSaved)
+{
+    for (int tab = s().pane().GetTabCount() - 1; tab > 0; --tab)
+        s().pane().RemoveProgramTab(tab);
+    s().answerFileDialog(s().data_.path() / "job.prjx");
+    ASSERT_TRUE(s().run("&Open project..."));
+    int drill = -1;
+    for (int line = s().lineOf(L"O9010"); line >= 0 && line < s().buffer().GetLineCount() && drill < 0; ++line)
+        if (s().buffer().GetLine(line).rfind(L"G01 Z", 0) == 0)
+            drill = line;
+    ASSERT_GT(drill, 0);
+    s().view().GoToLine(drill, false);
+    ASSERT_TRUE(s().trigger("&Breakpoint on or off"));
+    ASSERT_TRUE(s().trigger("Save NC program"));
+    EXPECT_EQ(CNcDataManager::GetInstance().IsBreakPoint(0, 0, drill), 1) << "still drawn";
+    ASSERT_TRUE(s().run("R&eset"));
+    ASSERT_TRUE(s().run("&Run"));
+    int file = -1, line = -1;
+    ASSERT_TRUE(CNcDataManager::GetInstance().GetExecLine(0, file, line));
+    EXPECT_EQ(line, drill) << "the run holds at the breakpoint";
+    ASSERT_TRUE(s().trigger("&Clear breakpoints"));
+    ASSERT_TRUE(s().run("&Run"));
+    EXPECT_EQ(s().markedText(), L"M30");
+    s().reopenExampleProgram();
+}
+
 TEST_F(GuiNcPane, TypingAndUndoingGiveTheProgramBackAndOnlyAnEditAsksToSave)
 {
     // unchanged: closing asks nothing
