@@ -2,6 +2,7 @@
 #include "app/main_frame.h"
 
 #include "app/frame_menu_ids.h"
+#include "app/txshell_app.h"
 #include "app/txshell_view.h"
 #include "ncpanes/nc_stat_manager.h"
 #include "panes/batch_wnd.h"

@@ -2933,6 +2933,19 @@ void deleteEveryUserView(GuiSession& session)
     ASSERT_TRUE(session.trigger("&User views..."));
 }
 
+// Help > About opens the About box with the edition's product line.
+TEST_F(GuiJob, TheHelpMenuOpensTheAboutBox)
+{
+    std::wstring shown;
+    session_->qt->AddResponder(IDD_ABOUTBOX, [&shown](CDialogEx& dialog) {
+        shown = DynamicDownCast<CTxAboutDlg>(&dialog)->m_strProductLine;
+        return IDOK;
+    });
+    ASSERT_TRUE(session_->trigger("&About..."));
+    EXPECT_EQ(shown.rfind(L"TARVEX ", 0), 0u) << platToUtf8(shown);
+    EXPECT_NE(shown.find(L" 2025 R0."), std::wstring::npos) << platToUtf8(shown);
+}
+
 // View > User views: the view's posture saved as "front" comes back from the engine after
 // OK, and the settings file keeps it for the next session
 // (TX_GUI_USER_VIEWS_SCREENSHOT names the dialog's picture).
