@@ -318,7 +318,8 @@ bool mapTakes(const TxMessageMap* map, TxMsgKind kind, UINT id)
 
 // A command group the frame does not own leaves its menu commands unanswered and their
 // items greyed, with nothing else failing: each command of the menus has a handler on the
-// frame's route (its groups, then its own map) or in the view's or the NC editor's map.
+// frame's route (its groups, then its own map), in the view's or the NC editor's map, or in
+// the application's, which a command no window takes reaches last.
 TEST(FrameRouting, EveryMenuCommandReachesAHandler)
 {
     CMainFrame frame;
@@ -328,7 +329,8 @@ TEST(FrameRouting, EveryMenuCommandReachesAHandler)
         const bool taken = frame.CommandGroupsTake(command.id, CN_COMMAND, nullptr, true) ||
                            mapTakes(CMainFrame::GetThisMessageMap(), TxMsgKind::Command, command.id) ||
                            mapTakes(CTxshellView::GetThisMessageMap(), TxMsgKind::Command, command.id) ||
-                           mapTakes(CTarvex::GetThisMessageMap(), TxMsgKind::Command, command.id);
+                           mapTakes(CTarvex::GetThisMessageMap(), TxMsgKind::Command, command.id) ||
+                           mapTakes(CTxshellApp::GetThisMessageMap(), TxMsgKind::Command, command.id);
         EXPECT_TRUE(taken) << "menu command " << command.id << " (" << platToUtf8(std::wstring(command.text))
                            << ") has no handler";
     }
