@@ -220,6 +220,14 @@ public:
         pane().OpenFiles(0, {platFromUtf8((fs::path(TX_EXAMPLES_DIR) / "job.nc").string())});
         waitForJob();
     }
+    // The first drilling block of the example's macro O9010; -1 when there is none.
+    int drillLineOfTheMacro() const
+    {
+        for (int line = lineOf(L"O9010"); line >= 0 && line < buffer().GetLineCount(); ++line)
+            if (buffer().GetLine(line).rfind(L"G01 Z", 0) == 0)
+                return line;
+        return -1;
+    }
     CNcStatWnd& pane() const { return *frame->NcPanes()->GetPane(0); }
     CNcBuffer& buffer() const { return pane().GetDoc(0)->GetBuffer(); }
     CTarvex& view() const { return *pane().GetView(0); }
@@ -534,10 +542,7 @@ TEST_F(GuiNcPane, PrintSettingsPlaceholdersGoWhereTheCaretIs)
 
 TEST_F(GuiNcPane, ABreakpointInTheMacroStopsTheRunThereAndTheRunGoesOnToM30)
 {
-    int drill = -1;
-    for (int line = s().lineOf(L"O9010"); line >= 0 && line < s().buffer().GetLineCount() && drill < 0; ++line)
-        if (s().buffer().GetLine(line).rfind(L"G01 Z", 0) == 0)
-            drill = line;
+    const int drill = s().drillLineOfTheMacro();
     ASSERT_GT(drill, 0);
     s().view().GoToLine(drill, false);
     ASSERT_TRUE(s().trigger("&Breakpoint on or off"));
@@ -561,10 +566,7 @@ TEST_F(GuiNcPane, ABreakpointStillStopsTheRunAfterTheProgramIsSaved)
         s().pane().RemoveProgramTab(tab);
     s().answerFileDialog(s().data_.path() / "job.prjx");
     ASSERT_TRUE(s().run("&Open project..."));
-    int drill = -1;
-    for (int line = s().lineOf(L"O9010"); line >= 0 && line < s().buffer().GetLineCount() && drill < 0; ++line)
-        if (s().buffer().GetLine(line).rfind(L"G01 Z", 0) == 0)
-            drill = line;
+    const int drill = s().drillLineOfTheMacro();
     ASSERT_GT(drill, 0);
     s().view().GoToLine(drill, false);
     ASSERT_TRUE(s().trigger("&Breakpoint on or off"));
